@@ -1,0 +1,28 @@
+# Every outside library is found once here and offered as an imported target
+# named bk::<name>, so subsystem folders only say what they link.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+function(bk_pkg name)
+    pkg_check_modules(BK_PKG_${name} REQUIRED IMPORTED_TARGET ${ARGN})
+    add_library(bk::${name} INTERFACE IMPORTED GLOBAL)
+    target_link_libraries(bk::${name} INTERFACE PkgConfig::BK_PKG_${name})
+endfunction()
+
+bk_pkg(xml2 libxml-2.0)
+bk_pkg(png libpng)
+bk_pkg(jpeg libjpeg)
+bk_pkg(zlib zlib)
+bk_pkg(ogg ogg)
+bk_pkg(vorbis vorbis)
+bk_pkg(vorbisfile vorbisfile)
+bk_pkg(vorbisenc vorbisenc)
+bk_pkg(freetype freetype2)
+bk_pkg(glew glew)
+bk_pkg(rtaudio rtaudio)
+bk_pkg(x11 x11)
+bk_pkg(xext xext)
+bk_pkg(xxf86vm xxf86vm)
+bk_pkg(gl gl)
+bk_pkg(glx glx)
+bk_pkg(xtst xtst)

@@ -1,0 +1,42 @@
+# bk_library(NAME folder-name SOURCES ... DEPS ...)
+# One static library per subsystem folder. Headers are included relative to
+# src/, as "base/TData.h".
+function(bk_library name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${A_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+endfunction()
+
+# bk_test(NAME SOURCES ... DEPS ... [LABELS ...] [DISPLAY] [AUDIO] [TIMEOUT s])
+# A GoogleTest executable registered with CTest. DISPLAY and AUDIO mark suites
+# that need the X server or the sound server the test script starts; they are
+# labelled so they can be selected or skipped as a group. Tests run in their own
+# scratch folder under the build tree, with BK_SOURCE_DIR pointing at the
+# project for fixtures.
+function(bk_test name)
+    cmake_parse_arguments(A "DISPLAY;AUDIO" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+    set(work ${CMAKE_BINARY_DIR}/testwork/${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
+    set(labels ${A_LABELS})
+    if(A_DISPLAY)
+        list(APPEND labels display)
+    endif()
+    if(A_AUDIO)
+        list(APPEND labels audio)
+    endif()
+    if(NOT labels)
+        set(labels unit)
+    endif()
+    if(NOT A_TIMEOUT)
+        set(A_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${labels}"
+        TIMEOUT ${A_TIMEOUT}
+        ENVIRONMENT "BK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BK_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

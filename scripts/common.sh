@@ -1,0 +1,14 @@
+# Shared by ./run and ./run-tests: configure and build one tree.
+#   bk_build DIR [cmake options...]
+bk_jobs() {
+    local n
+    n=$(nproc 2>/dev/null || echo 2)
+    echo "$n"
+}
+
+bk_build() {
+    local dir=$1
+    shift
+    cmake -S "$BK_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(bk_jobs)"
+}
