@@ -40,3 +40,16 @@ function(bk_test name)
         TIMEOUT ${A_TIMEOUT}
         ENVIRONMENT "BK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BK_BINARY_DIR=${CMAKE_BINARY_DIR}")
 endfunction()
+
+# bk_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target (clang, BK_FUZZ=ON).
+# scripts/run-fuzzers runs every executable named fuzz_* for a bounded time,
+# with fuzz/<name>/corpus as its seed corpus when that folder exists.
+function(bk_fuzzer name)
+    cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+endfunction()
