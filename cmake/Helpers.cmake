@@ -35,6 +35,19 @@ function(bk_test name)
     if(NOT A_TIMEOUT)
         set(A_TIMEOUT 300)
     endif()
+    # One X server and one sound server serve every suite: windows that overlap
+    # steal each other's pointer events, and a recording of the null sink hears
+    # every player, so suites of each kind take turns.
+    set(locks "")
+    if(A_DISPLAY)
+        list(APPEND locks display)
+    endif()
+    if(A_AUDIO)
+        list(APPEND locks audio)
+    endif()
+    if(locks)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
+    endif()
     set_tests_properties(${name} PROPERTIES
         LABELS "${labels}"
         TIMEOUT ${A_TIMEOUT}
