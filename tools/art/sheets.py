@@ -176,7 +176,9 @@ def play(g, out):
         win = Image.new("RGBA", (255, 255), (0, 0, 0, 0))
         sun = g.get("sunburst.png")
         if sun:
-            paste(win, sun, 150 + sun.width * 0.25 - 155 - sun.width / 2 + 0, 0, alpha=0.25, angle=15)
+            # Rotation centre (px + 150 + w/4, py + 390 + h/4), in window coordinates.
+            c = (150 + sun.width * 0.25 - 155, 390 + sun.height * 0.25 - 395)
+            paste(win, sun.rotate(15, Image.BICUBIC), c[0], c[1], align=(0.5, 0.5), alpha=0.25)
         paste(win, g.get(SWEETS[0] + ".png"), 128, 128 + 5, 1.0, (0.5, 0.5))
         ov = g.get("paper_item_overlay.png")
         if ov:
