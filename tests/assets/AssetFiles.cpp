@@ -6,7 +6,8 @@
 std::string ProjectPath(const std::string& relative) {
     const char* root = std::getenv("BK_SOURCE_DIR");
     std::string base = root && *root ? root : ".";
-    if (base.back() != '/') base += '/';
+    if (base.back() != '/')
+        base += '/';
     return base + relative;
 }
 

@@ -20,15 +20,18 @@ protected:
         ASSERT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0) << "FreeType cannot open " << path;
     }
     void TearDown() override {
-        if (face) FT_Done_Face(face);
-        if (lib) FT_Done_FreeType(lib);
+        if (face)
+            FT_Done_Face(face);
+        if (lib)
+            FT_Done_FreeType(lib);
     }
     // Sum of the advances in pixels at `px`, as the bitmap font lays a line out.
     double Advance(const std::u32string& text, int px) {
         FT_Set_Pixel_Sizes(face, 0, px);
         double sum = 0;
         for (char32_t c : text) {
-            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0) return 1e9;
+            if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) != 0)
+                return 1e9;
             sum += face->glyph->advance.x / 64.0;
         }
         return sum;
@@ -38,13 +41,14 @@ protected:
     std::string path;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FontTest, HasTheGlyphsTheTextsUse) {
     EXPECT_TRUE(FT_IS_SCALABLE(face));
     // Printable ASCII: letters, digits, punctuation and "|" for escaped pipes.
     // "?" matters most: it stands in for every missing character.
-    for (char32_t c = 0x20; c < 0x7f; ++c) EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << "U+" << std::hex << static_cast<unsigned>(c);
+    for (char32_t c = 0x20; c < 0x7f; ++c)
+        EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << "U+" << std::hex << static_cast<unsigned>(c);
     // The ellipsis that shortened texts end with, and letters of a German
     // language file.
     for (char32_t c : std::u32string(U"\u2026äöüÄÖÜßé€“”„"))
@@ -67,6 +71,7 @@ TEST_F(FontTest, NumbersAndProseFitTheirBoxes) {
     EXPECT_LE(Advance(score, 40) + 2.0 * score.size(), 190.0);
     // Intro texts wrap in a 470 px column at size 30; an average advance
     // over half an em would push the longer ones past the item window.
-    const std::u32string prose = U"Drag the sweets from the bag to the children who want them before time runs out.";
+    const std::u32string prose =
+        U"Drag the sweets from the bag to the children who want them before time runs out.";
     EXPECT_LE(Advance(prose, 30) / prose.size(), 0.5 * 30);
 }

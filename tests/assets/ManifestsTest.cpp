@@ -23,20 +23,24 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Name(const xmlNode* n) { return reinterpret_cast<const char*>(n->name); }
+std::string Name(const xmlNode* n) {
+    return reinterpret_cast<const char*>(n->name);
+}
 
 // A value given as an attribute, as a child element's text, or as an
 // attribute of a child named "data"; names compare without case.
 std::string FindValue(const xmlNode* node, const std::string& name, const std::string& fallback) {
     for (const xmlAttr* a = node->properties; a; a = a->next) {
-        if (Lower(reinterpret_cast<const char*>(a->name)) != name) continue;
+        if (Lower(reinterpret_cast<const char*>(a->name)) != name)
+            continue;
         xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
         std::string s = v ? reinterpret_cast<const char*>(v) : "";
         xmlFree(v);
         return s;
     }
     for (const xmlNode* c = node->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
         if (Lower(Name(c)) == name) {
             xmlChar* v = xmlNodeGetContent(c);
             std::string s = v ? reinterpret_cast<const char*>(v) : "";
@@ -60,7 +64,8 @@ struct TResource {
 
 void Collect(const xmlNode* parent, std::vector<TResource>& out) {
     for (const xmlNode* n = parent->children; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE) continue;
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
         const std::string type = Lower(FindValue(n, "type", Name(n)));
         if (type == "resources") {
             Collect(n, out);
@@ -73,19 +78,22 @@ void Collect(const xmlNode* parent, std::vector<TResource>& out) {
             continue;
         }
         const std::string np = Lower(FindValue(n, "ninepatch", "0"));
-        out.push_back({type, FindValue(n, "name", Name(n)), FindValue(n, "url", ""), np == "1" || np == "true"});
+        out.push_back(
+            {type, FindValue(n, "name", Name(n)), FindValue(n, "url", ""), np == "1" || np == "true"});
     }
 }
 
 // Parses a manifest the way the game does (no network, no entity loading).
 bool ReadManifest(const std::string& path, std::vector<TResource>& out, std::string& error) {
-    xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDoc* doc =
+        xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc) {
         error = "not well-formed XML: " + path;
         return false;
     }
     const xmlNode* root = xmlDocGetRootElement(doc);
-    if (root) Collect(root, out);
+    if (root)
+        Collect(root, out);
     xmlFreeDoc(doc);
     return root != nullptr;
 }
@@ -97,7 +105,8 @@ protected:
             std::vector<TResource> list;
             std::string error;
             parsed[file] = ReadManifest(ProjectPath(file), list, error);
-            for (auto& r : list) byName[file][Lower(r.name)] = r;
+            for (auto& r : list)
+                byName[file][Lower(r.name)] = r;
         }
     }
     static const TResource* Find(const std::string& file, const std::string& name) {
@@ -109,13 +118,14 @@ protected:
 };
 
 // Names the GUI and the game look up in the registry.
-const std::vector<std::string> kGuiSprites = {
-    "gfx_gui_button.default",   "gfx_gui_button.default.hover", "gfx_gui_button.default.active",
-    "gfx_gui_tooltip.bg",       "gfx_gui_tooltip.arrow.up",     "gfx_gui_tooltip.arrow.down",
-    "gfx_gui_tooltip.arrow.left", "gfx_gui_tooltip.arrow.right"};
-const std::vector<std::string> kHudSprites = {"hud_top_right",      "bag.left",           "bag.center",
-                                              "bag.right",          "bag_slot_bg",        "bag_slot_bg.overlay",
-                                              "bag_slot_counter",   "bag_slot_progress",  "bag_slot_progress.overlay"};
+const std::vector<std::string> kGuiSprites = {"gfx_gui_button.default",        "gfx_gui_button.default.hover",
+                                              "gfx_gui_button.default.active", "gfx_gui_tooltip.bg",
+                                              "gfx_gui_tooltip.arrow.up",      "gfx_gui_tooltip.arrow.down",
+                                              "gfx_gui_tooltip.arrow.left",    "gfx_gui_tooltip.arrow.right"};
+const std::vector<std::string> kHudSprites = {
+    "hud_top_right",    "bag.left",          "bag.center",
+    "bag.right",        "bag_slot_bg",       "bag_slot_bg.overlay",
+    "bag_slot_counter", "bag_slot_progress", "bag_slot_progress.overlay"};
 const std::vector<std::string> kStretched = {"gfx_gui_button.default", "gfx_gui_button.default.hover",
                                              "gfx_gui_button.default.active", "gfx_gui_tooltip.bg"};
 
@@ -126,7 +136,7 @@ TPngImage LoadSpritePicture(const TResource& r) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ManifestsTest, BothParse) {
     EXPECT_TRUE(parsed["config/gui.xml"]);
@@ -134,7 +144,8 @@ TEST_F(ManifestsTest, BothParse) {
 }
 
 TEST_F(ManifestsTest, DefineEverySpriteTheCodeLooksUp) {
-    for (const auto& [file, names] : {std::pair{"config/gui.xml", kGuiSprites}, {"config/hud.xml", kHudSprites}}) {
+    for (const auto& [file, names] :
+         {std::pair{"config/gui.xml", kGuiSprites}, {"config/hud.xml", kHudSprites}}) {
         for (const auto& name : names) {
             SCOPED_TRACE(std::string(file) + ": " + name);
             const TResource* r = Find(file, name);
@@ -161,7 +172,8 @@ TEST_F(ManifestsTest, FontNodesPointAtTheGameFont) {
 }
 
 TEST_F(ManifestsTest, NinePatchOnlyWhereDrawnStretched) {
-    for (const auto& [file, names] : {std::pair{"config/gui.xml", kGuiSprites}, {"config/hud.xml", kHudSprites}}) {
+    for (const auto& [file, names] :
+         {std::pair{"config/gui.xml", kGuiSprites}, {"config/hud.xml", kHudSprites}}) {
         for (const auto& name : names) {
             SCOPED_TRACE(name);
             const TResource* r = Find(file, name);
@@ -169,7 +181,8 @@ TEST_F(ManifestsTest, NinePatchOnlyWhereDrawnStretched) {
             const bool stretched = std::find(kStretched.begin(), kStretched.end(), name) != kStretched.end();
             EXPECT_EQ(r->ninePatch, stretched);
             const TPngImage img = LoadSpritePicture(*r);
-            if (!stretched) continue;
+            if (!stretched)
+                continue;
             const TNinePatchBorders border = ReadNinePatchMarker(img, 0);
             const TNinePatchBorders content = ReadNinePatchMarker(img, 1);
             // All zero would switch nine-patch drawing off; a stretch range
@@ -180,7 +193,9 @@ TEST_F(ManifestsTest, NinePatchOnlyWhereDrawnStretched) {
             EXPECT_GT(border.top, 0);
             EXPECT_GT(border.bottom, 0);
             EXPECT_FALSE(content.AllZero()) << "tooltip padding comes from the content markers";
-            for (auto [x, y] : {std::pair{0, 0}, {img.Width() - 1, 0}, {0, img.Height() - 1},
+            for (auto [x, y] : {std::pair{0, 0},
+                                {img.Width() - 1, 0},
+                                {0, img.Height() - 1},
                                 {img.Width() - 1, img.Height() - 1}})
                 EXPECT_EQ(img.Alpha(x, y), 0) << "corner " << x << "," << y << " would shift a border";
         }
@@ -188,7 +203,8 @@ TEST_F(ManifestsTest, NinePatchOnlyWhereDrawnStretched) {
 }
 
 TEST_F(ManifestsTest, ButtonBordersFitTheStartScreenButtons) {
-    for (const char* name : {"gfx_gui_button.default", "gfx_gui_button.default.hover", "gfx_gui_button.default.active"}) {
+    for (const char* name :
+         {"gfx_gui_button.default", "gfx_gui_button.default.hover", "gfx_gui_button.default.active"}) {
         SCOPED_TRACE(name);
         const TResource* r = Find("config/gui.xml", name);
         ASSERT_NE(r, nullptr);
@@ -212,9 +228,9 @@ TEST_F(ManifestsTest, HudPiecesAddUpToTheBagLayout) {
     };
     // The bag is 40 + 120 n wide with stacks every 120 px; the stack parts
     // are drawn at fixed offsets from the stack corner.
-    const TCase cases[] = {{"hud_top_right", 320, 260},        {"bag.center", 120, 110},
-                           {"bag_slot_bg", 84, 80},            {"bag_slot_bg.overlay", 84, 80},
-                           {"bag_slot_progress", 14, 80},      {"bag_slot_progress.overlay", 14, 80},
+    const TCase cases[] = {{"hud_top_right", 320, 260},   {"bag.center", 120, 110},
+                           {"bag_slot_bg", 84, 80},       {"bag_slot_bg.overlay", 84, 80},
+                           {"bag_slot_progress", 14, 80}, {"bag_slot_progress.overlay", 14, 80},
                            {"bag_slot_counter", 26, 26}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

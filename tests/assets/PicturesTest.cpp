@@ -23,9 +23,9 @@ TPngImage LoadOrFail(const std::string& relative) {
 }
 
 const std::vector<std::string> kSweets = {
-    "res/gfx/sweet_lollipop2_blue.png",     "res/gfx/sweet_chocolatebar3_blue.png",
-    "res/gfx/sweet_candy3_pink.png",        "res/gfx/sweet_candy2_yellow.png",
-    "res/gfx/sweet_lollipop1_red.png",      "res/gfx/sweet_candy1_purple.png",
+    "res/gfx/sweet_lollipop2_blue.png",      "res/gfx/sweet_chocolatebar3_blue.png",
+    "res/gfx/sweet_candy3_pink.png",         "res/gfx/sweet_candy2_yellow.png",
+    "res/gfx/sweet_lollipop1_red.png",       "res/gfx/sweet_candy1_purple.png",
     "res/gfx/sweet_chocolatebar2_green.png", "res/gfx/sweet_chocolatebar1_yellow.png"};
 
 const std::vector<std::string> kChildren = {"res/gfx/receiver_witch.png", "res/gfx/receiver_mummy.png",
@@ -33,10 +33,12 @@ const std::vector<std::string> kChildren = {"res/gfx/receiver_witch.png", "res/g
 
 void ListPngs(const std::string& dir, const std::string& rel, std::vector<std::string>& out) {
     DIR* d = opendir(dir.c_str());
-    if (!d) return;
+    if (!d)
+        return;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == "..")
+            continue;
         const std::string path = dir + "/" + name;
         if (e->d_type == DT_DIR) {
             ListPngs(path, rel + name + "/", out);
@@ -48,7 +50,7 @@ void ListPngs(const std::string& dir, const std::string& rel, std::vector<std::s
 }
 
 struct TBox {
-    int x0, y0, x1, y1;  // opaque bounding box, half-open
+    int x0, y0, x1, y1; // opaque bounding box, half-open
 };
 
 TBox OpaqueBox(const TPngImage& img) {
@@ -64,7 +66,7 @@ TBox OpaqueBox(const TPngImage& img) {
     return b;
 }
 
-}  // namespace
+} // namespace
 
 // Sizes as the drawing code uses them. Exact where positions are computed
 // from the size (backgrounds, page, cells, 256-pixel sweets scaled by
@@ -112,7 +114,8 @@ TEST(Pictures, SweetsAreCentredCompactAndOfDistinctShapes) {
         ASSERT_EQ(img.Height(), 256);
         // Drawn centred and rotated while dying: transparent corners, a body
         // around the middle, and big enough to read at 66 pixels.
-        for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}}) EXPECT_EQ(img.Alpha(x, y), 0);
+        for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}})
+            EXPECT_EQ(img.Alpha(x, y), 0);
         const TBox b = OpaqueBox(img);
         EXPECT_NEAR((b.x0 + b.x1) / 2.0, 128.0, 24.0);
         EXPECT_NEAR((b.y0 + b.y1) / 2.0, 128.0, 24.0);
@@ -128,7 +131,8 @@ TEST(Pictures, SweetsAreCentredCompactAndOfDistinctShapes) {
                     both += a && c;
                     either += a || c;
                 }
-            EXPECT_LT(double(both) / double(either), 0.8) << kSweets[i] << " and " << kSweets[j] << " look alike";
+            EXPECT_LT(double(both) / double(either), 0.8)
+                << kSweets[i] << " and " << kSweets[j] << " look alike";
         }
     }
 }
@@ -216,7 +220,8 @@ TEST(Pictures, OverlaysLeaveTheirMiddleClear) {
     const TPngImage frame = LoadOrFail("res/gfx/paper_item_overlay.png");
     EXPECT_LT(frame.Alpha(132, 132), 64);
     int visibleRim = 0;
-    for (int x = 5; x < 260; ++x) visibleRim += frame.Alpha(x, 12) > 128;
+    for (int x = 5; x < 260; ++x)
+        visibleRim += frame.Alpha(x, 12) > 128;
     EXPECT_GT(visibleRim, 200) << "the frame must lie inside the clipped window";
     // The cursor's shown cell has its active point at the cell centre.
     EXPECT_GT(LoadOrFail("res/gfx/cursor.png").Alpha(48, 16), 128);

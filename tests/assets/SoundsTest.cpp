@@ -18,7 +18,7 @@ struct TDecoded {
     int channels = 0;
     long rate = 0;
     long long declaredFrames = 0;
-    std::vector<std::vector<float>> samples;  // per channel
+    std::vector<std::vector<float>> samples; // per channel
 };
 
 TDecoded Decode(const std::string& relative) {
@@ -38,13 +38,15 @@ TDecoded Decode(const std::string& relative) {
     for (;;) {
         float** pcm = nullptr;
         const long n = ov_read_float(&vf, &pcm, 4096, &section);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (n < 0) {
             d.error = "decode error in " + path;
             ov_clear(&vf);
             return d;
         }
-        for (int c = 0; c < d.channels; ++c) d.samples[c].insert(d.samples[c].end(), pcm[c], pcm[c] + n);
+        for (int c = 0; c < d.channels; ++c)
+            d.samples[c].insert(d.samples[c].end(), pcm[c], pcm[c] + n);
     }
     ov_clear(&vf);
     d.ok = true;
@@ -54,7 +56,8 @@ TDecoded Decode(const std::string& relative) {
 double Peak(const TDecoded& d) {
     double p = 0;
     for (const auto& ch : d.samples)
-        for (float s : ch) p = std::max(p, double(std::fabs(s)));
+        for (float s : ch)
+            p = std::max(p, double(std::fabs(s)));
     return p;
 }
 
@@ -62,15 +65,18 @@ double Rms(const TDecoded& d, size_t from, size_t to) {
     double sum = 0;
     size_t n = 0;
     for (const auto& ch : d.samples)
-        for (size_t i = from; i < std::min(to, ch.size()); ++i, ++n) sum += double(ch[i]) * ch[i];
+        for (size_t i = from; i < std::min(to, ch.size()); ++i, ++n)
+            sum += double(ch[i]) * ch[i];
     return n ? std::sqrt(sum / n) : 0.0;
 }
 
-double Db(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
+double Db(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-9));
+}
 
 constexpr double kPeakCeilingDb = -1.0;
 
-}  // namespace
+} // namespace
 
 TEST(Sounds, MusicLoopsAreExactlyTheirPlayTime) {
     struct TCase {
@@ -78,9 +84,12 @@ TEST(Sounds, MusicLoopsAreExactlyTheirPlayTime) {
         double seconds;
     };
     const TCase cases[] = {
-        {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},     {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
-        {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0}, {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
-        {"res/sfx/POL-children-of-shadows-short.ogg", 11.0}, {"res/sfx/POL-castle-run-short.ogg", 16.0},
+        {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},
+        {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
+        {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0},
+        {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
+        {"res/sfx/POL-children-of-shadows-short.ogg", 11.0},
+        {"res/sfx/POL-castle-run-short.ogg", 16.0},
     };
     std::vector<double> loudness;
     for (const auto& c : cases) {
@@ -105,9 +114,11 @@ TEST(Sounds, MusicLoopsAreExactlyTheirPlayTime) {
         // for a quiet end of phrase).
         double diffSum = 0;
         for (const auto& ch : d.samples)
-            for (size_t i = 1; i < n; ++i) diffSum += double(ch[i] - ch[i - 1]) * (ch[i] - ch[i - 1]);
+            for (size_t i = 1; i < n; ++i)
+                diffSum += double(ch[i] - ch[i - 1]) * (ch[i] - ch[i - 1]);
         const double typicalStep = std::sqrt(diffSum / (2.0 * (n - 1)));
-        for (const auto& ch : d.samples) EXPECT_LE(std::fabs(ch[0] - ch[n - 1]), 6.0 * typicalStep + 1e-3);
+        for (const auto& ch : d.samples)
+            EXPECT_LE(std::fabs(ch[0] - ch[n - 1]), 6.0 * typicalStep + 1e-3);
         EXPECT_GT(Rms(d, n - 4410, n), 0.03 * rms) << "the last 100 ms are nearly silent";
         EXPECT_GT(Rms(d, 0, 4410), 0.03 * rms) << "the first 100 ms are nearly silent";
     }

@@ -34,7 +34,8 @@ double TPngImage::MeanLuminance(int x0, int y0, int x1, int y1) const {
     for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
         for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
             const uint8_t* p = At(x, y);
-            if (p[3] == 0) continue;
+            if (p[3] == 0)
+                continue;
             sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
             ++count;
         }
@@ -47,7 +48,8 @@ int TPngImage::CountOpaquePureBlack() const {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = At(x, y);
-            if (p[3] > 0 && p[0] == 0 && p[1] == 0 && p[2] == 0) ++n;
+            if (p[3] > 0 && p[0] == 0 && p[1] == 0 && p[2] == 0)
+                ++n;
         }
     return n;
 }
@@ -56,14 +58,16 @@ int TPngImage::CountTransparent() const {
     int n = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (Alpha(x, y) < 255) ++n;
+            if (Alpha(x, y) < 255)
+                ++n;
     return n;
 }
 
 TNinePatchBorders ReadNinePatchMarker(const TPngImage& img, int side) {
     TNinePatchBorders b;
     const int w = img.Width(), h = img.Height();
-    if (w <= 0 || h <= 0) return b;
+    if (w <= 0 || h <= 0)
+        return b;
     const int row = side == 0 ? 0 : h - 1;
     const int col = side == 0 ? 0 : w - 1;
     // Same steps as the sprite code: an unmarked row leaves left 0 and then

@@ -1,5 +1,7 @@
 """The two full-screen backgrounds: the porch of the play screen and the
 moonlit garden of the start screen (1920 x 1080 each)."""
+import math
+
 from svgkit import (OUTLINE, PALETTE as P, PUMPKIN_DEFS, blur, leaf, lin, ol, poly, pumpkin, rad, seeded, star,
                     svg, twinkles)
 
@@ -86,7 +88,6 @@ def porch():
     # A leafy wreath on the door, autumn coloured.
     wx, wy = dx + dw / 2, dy + 190
     for i in range(18):
-        import math
         a = i * 20
         lx = wx + 62 * math.cos(math.radians(a))
         ly = wy + 62 * math.sin(math.radians(a))

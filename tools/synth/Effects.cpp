@@ -9,18 +9,21 @@
 
 namespace {
 
-constexpr float kEffectPeak = 0.5f;  // about -6 dBFS
+constexpr float kEffectPeak = 0.5f; // about -6 dBFS
 
 TStereoBuffer NewShot(double seconds) {
     return TStereoBuffer(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), false);
 }
 
-long At(double seconds) { return std::lround(seconds * kSampleRate); }
+long At(double seconds) {
+    return std::lround(seconds * kSampleRate);
+}
 
 bool Finish(TStereoBuffer& b, const std::string& dir, const std::string& name) {
     b.FadeEdges(32, static_cast<std::size_t>(0.02 * kSampleRate));
     const float p = b.Peak();
-    if (p > 0) b.Scale(kEffectPeak / p);
+    if (p > 0)
+        b.Scale(kEffectPeak / p);
     return TOggWriter::Write(dir + "/" + name + ".ogg", b, kSampleRate, 0.5f, name);
 }
 
@@ -61,7 +64,7 @@ bool AddToBag(const std::string& dir, const TInstruments& in) {
     return Finish(b, dir, "addtobag1");
 }
 
-}  // namespace
+} // namespace
 
 bool WriteEffects(const std::string& dir) {
     const TInstruments in(kSampleRate);

@@ -21,7 +21,8 @@ TStereoBuffer NewLoop(double seconds) {
 }
 
 bool Finish(TStereoBuffer& b, const std::string& dir, const std::string& name, double echo, float feedback) {
-    if (echo > 0) b.Echo(echo, feedback, 4, kSampleRate);
+    if (echo > 0)
+        b.Echo(echo, feedback, 4, kSampleRate);
     b.Master(kMusicRms, kMusicPeak);
     return TOggWriter::Write(dir + "/" + name + ".ogg", b, kSampleRate, 0.4f, name);
 }
@@ -79,8 +80,8 @@ bool HorrorAmbience(const std::string& dir) {
     auto b = NewLoop(14.0);
     TComposer c(b, kSampleRate, 4, 8, 48);
     c.SetChords("0 5 3 4#");
-    c.Melody(TComposer::BELL, "_ . 7 . . . 4 . | _ . 5 . 4 . 2 . | _ . 3 . 5 . 7 . | _ . 6# . . . 4 .", 2, 0.4f,
-             0.3f);
+    c.Melody(TComposer::BELL, "_ . 7 . . . 4 . | _ . 5 . 4 . 2 . | _ . 3 . 5 . 7 . | _ . 6# . . . 4 .", 2,
+             0.4f, 0.3f);
     c.Accompany(TComposer::BASS, "R . . . . . . .", -1, 0.45f, 0.0f);
     c.Accompany(TComposer::PLUCK, "_ _ _ 5 _ _ _ 8", 1, 0.2f, -0.5f);
     c.Pads(0, 0.4f);
@@ -122,11 +123,12 @@ bool CastleRun(const std::string& dir) {
     return Finish(b, dir, "POL-castle-run-short", c.StepSeconds() * 3, 0.2f);
 }
 
-}  // namespace
+} // namespace
 
 bool WriteMusic(const std::string& dir) {
     bool ok = true;
-    for (auto piece : {TrickOrTreat, PhantomMansion, SinisterCourtyard, HorrorAmbience, ChildrenOfShadows, CastleRun})
+    for (auto piece :
+         {TrickOrTreat, PhantomMansion, SinisterCourtyard, HorrorAmbience, ChildrenOfShadows, CastleRun})
         ok = piece(dir) && ok;
     return ok;
 }

@@ -10,9 +10,12 @@ constexpr double kTwoPi = 2.0 * M_PI;
 
 // Linear attack and release around a held note.
 double Envelope(double t, double attack, double hold, double release) {
-    if (t < attack) return t / attack;
-    if (t < hold) return 1.0;
-    if (t < hold + release) return 1.0 - (t - hold) / release;
+    if (t < attack)
+        return t / attack;
+    if (t < hold)
+        return 1.0;
+    if (t < hold + release)
+        return 1.0 - (t - hold) / release;
     return 0.0;
 }
 
@@ -39,7 +42,7 @@ struct TBandPass {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<float> TInstruments::Pluck(double hz, double seconds, double brightness, uint32_t seed) const {
     const double period = sr / hz;
@@ -97,7 +100,8 @@ std::vector<float> TInstruments::Pad(const std::vector<double>& hz, double secon
             for (double detune : {-0.0016, 0.0016}) {
                 const double p0 = phase(rng);
                 const double freq = f * h * (1.0 + detune);
-                if (freq > sr * 0.45) continue;
+                if (freq > sr * 0.45)
+                    continue;
                 for (std::size_t n = 0; n < out.size(); ++n) {
                     const double t = double(n) / sr;
                     const double vib = 1.0 + 0.002 * std::sin(kTwoPi * 4.5 * t);
@@ -119,7 +123,8 @@ std::vector<float> TInstruments::Bass(double hz, double seconds) const {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = double(n) / sr;
         const double body = 0.65 + 0.35 * std::exp(-t / 0.25);
-        const double wave = std::sin(kTwoPi * hz * t) + 0.35 * std::exp(-t / 0.12) * std::sin(kTwoPi * hz * 2 * t) +
+        const double wave = std::sin(kTwoPi * hz * t) +
+                            0.35 * std::exp(-t / 0.12) * std::sin(kTwoPi * hz * 2 * t) +
                             0.1 * std::sin(kTwoPi * hz * 3 * t);
         out[n] = static_cast<float>(wave * body * Envelope(t, 0.006, seconds, 0.08));
     }
@@ -173,7 +178,8 @@ std::vector<float> TInstruments::Knock(double pitch, uint32_t seed) const {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = double(n) / sr;
         double v = 0.0;
-        for (const auto& m : modes) v += m[2] * std::sin(kTwoPi * m[0] * pitch * t) * std::exp(-t / m[1]);
+        for (const auto& m : modes)
+            v += m[2] * std::sin(kTwoPi * m[0] * pitch * t) * std::exp(-t / m[1]);
         v += 0.8 * click.Step(noise(rng)) * std::exp(-t / 0.004);
         out[n] = static_cast<float>(v * std::min(1.0, t / 0.0008));
     }
@@ -190,7 +196,8 @@ std::vector<float> TInstruments::Coin(double hz, uint32_t seed) const {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = double(n) / sr;
         double v = 0.0;
-        for (const auto& p : partials) v += p[2] * std::sin(kTwoPi * hz * p[0] * t) * std::exp(-t / p[1]);
+        for (const auto& p : partials)
+            v += p[2] * std::sin(kTwoPi * hz * p[0] * t) * std::exp(-t / p[1]);
         v += 0.5 * tick.Step(noise(rng)) * std::exp(-t / 0.003);
         out[n] = static_cast<float>(v * 0.4 * std::min(1.0, t / 0.0005));
     }
@@ -224,7 +231,8 @@ std::vector<float> TInstruments::Rustle(double seconds, uint32_t seed) const {
     for (std::size_t n = 0; n < out.size(); ++n) {
         const double t = double(n) / sr;
         // Paper crackles in little bursts rather than as steady hiss.
-        if (noise(rng) > 0.996) crackle = 1.0;
+        if (noise(rng) > 0.996)
+            crackle = 1.0;
         crackle *= 0.9985;
         const double env = std::sin(M_PI * std::min(1.0, t / seconds));
         out[n] = static_cast<float>(paper.Step(noise(rng)) * (0.25 + crackle) * env);

@@ -14,7 +14,7 @@ bool WritePage(FILE* f, const ogg_page& page) {
            std::fwrite(page.body, 1, page.body_len, f) == static_cast<size_t>(page.body_len);
 }
 
-}  // namespace
+} // namespace
 
 bool TOggWriter::Write(const std::string& path, const TStereoBuffer& buffer, int sampleRate, float quality,
                        const std::string& title) {
@@ -54,7 +54,8 @@ bool TOggWriter::Write(const std::string& path, const TStereoBuffer& buffer, int
     ogg_stream_packetin(&os, &headerComm);
     ogg_stream_packetin(&os, &headerCode);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page) != 0) ok = ok && WritePage(f, page);
+    while (ogg_stream_flush(&os, &page) != 0)
+        ok = ok && WritePage(f, page);
 
     const std::size_t frames = buffer.Frames();
     const std::size_t chunk = 4096;
@@ -76,7 +77,8 @@ bool TOggWriter::Write(const std::string& path, const TStereoBuffer& buffer, int
             ended = true;
         } else {
             // Everything is drained; flush whatever the stream still holds.
-            while (ogg_stream_flush(&os, &page) != 0) ok = ok && WritePage(f, page);
+            while (ogg_stream_flush(&os, &page) != 0)
+                ok = ok && WritePage(f, page);
             break;
         }
         while (vorbis_analysis_blockout(&vd, &vb) == 1) {
@@ -87,7 +89,8 @@ bool TOggWriter::Write(const std::string& path, const TStereoBuffer& buffer, int
                 ogg_stream_packetin(&os, &op);
                 while (!eos && ogg_stream_pageout(&os, &page) != 0) {
                     ok = ok && WritePage(f, page);
-                    if (ogg_page_eos(&page)) eos = true;
+                    if (ogg_page_eos(&page))
+                        eos = true;
                 }
             }
         }

@@ -8,7 +8,8 @@ TStereoBuffer::TStereoBuffer(std::size_t frames, bool wrapAround)
 
 void TStereoBuffer::Mix(const std::vector<float>& mono, long start, float gain, float pan) {
     const long n = static_cast<long>(left.size());
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const double angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0) * 0.25 * M_PI;
     const float gl = gain * static_cast<float>(std::cos(angle));
     const float gr = gain * static_cast<float>(std::sin(angle));
@@ -16,7 +17,8 @@ void TStereoBuffer::Mix(const std::vector<float>& mono, long start, float gain, 
         long at = start + static_cast<long>(i);
         if (wrap) {
             at %= n;
-            if (at < 0) at += n;
+            if (at < 0)
+                at += n;
         } else if (at < 0 || at >= n) {
             continue;
         }
@@ -28,7 +30,8 @@ void TStereoBuffer::Mix(const std::vector<float>& mono, long start, float gain, 
 void TStereoBuffer::Echo(double delaySeconds, float feedback, int taps, int sampleRate) {
     const long n = static_cast<long>(left.size());
     const long d = static_cast<long>(delaySeconds * sampleRate);
-    if (n == 0 || d <= 0) return;
+    if (n == 0 || d <= 0)
+        return;
     const std::vector<float> dryL = left, dryR = right;
     float g = 1.0f;
     for (int k = 1; k <= taps; ++k) {
@@ -52,37 +55,46 @@ void TStereoBuffer::Echo(double delaySeconds, float feedback, int taps, int samp
 
 float TStereoBuffer::Peak() const {
     float p = 0.0f;
-    for (std::size_t i = 0; i < left.size(); ++i) p = std::max({p, std::fabs(left[i]), std::fabs(right[i])});
+    for (std::size_t i = 0; i < left.size(); ++i)
+        p = std::max({p, std::fabs(left[i]), std::fabs(right[i])});
     return p;
 }
 
 float TStereoBuffer::Rms() const {
-    if (left.empty()) return 0.0f;
+    if (left.empty())
+        return 0.0f;
     double sum = 0.0;
-    for (std::size_t i = 0; i < left.size(); ++i) sum += double(left[i]) * left[i] + double(right[i]) * right[i];
+    for (std::size_t i = 0; i < left.size(); ++i)
+        sum += double(left[i]) * left[i] + double(right[i]) * right[i];
     return static_cast<float>(std::sqrt(sum / (2.0 * left.size())));
 }
 
 void TStereoBuffer::Scale(float factor) {
-    for (auto& s : left) s *= factor;
-    for (auto& s : right) s *= factor;
+    for (auto& s : left)
+        s *= factor;
+    for (auto& s : right)
+        s *= factor;
 }
 
 void TStereoBuffer::SoftClip(float knee) {
     const float room = 1.0f - knee;
     auto shape = [&](float x) {
         const float a = std::fabs(x);
-        if (a <= knee) return x;
+        if (a <= knee)
+            return x;
         const float y = knee + room * std::tanh((a - knee) / room);
         return x < 0 ? -y : y;
     };
-    for (auto& s : left) s = shape(s);
-    for (auto& s : right) s = shape(s);
+    for (auto& s : left)
+        s = shape(s);
+    for (auto& s : right)
+        s = shape(s);
 }
 
 void TStereoBuffer::Master(float targetRms, float peakCeiling) {
     const float rms = Rms();
-    if (rms <= 0.0f) return;
+    if (rms <= 0.0f)
+        return;
     Scale(targetRms / rms);
     // Soft clipping a few loud transients costs little loudness; a piece that
     // is mostly peaks is scaled down instead.
@@ -92,7 +104,8 @@ void TStereoBuffer::Master(float targetRms, float peakCeiling) {
         Scale(peakCeiling);
     }
     const float p = Peak();
-    if (p > peakCeiling) Scale(peakCeiling / p);
+    if (p > peakCeiling)
+        Scale(peakCeiling / p);
 }
 
 void TStereoBuffer::FadeEdges(std::size_t inFrames, std::size_t outFrames) {
