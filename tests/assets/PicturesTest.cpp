@@ -192,8 +192,8 @@ TEST(Pictures, TextGroundsGiveContrast) {
     const TCase cases[] = {
         // Page title: white-to-grey gradient text at (140, 170).
         {"res/gfx/paper.png", 140, 170, 600, 215, 0, 110, "dark band behind the page title"},
-        // Body: black text in the column (140, 230, 470 x 160).
-        {"res/gfx/paper.png", 140, 232, 610, 390, 185, 255, "light writing column"},
+        // Body: black text in the block (140, 230, 470 x 300).
+        {"res/gfx/paper.png", 140, 232, 610, 528, 185, 255, "light writing column"},
         {"res/gfx/paper.png", 155, 395, 410, 650, 170, 255, "plain item window on pages without an item"},
         // Score, coins, wave and time: white digits right-aligned in x 120..310.
         {"res/gfx/hud/hud_top_right.png", 120, 12, 310, 244, 0, 70, "dark HUD panel behind the digits"},

@@ -108,10 +108,10 @@ def paper():
     # Corner ornaments and a pumpkin seal, away from the text.
     for (x, y) in [(80, 80), (w - 80, 80), (80, h - 80), (w - 80, h - 80)]:
         b.append(star(x, y, 16, "#c88a3a", ol(3), n=4, inner=0.35))
-    b.append(f'<circle cx="{w - 150}" cy="520" r="52" fill="#c9452e" {ol(5)}/>')
-    b.append(f'<circle cx="{w - 150}" cy="520" r="38" fill="none" stroke="#f0b05a" stroke-width="4" '
+    b.append(f'<circle cx="{w - 110}" cy="590" r="44" fill="#c9452e" {ol(5)}/>')
+    b.append(f'<circle cx="{w - 110}" cy="590" r="32" fill="none" stroke="#f0b05a" stroke-width="4" '
              f'stroke-dasharray="6 6"/>')
-    b.append(star(w - 150, 520, 22, "#f0b05a", "", n=5))
+    b.append(star(w - 110, 590, 19, "#f0b05a", "", n=5))
     b.append(f'<path d="M150,120 Q375,104 600,120" stroke="#b58d55" stroke-width="3" fill="none"/>')
     b.append(f'<path d="M150,700 Q375,716 600,700" stroke="#b58d55" stroke-width="3" fill="none"/>')
     return svg(w, h, "\n".join(b), defs)
