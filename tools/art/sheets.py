@@ -3,8 +3,8 @@
 Usage: sheets.py GFX_DIR OUT_DIR
 Writes contact_sheet.png (every picture on a checkerboard with its name),
 mockup_play.png and mockup_start.png (1920 x 1080 screens composed from the
-pictures at their layout positions) and half-size copies of the mock-ups as
-the default 960 x 540 window shows them.
+pictures at their layout positions) and half-size copies of the mock-ups (and of the
+game-over screen) as the default 960 x 540 window shows them.
 """
 import math
 import os
@@ -215,6 +215,17 @@ def start(g, out):
     s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_start_960.png"))
 
 
+def over(g, out):
+    W, H = 1920, 1080
+    s = Image.new("RGBA", (W, H), (0, 0, 0, 255))
+    paste(s, g.get("bg.png"), 0, 0)
+    s.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 153)))
+    paste(s, g.get("gameover.png"), 960, 380, align=(0.5, 0.5))
+    d = ImageDraw.Draw(s)
+    text_block(d, "Hit ESCAPE to return to main menu", (660, 690, 600, 100), 40, (235, 235, 235, 255))
+    s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_gameover_960.png"))
+
+
 def main():
     gfx, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
@@ -222,6 +233,7 @@ def main():
     g = Gfx(gfx)
     play(g, out)
     start(g, out)
+    over(g, out)
     print(f"sheets: wrote the contact sheet and mock-ups to {out}")
 
 

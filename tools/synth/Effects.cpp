@@ -29,7 +29,7 @@ bool Finish(TStereoBuffer& b, const std::string& dir, const std::string& name) {
 
 // Three knocks on a heavy door, the last a little harder.
 bool DoorKnock(const std::string& dir, const TInstruments& in) {
-    auto b = NewShot(1.3);
+    auto b = NewShot(0.95);
     const double times[] = {0.02, 0.30, 0.56};
     const float levels[] = {0.85f, 0.8f, 1.0f};
     for (int i = 0; i < 3; ++i) {
