@@ -1,0 +1,239 @@
+// The pictures the game loads: present, decodable, at the sizes its layout
+// relies on, and drawn so that what the game puts on top of them can be read.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "AssetFiles.h"
+#include "TPngImage.h"
+
+namespace {
+
+TPngImage LoadOrFail(const std::string& relative) {
+    TPngImage img;
+    std::string error;
+    EXPECT_TRUE(img.Load(ProjectPath(relative), error)) << error;
+    return img;
+}
+
+const std::vector<std::string> kSweets = {
+    "res/gfx/sweet_lollipop2_blue.png",      "res/gfx/sweet_chocolatebar3_blue.png",
+    "res/gfx/sweet_candy3_pink.png",         "res/gfx/sweet_candy2_yellow.png",
+    "res/gfx/sweet_lollipop1_red.png",       "res/gfx/sweet_candy1_purple.png",
+    "res/gfx/sweet_chocolatebar2_green.png", "res/gfx/sweet_chocolatebar1_yellow.png"};
+
+const std::vector<std::string> kChildren = {"res/gfx/receiver_witch.png", "res/gfx/receiver_mummy.png",
+                                            "res/gfx/receiver_werewolf.png"};
+
+void ListPngs(const std::string& dir, const std::string& rel, std::vector<std::string>& out) {
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = dir + "/" + name;
+        if (e->d_type == DT_DIR) {
+            ListPngs(path, rel + name + "/", out);
+        } else if (name.size() > 4 && name.substr(name.size() - 4) == ".png") {
+            out.push_back(rel + name);
+        }
+    }
+    closedir(d);
+}
+
+struct TBox {
+    int x0, y0, x1, y1; // opaque bounding box, half-open
+};
+
+TBox OpaqueBox(const TPngImage& img) {
+    TBox b{img.Width(), img.Height(), 0, 0};
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            if (img.Alpha(x, y) > 32) {
+                b.x0 = std::min(b.x0, x);
+                b.y0 = std::min(b.y0, y);
+                b.x1 = std::max(b.x1, x + 1);
+                b.y1 = std::max(b.y1, y + 1);
+            }
+    return b;
+}
+
+} // namespace
+
+// Sizes as the drawing code uses them. Exact where positions are computed
+// from the size (backgrounds, page, cells, 256-pixel sweets scaled by
+// 80/256), bounded where only the surroundings limit it.
+TEST(Pictures, CatalogueFilesHaveTheirLayoutSizes) {
+    struct TCase {
+        const char* path;
+        int minW, maxW, minH, maxH;
+        const char* why;
+    };
+    const TCase cases[] = {
+        {"res/gfx/bg.png", 1920, 1920, 1080, 1080, "drawn unscaled at (0, 0) over the designed screen"},
+        {"res/gfx/bg_startscreen.png", 1920, 1920, 1080, 1080, "drawn unscaled at (0, 0)"},
+        // Centred at y 320 and bouncing to 1.072x, it must stay above the welcome text at y 600.
+        {"res/gfx/logo.png", 300, 1800, 100, 522, "logo between the top edge and the welcome text"},
+        // Centred at y 380 with a peak scale of about 1.006, above the hint text at y 690.
+        {"res/gfx/gameover.png", 300, 1800, 100, 616, "game-over picture above its hint text"},
+        {"res/gfx/paper.png", 750, 750, 800, 800, "text and item window are placed relative to the page"},
+        {"res/gfx/paper_item_overlay.png", 265, 265, 265, 265, "frame around the 255 x 255 window at +5"},
+        // The rotation centre (150 + w/4) must fall on the window centre (282.5) within a few pixels.
+        {"res/gfx/sunburst.png", 510, 550, 510, 550, "rays centred on the item window"},
+        {"res/gfx/cursor.png", 96, 96, 32, 32, "three 32 x 32 cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.why);
+        ASSERT_TRUE(FileExists(ProjectPath(c.path)));
+        const TPngImage img = LoadOrFail(c.path);
+        EXPECT_GE(img.Width(), c.minW);
+        EXPECT_LE(img.Width(), c.maxW);
+        EXPECT_GE(img.Height(), c.minH);
+        EXPECT_LE(img.Height(), c.maxH);
+    }
+    const TPngImage sun = LoadOrFail("res/gfx/sunburst.png");
+    EXPECT_EQ(sun.Width(), sun.Height()) << "the sunburst rotates about its centre";
+}
+
+TEST(Pictures, SweetsAreCentredCompactAndOfDistinctShapes) {
+    std::vector<TPngImage> imgs;
+    for (const auto& path : kSweets) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(FileExists(ProjectPath(path)));
+        imgs.push_back(LoadOrFail(path));
+        const TPngImage& img = imgs.back();
+        ASSERT_EQ(img.Width(), 256);
+        ASSERT_EQ(img.Height(), 256);
+        // Drawn centred and rotated while dying: transparent corners, a body
+        // around the middle, and big enough to read at 66 pixels.
+        for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 255}, {255, 255}})
+            EXPECT_EQ(img.Alpha(x, y), 0);
+        const TBox b = OpaqueBox(img);
+        EXPECT_NEAR((b.x0 + b.x1) / 2.0, 128.0, 24.0);
+        EXPECT_NEAR((b.y0 + b.y1) / 2.0, 128.0, 24.0);
+        EXPECT_GE(std::max(b.x1 - b.x0, b.y1 - b.y0), 180);
+    }
+    // Kinds must differ by silhouette, not only by colour.
+    for (size_t i = 0; i < imgs.size(); ++i) {
+        for (size_t j = i + 1; j < imgs.size(); ++j) {
+            long both = 0, either = 0;
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) {
+                    const bool a = imgs[i].Alpha(x, y) > 128, c = imgs[j].Alpha(x, y) > 128;
+                    both += a && c;
+                    either += a || c;
+                }
+            EXPECT_LT(double(both) / double(either), 0.8)
+                << kSweets[i] << " and " << kSweets[j] << " look alike";
+        }
+    }
+}
+
+TEST(Pictures, ChildrenFitTheDoorSlots) {
+    int w0 = -1, h0 = -1;
+    for (const auto& path : kChildren) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(FileExists(ProjectPath(path)));
+        const TPngImage img = LoadOrFail(path);
+        // The picture is the child's hit box: slots are 300 apart, the
+        // impatience bar needs more than 150 px, and it must stay on screen
+        // below the door line at y 810.
+        EXPECT_GT(img.Width(), 150);
+        EXPECT_LE(img.Width(), 300);
+        EXPECT_LE(810 + img.Height() - 11 + 6, kScreenH);
+        EXPECT_GE(img.Height(), 200);
+        EXPECT_EQ(img.Alpha(0, 0), 0);
+        EXPECT_EQ(img.Alpha(img.Width() - 1, 0), 0);
+        if (w0 < 0) {
+            w0 = img.Width();
+            h0 = img.Height();
+        }
+        EXPECT_EQ(img.Width(), w0) << "children share one canvas so the row lines up";
+        EXPECT_EQ(img.Height(), h0);
+    }
+}
+
+TEST(Pictures, EveryPictureIsRgbaWithoutMaskBlack) {
+    std::vector<std::string> all;
+    ListPngs(ProjectPath("res/gfx"), "res/gfx/", all);
+    ASSERT_GE(all.size(), 19u + 17u) << "catalogue pictures plus the manifest pictures";
+    for (const auto& rel : all) {
+        SCOPED_TRACE(rel);
+        const TPngImage img = LoadOrFail(rel);
+        EXPECT_TRUE(img.IsRgba8());
+        // Black is the mask colour; an opaque black pixel would vanish in a masked load.
+        EXPECT_EQ(img.CountOpaquePureBlack(), 0);
+    }
+}
+
+TEST(Pictures, BackgroundsAreOpaque) {
+    for (const char* path : {"res/gfx/bg.png", "res/gfx/bg_startscreen.png"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(LoadOrFail(path).CountTransparent(), 0);
+    }
+}
+
+// Where the game draws text on a picture, the picture gives it contrast.
+TEST(Pictures, TextGroundsGiveContrast) {
+    struct TCase {
+        const char* path;
+        int x0, y0, x1, y1;
+        double minLum, maxLum;
+        const char* what;
+    };
+    const TCase cases[] = {
+        // Page title: white-to-grey gradient text at (140, 170).
+        {"res/gfx/paper.png", 140, 170, 600, 215, 0, 110, "dark band behind the page title"},
+        // Body: black text in the block (140, 230, 470 x 300).
+        {"res/gfx/paper.png", 140, 232, 610, 528, 185, 255, "light writing column"},
+        {"res/gfx/paper.png", 155, 395, 410, 650, 170, 255, "plain item window on pages without an item"},
+        // Score, coins, wave and time: white digits right-aligned in x 120..310.
+        {"res/gfx/hud/hud_top_right.png", 120, 12, 310, 244, 0, 70, "dark HUD panel behind the digits"},
+        {"res/gfx/hud/bag_slot_counter.png", 6, 6, 20, 20, 0, 90, "dark badge behind the white count"},
+        // Version and credit line: dark brown and gold text at the bottom left.
+        {"res/gfx/bg_startscreen.png", 20, 1035, 800, 1065, 15, 120, "mid-dark strip for the version text"},
+        // The pocket is drawn tinted with the kind's colour, so it must be light.
+        {"res/gfx/hud/bag_slot_bg.png", 0, 0, 84, 80, 190, 255, "light pocket that takes the tint"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.what);
+        const double lum = LoadOrFail(c.path).MeanLuminance(c.x0, c.y0, c.x1, c.y1);
+        EXPECT_GE(lum, c.minLum);
+        EXPECT_LE(lum, c.maxLum);
+    }
+}
+
+TEST(Pictures, OverlaysLeaveTheirMiddleClear) {
+    // Drawn over the sweet: the sweet must show through.
+    const TPngImage slot = LoadOrFail("res/gfx/hud/bag_slot_bg_overlay.png");
+    EXPECT_EQ(slot.Alpha(42, 40), 0);
+    EXPECT_GT(slot.MeanLuminance(0, 0, 84, 80), 0) << "the rim is visible";
+    // Only [5, 260) of the item frame is ever inside the window.
+    const TPngImage frame = LoadOrFail("res/gfx/paper_item_overlay.png");
+    EXPECT_LT(frame.Alpha(132, 132), 64);
+    int visibleRim = 0;
+    for (int x = 5; x < 260; ++x)
+        visibleRim += frame.Alpha(x, 12) > 128;
+    EXPECT_GT(visibleRim, 200) << "the frame must lie inside the clipped window";
+    // The cursor's shown cell has its active point at the cell centre.
+    EXPECT_GT(LoadOrFail("res/gfx/cursor.png").Alpha(48, 16), 128);
+}
+
+TEST(Pictures, GaugeFillMatchesTheEmptyTube) {
+    const TPngImage empty = LoadOrFail("res/gfx/hud/bag_slot_progress.png");
+    const TPngImage full = LoadOrFail("res/gfx/hud/bag_slot_progress_overlay.png");
+    // The fill is revealed as (0, 80 - 80p) .. 80, so it must be exactly 80 tall.
+    EXPECT_EQ(full.Height(), 80);
+    EXPECT_EQ(empty.Height(), 80);
+    EXPECT_EQ(full.Width(), empty.Width());
+    EXPECT_GT(full.MeanLuminance(4, 10, 10, 70), empty.MeanLuminance(4, 10, 10, 70) + 60)
+        << "a full gauge must look clearly fuller than an empty one";
+}

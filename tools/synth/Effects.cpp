@@ -1,0 +1,76 @@
+// The four short effects. They are mastered quieter than the music because
+// the game plays them on channels turned up above full volume.
+#include <cmath>
+
+#include "Pieces.h"
+#include "TInstruments.h"
+#include "TOggWriter.h"
+#include "TStereoBuffer.h"
+
+namespace {
+
+constexpr float kEffectPeak = 0.5f; // about -6 dBFS
+
+TStereoBuffer NewShot(double seconds) {
+    return TStereoBuffer(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), false);
+}
+
+long At(double seconds) {
+    return std::lround(seconds * kSampleRate);
+}
+
+bool Finish(TStereoBuffer& b, const std::string& dir, const std::string& name) {
+    b.FadeEdges(32, static_cast<std::size_t>(0.02 * kSampleRate));
+    const float p = b.Peak();
+    if (p > 0)
+        b.Scale(kEffectPeak / p);
+    return TOggWriter::Write(dir + "/" + name + ".ogg", b, kSampleRate, 0.5f, name);
+}
+
+// Three knocks on a heavy door, the last a little harder.
+bool DoorKnock(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(0.95);
+    const double times[] = {0.02, 0.30, 0.56};
+    const float levels[] = {0.85f, 0.8f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        b.Mix(in.Knock(1.0 + 0.03 * i, 11 + i), At(times[i]), levels[i], -0.1f + 0.1f * i);
+    }
+    b.Echo(0.045, 0.18, 2, kSampleRate);
+    return Finish(b, dir, "door-knock-3");
+}
+
+// Two coins dropping onto each other.
+bool Coins1(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(0.55);
+    b.Mix(in.Coin(2350.0, 21), At(0.0), 1.0f, -0.2f);
+    b.Mix(in.Coin(2780.0, 22), At(0.09), 0.75f, 0.25f);
+    return Finish(b, dir, "addcoins1");
+}
+
+// A quick jingle of three coins, brighter than the first.
+bool Coins2(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(0.6);
+    b.Mix(in.Coin(3100.0, 31), At(0.0), 0.9f, 0.2f);
+    b.Mix(in.Coin(2600.0, 32), At(0.07), 0.8f, -0.25f);
+    b.Mix(in.Coin(3500.0, 33), At(0.15), 0.7f, 0.05f);
+    return Finish(b, dir, "addcoins2");
+}
+
+// A sweet landing in a paper bag: a soft plop inside a short rustle.
+bool AddToBag(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(0.34);
+    b.Mix(in.Rustle(0.3, 41), At(0.0), 0.35f, 0.15f);
+    b.Mix(in.Plop(42), At(0.03), 1.0f, 0.0f);
+    return Finish(b, dir, "addtobag1");
+}
+
+} // namespace
+
+bool WriteEffects(const std::string& dir) {
+    const TInstruments in(kSampleRate);
+    bool ok = DoorKnock(dir, in);
+    ok = Coins1(dir, in) && ok;
+    ok = Coins2(dir, in) && ok;
+    ok = AddToBag(dir, in) && ok;
+    return ok;
+}
