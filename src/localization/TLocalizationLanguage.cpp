@@ -4,56 +4,34 @@
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationText.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
+#include "platform/os/OsFiles.h"
+
+#include <cstdint>
 
 namespace {
 
 constexpr const char* CREATE_SOURCE = "TLocalizationLanguage.Create()";
 
 // Reads a whole regular file. On failure `error` says why and false is returned.
-bool ReadWholeFile(const std::string& url, std::string& bytes, std::string& error) {
-    struct stat st {};
-    if (::stat(url.c_str(), &st) != 0) {
-        error = std::strerror(errno);
+bool ReadLanguageFile(const std::string& url, std::string& bytes, std::string& error) {
+    const int type = os::FileType(url);
+    if (type == os::FILETYPE_NONE) {
+        error = "no such file";
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
+    if (type != os::FILETYPE_FILE) {
         error = "not a regular file";
         return false;
     }
-    if (static_cast<unsigned long long>(st.st_size) > TLocalizationLanguage::MAX_FILE_SIZE) {
-        error = "file is larger than " + std::to_string(TLocalizationLanguage::MAX_FILE_SIZE) + " bytes";
+    if (os::FileSize(url) > static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE)) {
+        error = "larger than " + std::to_string(TLocalizationLanguage::MAX_FILE_SIZE) + " bytes";
         return false;
     }
-    std::FILE* f = std::fopen(url.c_str(), "rb");
-    if (f == nullptr) {
-        error = std::strerror(errno);
+    if (!os::ReadWholeFile(url, bytes, static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE))) {
+        error = "cannot be read";
         return false;
     }
-    bytes.clear();
-    char buffer[16384];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.append(buffer, got);
-        if (bytes.size() > TLocalizationLanguage::MAX_FILE_SIZE) {
-            error = "file grew beyond " + std::to_string(TLocalizationLanguage::MAX_FILE_SIZE) + " bytes";
-            ok = false;
-            break;
-        }
-        if (got < sizeof buffer) {
-            if (std::ferror(f)) {
-                error = "read error";
-                ok = false;
-            }
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
+    return true;
 }
 
 } // namespace
@@ -75,7 +53,7 @@ std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::Create(const std::
     }
     std::string bytes;
     std::string error;
-    if (!ReadWholeFile(url, bytes, error)) {
+    if (!ReadLanguageFile(url, bytes, error)) {
         TLogger::Log(CREATE_SOURCE, "Cannot read language file \"" + url + "\": " + error, LOG_ERR | LOG_LOAD);
         return nullptr;
     }

@@ -6,10 +6,9 @@
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizedString.h"
 
-#include <algorithm>
+#include "platform/os/OsFiles.h"
+
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 std::vector<std::string> TLocalization::GetLanguageFiles(const std::string& pattern) {
     std::vector<std::string> files;
@@ -31,20 +30,13 @@ std::vector<std::string> TLocalization::GetLanguageFiles(const std::string& patt
         }
     }
 
-    std::error_code error;
-    std::filesystem::directory_iterator it(directory.empty() ? "." : directory, error);
-    if (error) {
-        TLogger::Log("TLocalization.GetLanguageFiles()",
-                     "Cannot list folder \"" + (directory.empty() ? std::string(".") : directory) +
-                         "\": " + error.message(),
+    const std::string folder = directory.empty() ? std::string(".") : directory;
+    if (os::FileType(folder) != os::FILETYPE_DIR) {
+        TLogger::Log("TLocalization.GetLanguageFiles()", "No folder \"" + folder + "\" to look in.",
                      LOG_WRN | LOG_LOAD);
         return files;
     }
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-        if (error) {
-            break;
-        }
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : os::ListDir(folder)) {
         if (name == "." || name == ".." || name.size() < prefix.size() + suffix.size()) {
             continue;
         }
@@ -60,9 +52,8 @@ std::vector<std::string> TLocalization::GetLanguageFiles(const std::string& patt
             files.push_back(directory + "/" + name);
         }
     }
-    // Folder order is whatever the file system gives; a fixed order makes a
-    // later file replacing an earlier one with the same code predictable.
-    std::sort(files.begin(), files.end());
+    // The listing comes sorted by name, so which of two files with the same
+    // code wins is predictable.
     return files;
 }
 

@@ -1,8 +1,8 @@
 #include "localization/TLocalizationText.h"
 
-#include <clocale>
-#include <cwctype>
-#include <locale.h>
+#include "base/TLowerString.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -71,39 +71,10 @@ std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
-// The C library's wide-character tables know the Unicode simple mappings once a
-// UTF-8 character type is selected; the process locale is left alone.
-locale_t Utf8Ctype() {
-    static const locale_t loc = [] {
-        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-        if (l == static_cast<locale_t>(nullptr)) {
-            l = newlocale(LC_CTYPE_MASK, "C.utf8", static_cast<locale_t>(nullptr));
-        }
-        return l;
-    }();
-    return loc;
-}
-
+// Keys are lowered exactly like the data container's keys, so a text key
+// and a data key that look alike compare alike.
 char32_t LowerCodePoint(char32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') {
-        return cp + ('a' - 'A');
-    }
-    if (cp < 0xC0 || cp > 0xFFFF) {
-        return cp;
-    }
-    if (cp == 0x130) {
-        return 'i';
-    }
-    const locale_t loc = Utf8Ctype();
-    if (loc != static_cast<locale_t>(nullptr)) {
-        return static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc));
-    }
-    // Without the tables, at least Latin-1 letters are lowered (not the sign
-    // for multiplication).
-    if (cp <= 0xDE && cp != 0xD7) {
-        return cp + 0x20;
-    }
-    return cp;
+    return static_cast<char32_t>(TLowerString::LowerCodePoint(static_cast<std::uint32_t>(cp)));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ModuleInit.h"
+#include "app/TLogger.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizedString.h"
 
@@ -30,7 +32,13 @@ inline std::string WriteFile(const std::string& name, const std::string& bytes) 
 // localized strings, whatever the test before it did.
 class LocalizationTest : public ::testing::Test {
 protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override {
+        InitializeModules();
+        // Log lines go to the log file only, so what the code itself prints
+        // can be checked.
+        TLogger::setPrintMode(0);
+        Reset();
+    }
     void TearDown() override { Reset(); }
 
     static void Reset() {

@@ -1,6 +1,7 @@
 #include "localization/TLocalizationLanguage.h"
 
 #include "LocalizationTestSupport.h"
+#include "platform/os/OsFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,14 @@
 namespace {
 
 using l10ntest::Fixture;
+using l10ntest::LocalizationTest;
 using l10ntest::WriteFile;
 
 std::shared_ptr<TLocalizationLanguage> FromText(const std::string& bytes, const std::string& code = "xx") {
     return TLocalizationLanguage::CreateFromBytes(bytes, code);
 }
+
+using TLocalizationLanguageTest = LocalizationTest;
 
 struct LookupCase {
     const char* key;
@@ -22,7 +26,7 @@ struct LookupCase {
     int has;
 };
 
-TEST(TLocalizationLanguage, ReadsSectionsAndPlainKeysFromFile) {
+TEST_F(TLocalizationLanguageTest, ReadsSectionsAndPlainKeysFromFile) {
     const auto de = TLocalizationLanguage::Create(Fixture("game_de.txt"), "");
     ASSERT_TRUE(de);
     EXPECT_EQ(de->languageCode, "de");
@@ -46,7 +50,7 @@ TEST(TLocalizationLanguage, ReadsSectionsAndPlainKeysFromFile) {
     }
 }
 
-TEST(TLocalizationLanguage, ParsesLinesAsTheFormatSays) {
+TEST_F(TLocalizationLanguageTest, ParsesLinesAsTheFormatSays) {
     const struct {
         const char* name;
         std::string text;
@@ -85,7 +89,7 @@ TEST(TLocalizationLanguage, ParsesLinesAsTheFormatSays) {
     EXPECT_EQ(*nul->Find("k"), std::string("a\0b", 3));
 }
 
-TEST(TLocalizationLanguage, SectionEntryDoesNotOverridePlainKey) {
+TEST_F(TLocalizationLanguageTest, SectionEntryDoesNotOverridePlainKey) {
     const auto lang = FromText("name = plain\n[s]\nname = sectioned\nother = first\n[t]\nother = second\n");
     EXPECT_EQ(lang->Get("name"), "plain");
     EXPECT_EQ(lang->Get("name", "s"), "sectioned");
@@ -98,7 +102,7 @@ TEST(TLocalizationLanguage, SectionEntryDoesNotOverridePlainKey) {
     EXPECT_EQ(later->Get("name", "s"), "sectioned");
 }
 
-TEST(TLocalizationLanguage, ReplacesEscapesInOrder) {
+TEST_F(TLocalizationLanguageTest, ReplacesEscapesInOrder) {
     const struct {
         const char* line;
         const char* value;
@@ -119,7 +123,7 @@ TEST(TLocalizationLanguage, ReplacesEscapesInOrder) {
     }
 }
 
-TEST(TLocalizationLanguage, LineEndsAndByteOrderMarks) {
+TEST_F(TLocalizationLanguageTest, LineEndsAndByteOrderMarks) {
     // Carriage returns stay at the line ends: entries survive (trimmed), section
     // lines are not recognised.
     const auto crlf = FromText("[menu]\r\nquit = Quit\r\nsay = a\\n\r\n");
@@ -146,7 +150,7 @@ TEST(TLocalizationLanguage, LineEndsAndByteOrderMarks) {
     }
 }
 
-TEST(TLocalizationLanguage, OverlongLinesAndManyLinesAreRead) {
+TEST_F(TLocalizationLanguageTest, OverlongLinesAndManyLinesAreRead) {
     std::string longValue(1 << 20, 'v');
     std::string text = "k = " + longValue + "\n";
     for (int i = 0; i < 20000; ++i) {
@@ -158,7 +162,7 @@ TEST(TLocalizationLanguage, OverlongLinesAndManyLinesAreRead) {
     EXPECT_EQ(lang->map.size(), 20001u);
 }
 
-TEST(TLocalizationLanguage, HasSubCountsConsecutiveVariantsUpToEleven) {
+TEST_F(TLocalizationLanguageTest, HasSubCountsConsecutiveVariantsUpToEleven) {
     std::string many;
     for (int i = 1; i <= 15; ++i) {
         many += "many" + std::to_string(i) + " = m\n";
@@ -177,7 +181,7 @@ TEST(TLocalizationLanguage, HasSubCountsConsecutiveVariantsUpToEleven) {
     }
 }
 
-TEST(TLocalizationLanguage, CreateFailsCleanlyOnBadInput) {
+TEST_F(TLocalizationLanguageTest, CreateFailsCleanlyOnBadInput) {
     // No code given and none in the name.
     EXPECT_EQ(TLocalizationLanguage::Create(Fixture("untagged.txt"), ""), nullptr);
     // An explicit code makes the same file loadable.
@@ -191,6 +195,26 @@ TEST(TLocalizationLanguage, CreateFailsCleanlyOnBadInput) {
     const auto empty = TLocalizationLanguage::Create(WriteFile("empty_de.txt", ""), "");
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->map.empty());
+}
+
+TEST_F(TLocalizationLanguageTest, FailuresLeaveAClearLineInTheLog) {
+    const struct {
+        const char* url;
+        const char* code;
+        const char* logged;
+    } cases[] = {
+        {"missing_de.txt", "", "Cannot read language file \"missing_de.txt\": no such file"},
+        {"untagged.txt", "", "No language was specified for loading the resource file"},
+        {"untagged.txt", "", "Language file \"untagged.txt\" not loaded."},
+    };
+    WriteFile("untagged.txt", "k = v\n");
+    for (const auto& c : cases) {
+        EXPECT_EQ(TLocalizationLanguage::Create(c.url, c.code), nullptr);
+        std::string log;
+        ASSERT_TRUE(os::ReadWholeFile("log.app.txt", log));
+        EXPECT_NE(log.find(c.logged), std::string::npos) << c.logged;
+        EXPECT_NE(log.find("TLOCALIZATIONLANGUAGE.CREATE()"), std::string::npos);
+    }
 }
 
 } // namespace
