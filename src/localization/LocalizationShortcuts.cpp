@@ -3,9 +3,13 @@
 #include "localization/TLocalization.h"
 #include "localization/TLocalizedString.h"
 
-std::string GetLocale(const std::string& key) { return TLocalization::GetString(key, ""); }
+std::string GetLocale(const std::string& key) {
+    return TLocalization::GetString(key, "");
+}
 
-std::string GetRandomLocale(const std::string& key) { return TLocalization::GetRandomString(key, -1); }
+std::string GetRandomLocale(const std::string& key) {
+    return TLocalization::GetRandomString(key, -1);
+}
 
 std::string GetRandomLocale2(const std::vector<std::string>& keys) {
     return TLocalization::GetRandomString2(keys, -1);

@@ -39,8 +39,7 @@ bool HasRandomKey(const TLocalizationLanguage& language, const std::string& key)
 // The language a lookup uses when a fallback exists that differs from the
 // current one and the current language does not know the key; otherwise the
 // current language (possibly null, when none is set).
-template <typename Knows>
-const TLocalizationLanguage* ChooseLanguage(Knows knows) {
+template <typename Knows> const TLocalizationLanguage* ChooseLanguage(Knows knows) {
     const auto& s = State();
     if (s.fallback && s.fallback != s.current) {
         if (s.current && knows(*s.current)) {
@@ -129,7 +128,8 @@ std::string TLocalization::GetRandomString(const std::string& key, int) {
 
 std::string TLocalization::GetRandomString2(const std::vector<std::string>& keys, int) {
     const TLocalizationLanguage* language = ChooseLanguage([&](const TLocalizationLanguage& l) {
-        return std::any_of(keys.begin(), keys.end(), [&](const std::string& k) { return HasRandomKey(l, k); });
+        return std::any_of(keys.begin(), keys.end(),
+                           [&](const std::string& k) { return HasRandomKey(l, k); });
     });
     return _GetRandomString2(language, keys);
 }
@@ -244,7 +244,9 @@ void TLocalization::Dispose() {
     s.fallback.reset();
 }
 
-void TLocalization::SeedRandom(std::uint32_t seed) { State().random.seed(seed); }
+void TLocalization::SeedRandom(std::uint32_t seed) {
+    State().random.seed(seed);
+}
 
 std::vector<std::string> TLocalization::GetLanguageCodes() {
     std::vector<std::string> codes;

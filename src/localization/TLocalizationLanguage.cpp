@@ -36,6 +36,11 @@ bool ReadLanguageFile(const std::string& url, std::string& bytes, std::string& e
 
 } // namespace
 
+const TTypeInfo& TLocalizationLanguage::TypeInfo() {
+    static const TTypeInfo info("TLocalizationLanguage", &TObject::TypeInfo());
+    return info;
+}
+
 std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::Create(const std::string& url,
                                                                      const std::string& languageCode) {
     std::string code = languageCode;
@@ -54,7 +59,8 @@ std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::Create(const std::
     std::string bytes;
     std::string error;
     if (!ReadLanguageFile(url, bytes, error)) {
-        TLogger::Log(CREATE_SOURCE, "Cannot read language file \"" + url + "\": " + error, LOG_ERR | LOG_LOAD);
+        TLogger::Log(CREATE_SOURCE, "Cannot read language file \"" + url + "\": " + error,
+                     LOG_ERR | LOG_LOAD);
         return nullptr;
     }
     auto language = CreateFromBytes(bytes, code);
@@ -72,8 +78,8 @@ std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::Create(const std::
     return language;
 }
 
-std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::CreateFromBytes(std::string_view bytes,
-                                                                              const std::string& languageCode) {
+std::shared_ptr<TLocalizationLanguage>
+TLocalizationLanguage::CreateFromBytes(std::string_view bytes, const std::string& languageCode) {
     auto language = std::make_shared<TLocalizationLanguage>();
     language->languageCode = languageCode;
     language->ReadText(TLocalizationText::DecodeFileBytes(bytes));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TObject.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -8,8 +10,11 @@
 
 // One language: the texts read from a language file, stored under their
 // lower-cased keys. Sections are kept as "section::key" prefixes.
-class TLocalizationLanguage {
+class TLocalizationLanguage : public TObject {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     // Language files are small; anything far larger is not one of ours and is
     // refused rather than read into memory.
     static constexpr std::size_t MAX_FILE_SIZE = 16u * 1024u * 1024u;
@@ -19,8 +24,6 @@ public:
 
     std::map<std::string, std::string> map;
     std::string languageCode;
-
-    virtual ~TLocalizationLanguage() = default;
 
     // Reads the language file at `url`. An empty `languageCode` is taken from
     // the file name ("name_language.extension"). Returns null, after logging

@@ -63,7 +63,8 @@ std::string TLocalization::GetTranslationState(const std::string& languageCode) 
     const auto other = GetLanguage(languageCode);
     if (!base || !other) {
         TLogger::Log("TLocalization.PrintCurrentTranslationState()",
-                     "Language \"" + (base ? languageCode : baseCode) + "\" is not loaded; nothing to compare.",
+                     "Language \"" + (base ? languageCode : baseCode) +
+                         "\" is not loaded; nothing to compare.",
                      LOG_WRN);
         return "";
     }

@@ -58,16 +58,29 @@ std::vector<std::string> SplitSerialized(const std::string& text) {
 
 } // namespace
 
+const TTypeInfo& TLocalizedString::TypeInfo() {
+    static const TTypeInfo info("TLocalizedString", &TObject::TypeInfo());
+    return info;
+}
+
 std::shared_ptr<TLocalizedString> TLocalizedString::Copy() const {
     auto copy = std::make_shared<TLocalizedString>();
     copy->values = values;
     return copy;
 }
 
-void TLocalizedString::SetCurrentLanguage(const std::string& languageCode) { Codes().current = languageCode; }
-std::string TLocalizedString::GetCurrentLanguage() { return Codes().current; }
-void TLocalizedString::SetFallbackLanguage(const std::string& languageCode) { Codes().fallback = languageCode; }
-std::string TLocalizedString::GetFallbackLanguage() { return Codes().fallback; }
+void TLocalizedString::SetCurrentLanguage(const std::string& languageCode) {
+    Codes().current = languageCode;
+}
+std::string TLocalizedString::GetCurrentLanguage() {
+    return Codes().current;
+}
+void TLocalizedString::SetFallbackLanguage(const std::string& languageCode) {
+    Codes().fallback = languageCode;
+}
+std::string TLocalizedString::GetFallbackLanguage() {
+    return Codes().fallback;
+}
 
 TLocalizedString& TLocalizedString::Set(const std::string& text, const std::string& languageCode) {
     values[languageCode.empty() ? Codes().fallback : languageCode] = text;

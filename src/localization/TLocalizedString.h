@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TObject.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -8,14 +10,15 @@
 // One text in several languages at once, keyed by language code. An empty
 // language code stands for "not given" throughout: Set then uses the fallback
 // code and Get the current one.
-class TLocalizedString {
+class TLocalizedString : public TObject {
 public:
     static constexpr const char* BASE_LANGUAGE = "de";
 
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     // Language code → text, ordered by code.
     std::map<std::string, std::string> values;
-
-    virtual ~TLocalizedString() = default;
 
     virtual std::shared_ptr<TLocalizedString> Copy() const;
 
@@ -33,7 +36,8 @@ public:
     // Replaces `find` in each language's text by `with`'s text of the same
     // language (with fallback). A null `with` changes nothing.
     virtual TLocalizedString& ReplaceLocalized(const std::string& find, const TLocalizedString* with);
-    TLocalizedString& ReplaceLocalized(const std::string& find, const std::shared_ptr<TLocalizedString>& with) {
+    TLocalizedString& ReplaceLocalized(const std::string& find,
+                                       const std::shared_ptr<TLocalizedString>& with) {
         return ReplaceLocalized(find, with.get());
     }
     virtual int HasLanguageKey(const std::string& languageCode) const;
@@ -50,7 +54,7 @@ public:
     TLocalizedString& Append(const std::shared_ptr<TLocalizedString>& other) { return Append(other.get()); }
 
     // One line per language in code order: code ": " text.
-    virtual std::string ToString() const;
+    std::string ToString() const override;
 
     bool operator==(const TLocalizedString& other) const { return values == other.values; }
 };

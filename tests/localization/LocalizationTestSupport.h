@@ -19,7 +19,9 @@ inline std::string FixtureDir() {
     return std::string(source ? source : ".") + "/tests/localization/fixtures/lang";
 }
 
-inline std::string Fixture(const std::string& name) { return FixtureDir() + "/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return FixtureDir() + "/" + name;
+}
 
 // Writes `bytes` exactly as given into a file of the test's scratch folder.
 inline std::string WriteFile(const std::string& name, const std::string& bytes) {

@@ -28,7 +28,7 @@ TEST(TLocalizationFileName, LanguageCodeFromFileName) {
         {"game_de.txt.bak", "de"},
         {"game.txt", ""},
         {"game_.txt", ""},
-        {"lang_files/game.txt", ""},     // an underscore in a folder is no language
+        {"lang_files/game.txt", ""}, // an underscore in a folder is no language
         {"lang_files\\game.txt", ""},
         {"lang_files/game_it.txt", "it"},
         {"", ""},
@@ -71,12 +71,12 @@ TEST_F(TLocalizationFiles, ListsMatchingEntriesOfTheFolder) {
         {"langs/*_fr.txt", V{"langs/other_fr.txt"}},
         {"langs\\game_d*", V{"langs/game_de.txt"}},
         {"langs/game_*", V{"langs/game_.txt", "langs/game_EN.TXT", "langs/game_de.txt", "langs/game_en.txt"}},
-        {"langs/x.txt*x.txt", V{}},      // prefix and suffix may not overlap
+        {"langs/x.txt*x.txt", V{}}, // prefix and suffix may not overlap
         {"langs/x*.txt", V{"langs/x.txt"}},
-        {"langs/game_de.txt", V{}},      // no "*": nothing
+        {"langs/game_de.txt", V{}}, // no "*": nothing
         {"", V{}},
         {"missing_folder/*.txt", V{}},
-        {"*.lng", V{"top_xx.lng"}},      // the working directory, named relative to it
+        {"*.lng", V{"top_xx.lng"}}, // the working directory, named relative to it
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TLocalization::GetLanguageFiles(c.pattern), c.files) << c.pattern;
@@ -135,7 +135,8 @@ TEST_F(LocalizationTest, ListingShowsTranslatedAndMissingKeys) {
                                  "de |greeting2 = Guten Abend!\n"
                                  "en |greeting2 = \n" +
                                  zw +
-                                 "de |greeting3 = S\xC3\xBC\xC3\x9F" "es oder Saures!\n"
+                                 "de |greeting3 = S\xC3\xBC\xC3\x9F"
+                                 "es oder Saures!\n"
                                  "en |greeting3 = \n" +
                                  zw +
                                  "de |menu::start = Los geht's\n"

@@ -33,15 +33,15 @@ TEST_F(TLocalizationLanguageTest, ReadsSectionsAndPlainKeysFromFile) {
     const LookupCase cases[] = {
         {"title", "", "S\xC3\xBC\xC3\x9Figkeiten", 1},
         {"TITLE", "", "S\xC3\xBC\xC3\x9Figkeiten", 1},
-        {"start", "", "Spiel starten", 1},           // the earlier plain entry keeps the plain key
+        {"start", "", "Spiel starten", 1}, // the earlier plain entry keeps the plain key
         {"start", "menu", "Los geht's", 1},
         {"START", "MENU", "Los geht's", 1},
         {"quit", "menu", "Beenden", 1},
-        {"quit", "", "Beenden", 1},                  // a section entry also serves the plain key
-        {"only_de", "", "Nur auf Deutsch", 1},       // "[]" ended the section
+        {"quit", "", "Beenden", 1},            // a section entry also serves the plain key
+        {"only_de", "", "Nur auf Deutsch", 1}, // "[]" ended the section
         {"only_de", "menu", "menu::only_de", 0},
         {"nothing", "", "nothing", 0},
-        {"Nothing", "Menu", "Menu::Nothing", 0},     // missing: the prefixed key as written
+        {"Nothing", "Menu", "Menu::Nothing", 0}, // missing: the prefixed key as written
         {"// Texte des Spiels", "", "// Texte des Spiels", 0},
     };
     for (const auto& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(TLocalizationLanguageTest, ReplacesEscapesInOrder) {
         {"k = a\\nb", "a\nb"},
         {"k = a\\tb", "a\tb"},
         {"k = a\\\\b", "a\\b"},
-        {"k = a\\\\tb", "a\tb"},      // doubled backslashes are reduced first
+        {"k = a\\\\tb", "a\tb"}, // doubled backslashes are reduced first
         {"k = a\\\\nb", "a\nb"},
         {"k = a\\\\\\\\b", "a\\\\b"}, // four become two
         {"k = a\\qb", "a\\qb"},       // unknown escape stays
@@ -137,7 +137,8 @@ TEST_F(TLocalizationLanguageTest, LineEndsAndByteOrderMarks) {
         const char* name;
         std::string bytes;
     } files[] = {
-        {"utf8_xx.txt", "\xEF\xBB\xBF" "k = \xC3\xBC\n"},
+        {"utf8_xx.txt", "\xEF\xBB\xBF"
+                        "k = \xC3\xBC\n"},
         {"utf16le_xx.txt", std::string("\xFF\xFEk\0=\0\xFC\0\n\0", 10)},
         {"utf16be_xx.txt", std::string("\xFE\xFF\0k\0=\0\xFC\0\n", 10)},
         {"latin1_xx.txt", "k = \xFC\n"},
@@ -173,8 +174,8 @@ TEST_F(TLocalizationLanguageTest, HasSubCountsConsecutiveVariantsUpToEleven) {
         const char* group;
         int expected;
     } cases[] = {
-        {"solo", "", 1}, {"gap", "", 2}, {"hi", "g", 3}, {"HI", "G", 3}, {"hi", "", 3}, {"many", "", 12},
-        {"absent", "", 1},
+        {"solo", "", 1}, {"gap", "", 2},   {"hi", "g", 3},    {"HI", "G", 3},
+        {"hi", "", 3},   {"many", "", 12}, {"absent", "", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lang->HasSub(c.key, c.group), c.expected) << c.group << "::" << c.key;

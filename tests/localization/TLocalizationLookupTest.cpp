@@ -20,8 +20,7 @@ std::shared_ptr<TLocalizationLanguage> Lang(const std::string& code, const std::
     return TLocalizationLanguage::CreateFromBytes(text, code);
 }
 
-template <typename Draw>
-std::set<std::string> DrawMany(Draw draw, int times = 300) {
+template <typename Draw> std::set<std::string> DrawMany(Draw draw, int times = 300) {
     std::set<std::string> seen;
     for (int i = 0; i < times; ++i) {
         seen.insert(draw());
@@ -41,16 +40,16 @@ TEST_F(TLocalizationLookup, FallsBackToTheOtherLanguage) {
         const char* text;
     } cases[] = {
         {"en", "de", "title", "", "Sweets"},
-        {"en", "de", "only_de", "", "Nur auf Deutsch"},     // current lacks it
-        {"en", "de", "start", "menu", "Los geht's"},        // ... also inside a group
+        {"en", "de", "only_de", "", "Nur auf Deutsch"}, // current lacks it
+        {"en", "de", "start", "menu", "Los geht's"},    // ... also inside a group
         {"en", "de", "QUIT", "Menu", "Quit"},
-        {"en", "de", "neither", "", "neither"},             // the key comes back
+        {"en", "de", "neither", "", "neither"}, // the key comes back
         {"en", "de", "neither", "menu", "menu::neither"},
         {"de", "en", "farewell", "", "Good night"},
-        {"de", "de", "farewell", "", "farewell"},           // fallback equals current
-        {"de", "", "farewell", "", "farewell"},             // no fallback
-        {"", "en", "title", "", "Sweets"},                  // only a fallback
-        {"", "", "title", "", "title"},                     // nothing chosen
+        {"de", "de", "farewell", "", "farewell"}, // fallback equals current
+        {"de", "", "farewell", "", "farewell"},   // no fallback
+        {"", "en", "title", "", "Sweets"},        // only a fallback
+        {"", "", "title", "", "title"},           // nothing chosen
     };
     for (const auto& c : cases) {
         Reset();
@@ -139,13 +138,13 @@ TEST_F(TLocalizationLookup, FillsPlaceholdersInOrder) {
         const char* text;
     } cases[] = {
         {"score", {"250", "1000"}, "Score: 250 of 1000"},
-        {"score", {"250"}, "Score: 250 of %2"},        // no argument: stays as written
+        {"score", {"250"}, "Score: 250 of %2"}, // no argument: stays as written
         {"score", {}, "Score: %1 of %2"},
         {"twice", {"x"}, "x-x"},
-        {"ten", twelve, "[a0] [a] [a1]"},              // %1 is replaced before %10 gets its turn
+        {"ten", twelve, "[a0] [a] [a1]"}, // %1 is replaced before %10 gets its turn
         {"none", {"a"}, "no placeholders"},
         {"gap", {"1", "2", "3"}, "1 3 %9"},
-        {"missing %1", {"key"}, "missing key"},        // the returned key gets them too
+        {"missing %1", {"key"}, "missing key"}, // the returned key gets them too
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TLocalization::GetStringWithParams(c.key, "", c.params), c.text) << c.key;
@@ -155,7 +154,9 @@ TEST_F(TLocalizationLookup, FillsPlaceholdersInOrder) {
 TEST_F(TLocalizationLookup, RandomVariantIsOneOfTheNumberedTexts) {
     LoadGameLanguages();
     TLocalization::SetCurrentLanguage("de");
-    const std::set<std::string> greetings = {"Hallo!", "Guten Abend!", "S\xC3\xBC\xC3\x9F" "es oder Saures!"};
+    const std::set<std::string> greetings = {"Hallo!", "Guten Abend!",
+                                             "S\xC3\xBC\xC3\x9F"
+                                             "es oder Saures!"};
     EXPECT_EQ(DrawMany([] { return TLocalization::GetRandomString("greeting"); }), greetings);
     EXPECT_EQ(DrawMany([] { return GetRandomLocale("Greeting"); }), greetings);
     // A key without variants gives its own text; an unknown key itself.
@@ -194,13 +195,10 @@ TEST_F(TLocalizationLookup, RandomAmongSeveralKeys) {
         std::vector<std::string> keys;
         std::set<std::string> results;
     } cases[] = {
-        {{"a"}, {"A"}},
-        {{"a", "b"}, {"A", "B1", "B2"}},
-        {{"c"}, {"C", "C1"}},            // the key itself and its variants
-        {{"zz", "a"}, {"A"}},
-        {{"zz", "yy"}, {"zz"}},          // none: the first key
-        {{}, {""}},
-        {{"nl"}, {"x\ry"}},
+        {{"a"}, {"A"}},       {{"a", "b"}, {"A", "B1", "B2"}},
+        {{"c"}, {"C", "C1"}},                         // the key itself and its variants
+        {{"zz", "a"}, {"A"}}, {{"zz", "yy"}, {"zz"}}, // none: the first key
+        {{}, {""}},           {{"nl"}, {"x\ry"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DrawMany([&] { return TLocalization::GetRandomString2(c.keys); }), c.results)
@@ -215,8 +213,8 @@ TEST_F(TLocalizationLookup, LocalizedStringHoldsEveryLanguage) {
     LoadGameLanguages();
     TLocalization::SetCurrentLanguage("de");
     const auto title = TLocalization::GetLocalizedString("title");
-    EXPECT_EQ(title->values, (std::map<std::string, std::string>{{"de", "S\xC3\xBC\xC3\x9Figkeiten"},
-                                                                 {"en", "Sweets"}}));
+    EXPECT_EQ(title->values,
+              (std::map<std::string, std::string>{{"de", "S\xC3\xBC\xC3\x9Figkeiten"}, {"en", "Sweets"}}));
     // Each language answers on its own, a missing key with the key.
     const auto quit = GetLocalizedLocale("only_de");
     EXPECT_EQ(quit->Get("de"), "Nur auf Deutsch");

@@ -17,13 +17,31 @@ TEST(TLocalizationText, DecodesByByteOrderMark) {
         {"no mark: every byte one character", std::string("a\xE4\xFC", 3), "a\xC3\xA4\xC3\xBC"},
         {"no mark: UTF-8 bytes are read one by one", "\xC3\xA4", "\xC3\x83\xC2\xA4"},
         {"UTF-8 mark dropped", "\xEF\xBB\xBFk=\xC3\xA4", "k=\xC3\xA4"},
-        {"UTF-8 mark, broken sequence replaced", "\xEF\xBB\xBF" "a\xC3" "b", "a\xEF\xBF\xBD" "b"},
+        {"UTF-8 mark, broken sequence replaced",
+         "\xEF\xBB\xBF"
+         "a\xC3"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {"UTF-8 mark, overlong form replaced", "\xEF\xBB\xBF\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
-        {"UTF-16 little endian", std::string("\xFF\xFE" "a\0\xE4\0", 6), "a\xC3\xA4"},
+        {"UTF-16 little endian",
+         std::string("\xFF\xFE"
+                     "a\0\xE4\0",
+                     6),
+         "a\xC3\xA4"},
         {"UTF-16 big endian", std::string("\xFE\xFF\0a\0\xE4", 6), "a\xC3\xA4"},
         {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
-        {"UTF-16 lone surrogate replaced", std::string("\xFF\xFE\x3D\xD8" "a\0", 6), "\xEF\xBF\xBD" "a"},
-        {"UTF-16 odd trailing byte replaced", std::string("\xFF\xFE" "a\0b", 5), "a\xEF\xBF\xBD"},
+        {"UTF-16 lone surrogate replaced",
+         std::string("\xFF\xFE\x3D\xD8"
+                     "a\0",
+                     6),
+         "\xEF\xBF\xBD"
+         "a"},
+        {"UTF-16 odd trailing byte replaced",
+         std::string("\xFF\xFE"
+                     "a\0b",
+                     5),
+         "a\xEF\xBF\xBD"},
         {"UTF-16 mark alone", "\xFF\xFE", ""},
         {"empty", "", ""},
     };
@@ -38,13 +56,19 @@ TEST(TLocalizationText, LowerCasesAsKeysCompare) {
         const char* out;
     } cases[] = {
         {"Menu::QUIT", "menu::quit"},
-        {"\xC3\x84PFEL", "\xC3\xA4pfel"},                 // ÄPFEL -> äpfel
-        {"STRA\xC3\x9F" "E", "stra\xC3\x9F" "e"},         // ß has no simple upper/lower pair change
-        {"\xC4\xB0", "i"},                                // İ -> i
-        {"\xCE\xA3\xCE\x9F", "\xCF\x83\xCE\xBF"},         // ΣΟ -> σο
-        {"\xD0\x94\xD0\x90", "\xD0\xB4\xD0\xB0"},         // ДА -> да
-        {"\xC3\x97", "\xC3\x97"},                         // the multiplication sign stays
-        {"bad\xFF" "BYTE", "bad\xFF" "byte"},             // invalid bytes pass through
+        {"\xC3\x84PFEL", "\xC3\xA4pfel"}, // ÄPFEL -> äpfel
+        {"STRA\xC3\x9F"
+         "E",
+         "stra\xC3\x9F"
+         "e"},                                    // ß has no simple upper/lower pair change
+        {"\xC4\xB0", "i"},                        // İ -> i
+        {"\xCE\xA3\xCE\x9F", "\xCF\x83\xCE\xBF"}, // ΣΟ -> σο
+        {"\xD0\x94\xD0\x90", "\xD0\xB4\xD0\xB0"}, // ДА -> да
+        {"\xC3\x97", "\xC3\x97"},                 // the multiplication sign stays
+        {"bad\xFF"
+         "BYTE",
+         "bad\xFF"
+         "byte"}, // invalid bytes pass through
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -68,10 +92,8 @@ TEST(TLocalizationText, ReplaceAllIsLeftToRightAndIgnoresEmptyFind) {
         const char* with;
         const char* result;
     } cases[] = {
-        {"aaa", "aa", "b", "ba"},
-        {"%1 and %1", "%1", "x", "x and x"},
-        {"abc", "", "zz", "abc"},
-        {"abc", "c", "cc", "abcc"},
+        {"aaa", "aa", "b", "ba"}, {"%1 and %1", "%1", "x", "x and x"},
+        {"abc", "", "zz", "abc"}, {"abc", "c", "cc", "abcc"},
         {"", "a", "b", ""},
     };
     for (const auto& c : cases) {

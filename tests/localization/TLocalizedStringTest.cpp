@@ -61,9 +61,9 @@ TEST_F(TLocalizedStringTest, SetWithoutCodeUsesTheFallbackCode) {
 TEST_F(TLocalizedStringTest, SerializedFormReadsBackEqual) {
     const Values cases[] = {
         {{"de", "Hallo"}, {"en", "Hello"}},
-        {{"en", "Time:"}, {"fr", ":start"}},                  // colons at the ends of a text
-        {{"en", "a::b:::c"}},                                 // the separator inside a text
-        {{"en", "back\\slash\\"}, {"it", "\\:"}},             // backslashes, also before a colon
+        {{"en", "Time:"}, {"fr", ":start"}},      // colons at the ends of a text
+        {{"en", "a::b:::c"}},                     // the separator inside a text
+        {{"en", "back\\slash\\"}, {"it", "\\:"}}, // backslashes, also before a colon
         {{"en", ""}, {"fr", "empty next door"}},
         {{"de", "Zeile\nzwei\tTab \xC3\xBC"}},
         {{"x:y", "code with colon"}},
@@ -92,15 +92,15 @@ TEST_F(TLocalizedStringTest, DeserializingOddInputNeverBreaks) {
         const char* text;
         Values values;
     } cases[] = {
-        {"de::Hallo::en", {{"de", "Hallo"}}},               // a code without its text
+        {"de::Hallo::en", {{"de", "Hallo"}}}, // a code without its text
         {"de", {}},
         {"", {}},
-        {"::", {{"en", ""}}},                                // empty code: the fallback code
-        {"de::a\\qb", {{"de", "a\\qb"}}},                   // unknown escape kept
-        {"de::end\\", {{"de", "end\\"}}},                   // lone trailing backslash kept
-        {"de::x:y", {{"de", "x:y"}}},                        // a single colon is no separator
+        {"::", {{"en", ""}}},             // empty code: the fallback code
+        {"de::a\\qb", {{"de", "a\\qb"}}}, // unknown escape kept
+        {"de::end\\", {{"de", "end\\"}}}, // lone trailing backslash kept
+        {"de::x:y", {{"de", "x:y"}}},     // a single colon is no separator
         {"de:::y", {{"de", ":y"}}},
-        {"de::1::de::2", {{"de", "2"}}},                     // a later pair replaces
+        {"de::1::de::2", {{"de", "2"}}}, // a later pair replaces
     };
     for (const auto& c : cases) {
         TLocalizedString s;
