@@ -4,6 +4,7 @@
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizedString.h"
+#include "platform/os/OsRandom.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto language = TLocalizationLanguage::CreateFromBytes(bytes, "de");
 
     TLocalization::Dispose();
-    TLocalization::SeedRandom(static_cast<std::uint32_t>(size));
+    os::SeedRandom(static_cast<std::uint32_t>(size));
     TLocalization::AddLanguage(language);
     TLocalization::AddLanguage(TLocalizationLanguage::CreateFromBytes(bytes.substr(size / 2), "en"));
     TLocalization::SetCurrentLanguage("de");

@@ -4,10 +4,10 @@
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizationText.h"
 #include "localization/TLocalizedString.h"
+#include "platform/os/OsRandom.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -15,7 +15,6 @@ struct TLocalizationState {
     std::map<std::string, std::shared_ptr<TLocalizationLanguage>> languages;
     std::shared_ptr<TLocalizationLanguage> current;
     std::shared_ptr<TLocalizationLanguage> fallback;
-    std::mt19937 random{std::random_device{}()};
 };
 
 TLocalizationState& State() {
@@ -23,11 +22,8 @@ TLocalizationState& State() {
     return state;
 }
 
-// 1 to n inclusive.
-int RandomFrom1To(int n) {
-    std::uniform_int_distribution<int> pick(1, n);
-    return pick(State().random);
-}
+// 1 to n inclusive, from the program's one random source.
+int RandomFrom1To(int n) { return os::Rand(1, n); }
 
 // A language counts as knowing a key for the random lookups when it has the
 // key itself or its first numbered variant: a key given only as variants is
@@ -242,10 +238,6 @@ void TLocalization::Dispose() {
     s.languages.clear();
     s.current.reset();
     s.fallback.reset();
-}
-
-void TLocalization::SeedRandom(std::uint32_t seed) {
-    State().random.seed(seed);
 }
 
 std::vector<std::string> TLocalization::GetLanguageCodes() {

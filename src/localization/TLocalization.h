@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,8 +59,6 @@ public:
     // return the key; languages may be loaded afresh.
     static void Dispose();
 
-    // Makes the random lookups repeatable.
-    static void SeedRandom(std::uint32_t seed);
     // The codes of the loaded languages, in order.
     static std::vector<std::string> GetLanguageCodes();
 };

@@ -4,6 +4,7 @@
 #include "app/TLogger.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizedString.h"
+#include "platform/os/OsRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
         TLocalization::Dispose();
         TLocalizedString::SetCurrentLanguage("de");
         TLocalizedString::SetFallbackLanguage("en");
-        TLocalization::SeedRandom(1234);
+        os::SeedRandom(1234);
     }
 
     static void LoadGameLanguages() {
