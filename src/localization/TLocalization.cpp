@@ -23,7 +23,9 @@ TLocalizationState& State() {
 }
 
 // 1 to n inclusive, from the program's one random source.
-int RandomFrom1To(int n) { return os::Rand(1, n); }
+int RandomFrom1To(int n) {
+    return os::Rand(1, n);
+}
 
 // A language counts as knowing a key for the random lookups when it has the
 // key itself or its first numbered variant: a key given only as variants is

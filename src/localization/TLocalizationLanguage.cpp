@@ -64,6 +64,13 @@ std::shared_ptr<TLocalizationLanguage> TLocalizationLanguage::Create(const std::
         return nullptr;
     }
     auto language = CreateFromBytes(bytes, code);
+    if (!TLocalizationText::HasByteOrderMark(bytes) && TLocalizationText::LooksLikeUtf8(bytes)) {
+        TLogger::Log(CREATE_SOURCE,
+                     "Language file \"" + url +
+                         "\" has no byte-order mark, so every byte is read as one character, but it looks "
+                         "like UTF-8. Save it as UTF-8 with a byte-order mark.",
+                     LOG_WRN | LOG_LOAD);
+    }
     if (language->HadCarriageReturnSections()) {
         TLogger::Log(CREATE_SOURCE,
                      "Language file \"" + url +

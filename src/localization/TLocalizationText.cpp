@@ -131,6 +131,28 @@ std::string TLocalizationText::DecodeFileBytes(std::string_view bytes) {
     return out;
 }
 
+bool TLocalizationText::HasByteOrderMark(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.size() >= 2 && ((at(0) == 0xFE && at(1) == 0xFF) || (at(0) == 0xFF && at(1) == 0xFE))) {
+        return true;
+    }
+    return bytes.size() >= 3 && at(0) == 0xEF && at(1) == 0xBB && at(2) == 0xBF;
+}
+
+bool TLocalizationText::LooksLikeUtf8(std::string_view bytes) {
+    bool beyondAscii = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        char32_t cp = 0;
+        const std::size_t used = DecodeUtf8At(bytes, pos, cp);
+        if (used == 0) {
+            return false;
+        }
+        beyondAscii = beyondAscii || used > 1;
+        pos += used;
+    }
+    return beyondAscii;
+}
+
 std::string TLocalizationText::LowerCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());

@@ -16,6 +16,12 @@ public:
     // (Latin-1). Broken sequences become U+FFFD.
     static std::string DecodeFileBytes(std::string_view bytes);
 
+    // Whether the bytes start with one of the byte-order marks DecodeFileBytes knows.
+    static bool HasByteOrderMark(std::string_view bytes);
+    // Whether the bytes hold characters beyond ASCII and are valid UTF-8
+    // throughout: such a file without a mark was most likely meant as UTF-8.
+    static bool LooksLikeUtf8(std::string_view bytes);
+
     // Lower-cases ASCII A-Z and the characters from U+00C0 to U+FFFF by their
     // simple lower-case mapping; all other characters stay as they are.
     static std::string LowerCase(std::string_view text);

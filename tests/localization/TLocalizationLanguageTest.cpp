@@ -209,6 +209,20 @@ TEST_F(TLocalizationLanguageTest, FailuresLeaveAClearLineInTheLog) {
         {"untagged.txt", "", "Language file \"untagged.txt\" not loaded."},
     };
     WriteFile("untagged.txt", "k = v\n");
+    WriteFile("crlf_de.txt", "[menu]\r\nquit = Quit\r\n");
+    WriteFile("nomark_de.txt", "title = S\xC3\xBC\xC3\x9F\n");
+    WriteFile("marked_fr.txt", "\xEF\xBB\xBFtitle = S\xC3\xBC\xC3\x9F\n");
+    // Loaded, but with a warning that tells how to fix the file.
+    EXPECT_TRUE(TLocalizationLanguage::Create("crlf_de.txt", ""));
+    EXPECT_TRUE(TLocalizationLanguage::Create("nomark_de.txt", ""));
+    EXPECT_TRUE(TLocalizationLanguage::Create("marked_fr.txt", ""));
+    std::string warnings;
+    ASSERT_TRUE(os::ReadWholeFile("log.app.txt", warnings));
+    EXPECT_NE(warnings.find("\"crlf_de.txt\" has carriage returns at the ends of its section lines"),
+              std::string::npos);
+    EXPECT_NE(warnings.find("\"nomark_de.txt\" has no byte-order mark"), std::string::npos);
+    EXPECT_EQ(warnings.find("\"marked_fr.txt\" has no byte-order mark"), std::string::npos);
+
     for (const auto& c : cases) {
         EXPECT_EQ(TLocalizationLanguage::Create(c.url, c.code), nullptr);
         std::string log;

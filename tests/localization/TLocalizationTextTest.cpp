@@ -50,6 +50,28 @@ TEST(TLocalizationText, DecodesByByteOrderMark) {
     }
 }
 
+TEST(TLocalizationText, RecognisesMarksAndUnmarkedUtf8) {
+    const struct {
+        std::string bytes;
+        bool mark;
+        bool utf8;
+    } cases[] = {
+        {"\xEF\xBB\xBFk = v", true, true}, // the mark itself is valid UTF-8
+        {"\xFF\xFEk\0", true, false},
+        {"\xFE\xFF\0k", true, false},
+        {"k = S\xC3\xBC\xC3\x9F", false, true},
+        {"k = plain ASCII", false, false},
+        {"k = \xFC", false, false}, // Latin-1: not valid UTF-8
+        {"k = \xC3\xBC and \xFC", false, false},
+        {"\xEF\xBB", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TLocalizationText::HasByteOrderMark(c.bytes), c.mark) << c.bytes;
+        EXPECT_EQ(TLocalizationText::LooksLikeUtf8(c.bytes), c.utf8) << c.bytes;
+    }
+}
+
 TEST(TLocalizationText, LowerCasesAsKeysCompare) {
     const struct {
         const char* in;
