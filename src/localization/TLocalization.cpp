@@ -7,7 +7,6 @@
 #include "platform/os/OsRandom.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
