@@ -65,9 +65,37 @@ std::string TLocalization::GetString(const std::string& key, const std::string& 
 
 std::string TLocalization::GetStringWithParams(const std::string& key, const std::string& group,
                                                const std::vector<std::string>& params) {
-    std::string text = GetString(key, group);
+    // Placeholders are replaced in turn, "%1" first, so "%1" also takes the
+    // start of a "%10". Only the text itself is searched, never a parameter
+    // already put in: a parameter holding "%2" stays as it is.
+    struct TPiece {
+        std::string text;
+        bool fromText;
+    };
+    std::vector<TPiece> pieces{{GetString(key, group), true}};
     for (std::size_t i = 0; i < params.size(); ++i) {
-        TLocalizationText::ReplaceAll(text, "%" + std::to_string(i + 1), params[i]);
+        const std::string placeholder = "%" + std::to_string(i + 1);
+        std::vector<TPiece> next;
+        next.reserve(pieces.size());
+        for (TPiece& piece : pieces) {
+            if (!piece.fromText || piece.text.find(placeholder) == std::string::npos) {
+                next.push_back(std::move(piece));
+                continue;
+            }
+            std::size_t last = 0;
+            for (std::size_t pos = piece.text.find(placeholder); pos != std::string::npos;
+                 pos = piece.text.find(placeholder, last)) {
+                next.push_back({piece.text.substr(last, pos - last), true});
+                next.push_back({params[i], false});
+                last = pos + placeholder.size();
+            }
+            next.push_back({piece.text.substr(last), true});
+        }
+        pieces.swap(next);
+    }
+    std::string text;
+    for (const TPiece& piece : pieces) {
+        text += piece.text;
     }
     return text;
 }

@@ -129,7 +129,8 @@ TEST_F(TLocalizationLookup, FillsPlaceholdersInOrder) {
                                           "twice = %1-%1\n"
                                           "ten = [%10] [%1] [%11]\n"
                                           "none = no placeholders\n"
-                                          "gap = %1 %3 %9\n"));
+                                          "gap = %1 %3 %9\n"
+                                          "joined = %12\n"));
     TLocalization::SetCurrentLanguage("en");
     const std::vector<std::string> twelve = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
     const struct {
@@ -144,6 +145,9 @@ TEST_F(TLocalizationLookup, FillsPlaceholdersInOrder) {
         {"ten", twelve, "[a0] [a] [a1]"}, // %1 is replaced before %10 gets its turn
         {"none", {"a"}, "no placeholders"},
         {"gap", {"1", "2", "3"}, "1 3 %9"},
+        {"score", {"%2", "1000"}, "Score: %2 of 1000"}, // a parameter is never searched
+        {"joined", {"%", "x"}, "%2"},                   // "%" put in plus the text's "2" is no placeholder
+        {"ten", {"%1", "b"}, "[%10] [%1] [%11]"},
         {"missing %1", {"key"}, "missing key"}, // the returned key gets them too
     };
     for (const auto& c : cases) {
