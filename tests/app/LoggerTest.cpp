@@ -161,8 +161,9 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
 }
 
 TEST_F(LoggerTest, ModuleStartUpCreatesTheEmptyAppLog) {
-    EXPECT_EQ(os::FileSize("log.app.txt"), 0 + os::FileSize("log.app.txt"));
-    EXPECT_NE(os::FileType("log.app.txt"), os::FILETYPE_NONE);
+    // Nothing in this program logs to it (the fixture redirects), so start-up left it empty.
+    EXPECT_EQ(os::FileType("log.app.txt"), os::FILETYPE_FILE);
+    EXPECT_EQ(os::FileSize("log.app.txt"), 0);
 }
 
 TEST(LoggerDeathTest, UncreatableLogFileIsFatal) {
