@@ -151,7 +151,11 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
     std::string bytes;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     EXPECT_EQ(bytes, "");
+    // Dump only this file; the others of the program are left as they are.
+    const auto saved = TLogFile::AllLogFiles();
+    TLogFile::AllLogFiles() = {quiet};
     TLogFile::DumpLogs();
+    TLogFile::AllLogFiles() = saved;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     const auto lines = CrlfLines(bytes);
     ASSERT_EQ(lines.size(), 3u);
