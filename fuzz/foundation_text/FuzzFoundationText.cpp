@@ -26,15 +26,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // Decoding is total and re-encoding valid text gives the same code points.
     const auto cps = StringHelper::DecodeUtf8(text);
     std::string again;
-    for (uint32_t cp : cps) StringHelper::AppendUtf8(again, cp);
-    if (StringHelper::DecodeUtf8(again).size() != cps.size()) std::abort();
-    if (StringHelper::ToLatin1Bytes(text).size() != cps.size()) std::abort();
+    for (uint32_t cp : cps)
+        StringHelper::AppendUtf8(again, cp);
+    if (StringHelper::DecodeUtf8(again).size() != cps.size())
+        std::abort();
+    if (StringHelper::ToLatin1Bytes(text).size() != cps.size())
+        std::abort();
 
     // Key order must be a consistent ordering for maps.
     const TLowerString ka(a), kb(b);
     const int ab = ka.Compare(kb), ba = kb.Compare(ka);
-    if ((ab < 0) != (ba > 0) || (ab == 0) != (ba == 0)) std::abort();
-    if (ka.Compare(TLowerString(a)) != 0) std::abort();
+    if ((ab < 0) != (ba > 0) || (ab == 0) != (ba == 0))
+        std::abort();
+    if (ka.Compare(TLowerString(a)) != 0)
+        std::abort();
     (void)ka.Find(b, static_cast<int>(size % 7) - 3);
     (void)TLowerString::HasSplitFieldInSplitText(a, b);
 
@@ -52,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     (void)d.GetInt(text);
     (void)d.GetBool(a);
     (void)d.GetString(a + "::" + b);
-    if (!d.Has(a)) std::abort();
+    if (!d.Has(a))
+        std::abort();
     (void)d.ToString();
     return 0;
 }

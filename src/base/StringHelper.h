@@ -9,11 +9,13 @@ class StringHelper {
 public:
     // Index of the first element equal to `text` (compared ignoring case
     // unless caseSensitive is non-zero), -1 if none.
-    static int GetArrayIndex(const std::string& text, const std::vector<std::string>& array, int caseSensitive = 0);
+    static int GetArrayIndex(const std::string& text, const std::vector<std::string>& array,
+                             int caseSensitive = 0);
     static int InArray(const std::string& text, const std::vector<std::string>& array, int caseSensitive = 0);
     // 0 when the array is empty or the index lies outside it (nothing changes), else 1.
     static int RemoveArrayIndex(int index, std::vector<std::string>& array);
-    static int RemoveArrayEntry(const std::string& text, std::vector<std::string>& array, int caseSensitive = 0);
+    static int RemoveArrayEntry(const std::string& text, std::vector<std::string>& array,
+                                int caseSensitive = 0);
     static int IsAlphaNum(int ch);
     static std::string RemoveNonAlphaNum(const std::string& text);
     static std::string IntArrayToString(const std::vector<int>& array, const std::string& separator);

@@ -12,12 +12,15 @@
 
 namespace {
 
-int ClampChannel(double v) { return MathHelper::TruncToInt(std::min(255.0, std::max(0.0, v))); }
+int ClampChannel(double v) {
+    return MathHelper::TruncToInt(std::min(255.0, std::max(0.0, v)));
+}
 
 // The alpha byte: ceil(a x 255) kept inside 0..255, since alpha is not clamped elsewhere.
 uint32_t AlphaByte(float a) {
     const double v = std::ceil(static_cast<double>(a) * 255.0);
-    if (!(v > 0)) return 0;
+    if (!(v > 0))
+        return 0;
     return v >= 255 ? 255u : static_cast<uint32_t>(v);
 }
 
@@ -44,9 +47,12 @@ double HueToChannel(double p, double q, double t) {
     } else if (t > 1) {
         t -= 1;
     }
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2) return q;
-    if (t >= 2.0 / 3) return p;
+    if (t < 1.0 / 6)
+        return p + (q - p) * 6 * t;
+    if (t < 1.0 / 2)
+        return q;
+    if (t >= 2.0 / 3)
+        return p;
     return p + (q - p) * (2.0 / 3 - t) * 6;
 }
 
@@ -57,8 +63,12 @@ TColor& TColor::operator=(const TColor& o) {
     return *this;
 }
 
-std::shared_ptr<TColor> TColor::Create(int r, int g, int b, float a) { return std::make_shared<TColor>(r, g, b, a); }
-std::shared_ptr<TColor> TColor::CreateGrey(int level, float a) { return Create(level, level, level, a); }
+std::shared_ptr<TColor> TColor::Create(int r, int g, int b, float a) {
+    return std::make_shared<TColor>(r, g, b, a);
+}
+std::shared_ptr<TColor> TColor::CreateGrey(int level, float a) {
+    return Create(level, level, level, a);
+}
 
 std::shared_ptr<TColor> TColor::CreateFromMix(const TColor& c1, const TColor& c2, float f) {
     auto c = c1.Copy();
@@ -90,12 +100,18 @@ const TColor& TColor::clBlue() {
 std::shared_ptr<TColor> TColor::FromName(const std::string& name, float a) {
     const std::string n = StringHelper::ToLowerUnicode(name);
     const TColor* base = nullptr;
-    if (n == "red") base = &clRed();
-    if (n == "green") base = &clGreen();
-    if (n == "blue") base = &clBlue();
-    if (n == "black") base = &clBlack();
-    if (n == "white") base = &clWhite();
-    if (!base) return Create(255, 255, 255, 1.0f);
+    if (n == "red")
+        base = &clRed();
+    if (n == "green")
+        base = &clGreen();
+    if (n == "blue")
+        base = &clBlue();
+    if (n == "black")
+        base = &clBlack();
+    if (n == "white")
+        base = &clWhite();
+    if (!base)
+        return Create(255, 255, 255, 1.0f);
     auto c = base->Copy();
     c->a = a;
     return c;
@@ -107,7 +123,8 @@ std::string TColor::ToString() const {
 }
 
 TColor& TColor::CopyFrom(const TColor* c) {
-    if (c) *this = *c;
+    if (c)
+        *this = *c;
     return *this;
 }
 
@@ -118,7 +135,8 @@ std::vector<std::shared_ptr<TColor>>& TColor::List() {
 
 TColor& TColor::AddToList() {
     auto self = weak_from_this().lock();
-    if (!self) return *this; // only shared colours can be listed
+    if (!self)
+        return *this; // only shared colours can be listed
     auto& list = List();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     list.push_back(self);
@@ -127,12 +145,15 @@ TColor& TColor::AddToList() {
 
 std::shared_ptr<TColor> TColor::getFromListByRGBA(int r, int g, int b, float a) {
     for (const auto& c : List()) {
-        if (c->r == r && c->g == g && c->b == b && c->a == a) return c;
+        if (c->r == r && c->g == g && c->b == b && c->a == a)
+            return c;
     }
     return nullptr;
 }
 
-std::shared_ptr<TColor> TColor::getFromList(const TColor& c) { return getFromListByRGBA(c.r, c.g, c.b, c.a); }
+std::shared_ptr<TColor> TColor::getFromList(const TColor& c) {
+    return getFromListByRGBA(c.r, c.g, c.b, c.a);
+}
 
 float TColor::GetBrightness() const {
     return static_cast<float>(std::sqrt(0.299 * r * r + 0.587 * g * g + 0.114 * b * b));
@@ -254,17 +275,30 @@ TColor& TColor::FromHSV(float h, float s, float v, float a_) {
     a = a_;
     const double hh = h / 60.0;
     const int sector = MathHelper::TruncToInt(hh) % 6;
-    if (sector < 0) return *this;
+    if (sector < 0)
+        return *this;
     const double f = hh - std::floor(hh);
     const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     double rr = 0, gg = 0, bb = 0;
     switch (sector) {
-    case 0: rr = v, gg = t, bb = p; break;
-    case 1: rr = q, gg = v, bb = p; break;
-    case 2: rr = p, gg = v, bb = t; break;
-    case 3: rr = p, gg = q, bb = v; break;
-    case 4: rr = t, gg = p, bb = v; break;
-    default: rr = v, gg = p, bb = q; break;
+    case 0:
+        rr = v, gg = t, bb = p;
+        break;
+    case 1:
+        rr = q, gg = v, bb = p;
+        break;
+    case 2:
+        rr = p, gg = v, bb = t;
+        break;
+    case 3:
+        rr = p, gg = q, bb = v;
+        break;
+    case 4:
+        rr = t, gg = p, bb = v;
+        break;
+    default:
+        rr = v, gg = p, bb = q;
+        break;
     }
     r = MathHelper::TruncToInt(rr);
     g = MathHelper::TruncToInt(gg);
@@ -302,24 +336,38 @@ TColor& TColor::FromHex(const std::string& text) {
         const std::string pair = text.substr(pos, 2);
         const int v = static_cast<int>(std::strtol(pair.c_str(), nullptr, 16));
         switch (i) {
-        case 0: r = v; break;
-        case 1: g = v; break;
-        case 2: b = v; break;
-        default: a = static_cast<float>(v) / 255.0f; break;
+        case 0:
+            r = v;
+            break;
+        case 1:
+            g = v;
+            break;
+        case 2:
+            b = v;
+            break;
+        default:
+            a = static_cast<float>(v) / 255.0f;
+            break;
         }
     }
     return *this;
 }
 
-void TColor::SetDrawState(IColorDrawState* state) { g_drawState = state; }
+void TColor::SetDrawState(IColorDrawState* state) {
+    g_drawState = state;
+}
 
 IColorDrawState& TColor::DrawState() {
     static TMemoryDrawState memory;
     return g_drawState ? *g_drawState : memory;
 }
 
-void TColor::setRGB() const { DrawState().SetColor(r, g, b); }
-void TColor::setCls() const { DrawState().SetClsColor(r, g, b); }
+void TColor::setRGB() const {
+    DrawState().SetColor(r, g, b);
+}
+void TColor::setCls() const {
+    DrawState().SetClsColor(r, g, b);
+}
 
 void TColor::setRGBA() const {
     DrawState().SetColor(r, g, b);
@@ -338,17 +386,26 @@ TColor& TColor::getFromClsColor() {
     return *this;
 }
 
-uint32_t ColorAlphaOf(uint32_t argb) { return (argb >> 24) & 0xFF; }
-uint32_t ColorRedOf(uint32_t argb) { return (argb >> 16) & 0xFF; }
-uint32_t ColorGreenOf(uint32_t argb) { return (argb >> 8) & 0xFF; }
-uint32_t ColorBlueOf(uint32_t argb) { return argb & 0xFF; }
+uint32_t ColorAlphaOf(uint32_t argb) {
+    return (argb >> 24) & 0xFF;
+}
+uint32_t ColorRedOf(uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+uint32_t ColorGreenOf(uint32_t argb) {
+    return (argb >> 8) & 0xFF;
+}
+uint32_t ColorBlueOf(uint32_t argb) {
+    return argb & 0xFF;
+}
 
 uint32_t PackARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 
 int GreyLevelOf(uint32_t argb, int fuzzy, int allowTransparent) {
-    if (ColorAlphaOf(argb) == 0 && !allowTransparent) return -1;
+    if (ColorAlphaOf(argb) == 0 && !allowTransparent)
+        return -1;
     const int r = static_cast<int>(ColorRedOf(argb));
     const int g = static_cast<int>(ColorGreenOf(argb));
     const int b = static_cast<int>(ColorBlueOf(argb));

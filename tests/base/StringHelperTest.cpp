@@ -21,7 +21,8 @@ TEST(StringHelperTest, RemoveUmlauts) {
         {"plain ñ ç", "plain ñ ç"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringHelper::RemoveUmlauts(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringHelper::RemoveUmlauts(c.in), c.out) << c.in;
 }
 
 TEST(StringHelperTest, Arrays) {
@@ -87,9 +88,9 @@ TEST(TLowerStringTest, CaseFolding) {
         bool equal;
     };
     const TCase cases[] = {
-        {"ÄPFEL", "äpfel", true},   {"Straße", "STRASSE", false}, {"Key", "kEY", true},
-        {"İ", "i", true},           {"ΣΑΣ", "σασ", true},         {"", "", true},
-        {"", "a", false},           {"abc", "abd", false},        {"Ǆ", "ǆ", true},
+        {"ÄPFEL", "äpfel", true}, {"Straße", "STRASSE", false}, {"Key", "kEY", true},
+        {"İ", "i", true},         {"ΣΑΣ", "σασ", true},         {"", "", true},
+        {"", "a", false},         {"abc", "abd", false},        {"Ǆ", "ǆ", true},
     };
     for (const auto& c : cases) {
         TLowerString a(c.a);
@@ -140,12 +141,17 @@ TEST(TLowerStringTest, SplitFields) {
         int match;
     };
     const TCase cases[] = {
-        {"MainMenu|Settings", "settings", 1}, {"MainMenu", "InGame|MAINMENU", 1}, {"a|b", "c|d", 0},
-        {"", "", 0},                          {"a|", "|b", 0},                     {"ä", "Ä", 1},
+        {"MainMenu|Settings", "settings", 1},
+        {"MainMenu", "InGame|MAINMENU", 1},
+        {"a|b", "c|d", 0},
+        {"", "", 0},
+        {"a|", "|b", 0},
+        {"ä", "Ä", 1},
         {"menu", "menus", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TLowerString::HasSplitFieldInSplitText(c.fields, c.text), c.match) << c.fields << " / " << c.text;
+        EXPECT_EQ(TLowerString::HasSplitFieldInSplitText(c.fields, c.text), c.match)
+            << c.fields << " / " << c.text;
     }
 }
 

@@ -42,11 +42,12 @@ TEST(OsPathTest, JoinAndSafety) {
         bool safe;
     };
     const TCase cases[] = {
-        {"res/gfx/a.png", true},  {"a..b/c", true},        {"../secret", false}, {"res/../../x", false},
-        {"/etc/passwd", false},   {"\\\\server\\x", false}, {"c:/x", false},      {"", false},
-        {"res\\..\\x", false},    {"./res/a", true},        {"..", false},
+        {"res/gfx/a.png", true}, {"a..b/c", true},         {"../secret", false}, {"res/../../x", false},
+        {"/etc/passwd", false},  {"\\\\server\\x", false}, {"c:/x", false},      {"", false},
+        {"res\\..\\x", false},   {"./res/a", true},        {"..", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(os::IsSafeRelativePath(c.path), c.safe) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(os::IsSafeRelativePath(c.path), c.safe) << c.path;
     EXPECT_FALSE(os::IsSafeRelativePath(std::string("a\0b", 3)));
 }
 
