@@ -17,13 +17,6 @@ std::string TDoubleData::ToString() const {
     return buf;
 }
 
-const TTypeInfo& TData::TypeInfo() {
-    static const TTypeInfo info("TData", &TObject::TypeInfo());
-    return info;
-}
-
-namespace {
-
 const TDoubleData* AsNumber(const TObject* obj) {
     return (obj && &obj->GetTypeInfo() == &TDoubleData::TypeInfo()) ? static_cast<const TDoubleData*>(obj)
                                                                     : nullptr;
@@ -34,6 +27,13 @@ std::shared_ptr<TData> AsData(const TObjectPtr& obj) {
         return nullptr;
     return std::static_pointer_cast<TData>(obj);
 }
+
+const TTypeInfo& TData::TypeInfo() {
+    static const TTypeInfo info("TData", &TObject::TypeInfo());
+    return info;
+}
+
+namespace {
 
 int64_t DoubleToLong(double v) {
     if (std::isnan(v))

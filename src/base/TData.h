@@ -76,3 +76,7 @@ private:
 };
 
 using TDataPtr = std::shared_ptr<TData>;
+
+// The value as a number or as a container; null when it is something else.
+const TDoubleData* AsNumber(const TObject* obj);
+std::shared_ptr<TData> AsData(const TObjectPtr& obj);
