@@ -31,7 +31,7 @@ std::string SourceColumn(TOutputMemory& memory, const std::string& source, int t
     memory.any = true;
     memory.lastTypes = types;
     memory.lastSource = source;
-    return StringHelper::ToUpperAscii(source);
+    return StringHelper::ToUpperUnicode(source);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "base/StringHelper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "base/LowerCaseTable.h"
 #include "base/TLowerString.h"
 
 namespace {
@@ -117,6 +119,36 @@ std::string StringHelper::ToLowerUnicode(const std::string& text) {
     out.reserve(text.size());
     for (uint32_t cp : DecodeUtf8(text))
         AppendUtf8(out, TLowerString::LowerCodePoint(cp));
+    return out;
+}
+
+std::string StringHelper::ToUpperUnicode(const std::string& text) {
+    // lower -> upper, sorted by the lower-case code point; where several upper
+    // forms share a lower one (I and U+0130 both give i) the first wins.
+    static const std::vector<TLowerCasePair> reverse = [] {
+        std::vector<TLowerCasePair> r;
+        r.reserve(static_cast<size_t>(kLowerCasePairCount));
+        for (int i = 0; i < kLowerCasePairCount; ++i) {
+            if (kLowerCasePairs[i].upper != 0x130)
+                r.push_back({kLowerCasePairs[i].lower, kLowerCasePairs[i].upper});
+        }
+        std::stable_sort(r.begin(), r.end(),
+                         [](const TLowerCasePair& a, const TLowerCasePair& b) { return a.upper < b.upper; });
+        return r;
+    }();
+    std::string out;
+    out.reserve(text.size());
+    for (uint32_t cp : DecodeUtf8(text)) {
+        if (cp >= 'a' && cp <= 'z') {
+            cp -= 'a' - 'A';
+        } else if (cp >= 0xE0 && cp <= 0xFFFF) {
+            auto it = std::lower_bound(reverse.begin(), reverse.end(), cp,
+                                       [](const TLowerCasePair& p, uint32_t v) { return p.upper < v; });
+            if (it != reverse.end() && it->upper == cp)
+                cp = it->lower;
+        }
+        AppendUtf8(out, cp);
+    }
     return out;
 }
 

@@ -26,6 +26,8 @@ public:
     static std::string ToLowerAscii(std::string text);
     // Simple lower-casing of every code point (see TLowerString).
     static std::string ToLowerUnicode(const std::string& text);
+    // Simple upper-casing, the reverse of the same table.
+    static std::string ToUpperUnicode(const std::string& text);
 
     // UTF-8 decoding that never fails: a byte that does not start a valid
     // sequence stands for itself (as Latin-1).

@@ -94,6 +94,10 @@ TEST_F(LoggerTest, StandardOutputReplacesUmlautsOnly) {
     TLogger::Log("src", "Größe ä „x“", LOG_INFO);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(WithoutTime(out), "INFO     | SRC: Groesse ae \"x\"\n");
+    // The source is upper-cased in both outputs and keeps its umlauts.
+    ::testing::internal::CaptureStdout();
+    TLogger::Log("Größe.Run()", "x", LOG_INFO);
+    EXPECT_EQ(WithoutTime(::testing::internal::GetCapturedStdout()), "INFO     | GRÖßE.RUN(): x\n");
 }
 
 TEST_F(LoggerTest, MasksAndExactness) {

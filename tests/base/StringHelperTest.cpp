@@ -71,6 +71,26 @@ TEST(StringHelperTest, NumbersFromTextNeverThrow) {
     }
 }
 
+TEST(StringHelperTest, SimpleCasing) {
+    struct TCase {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const TCase cases[] = {
+        {"Game.Größe()", "GAME.GRÖßE()", "game.größe()"}, // ß has no simple upper case
+        {"ÿäöü", "ŸÄÖÜ", "ÿäöü"},
+        {"iİ", "Iİ", "ii"},
+        {"σασ", "ΣΑΣ", "σασ"},
+        {"123 -_", "123 -_", "123 -_"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringHelper::ToUpperUnicode(c.text), c.upper) << c.text;
+        EXPECT_EQ(StringHelper::ToLowerUnicode(c.text), c.lower) << c.text;
+    }
+    EXPECT_EQ(StringHelper::ToUpperAscii("äbc"), "äBC");
+}
+
 TEST(StringHelperTest, Utf8DecodingIsTotal) {
     // Valid text round-trips; stray bytes stand for themselves.
     EXPECT_EQ(StringHelper::DecodeUtf8("aä€😀"), (std::vector<uint32_t>{'a', 0xE4, 0x20AC, 0x1F600}));
