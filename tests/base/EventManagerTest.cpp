@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/ModuleInit.h"
 #include "app/Time.h"
 #include "base/TEventManager.h"
@@ -288,6 +290,48 @@ TEST_F(EventManagerTest, MethodListenersByName) {
     auto limited = TEventListenerRunMethod::Create(button, "onClickButtons", TStringObject::Create("other"));
     EXPECT_EQ(limited->OnEvent(TEventSimple::Create("x")), 1);
     EXPECT_EQ(button->clicks, 1);
+}
+
+TEST_F(EventManagerTest, EventStatusAndTiming) {
+    auto ev = TEventSimple::Create("x");
+    EXPECT_EQ(ev->getStartTime(), -1); // stamped with the ticks of a manager not yet started
+    ev->setStartTime(100).delayStart(50);
+    EXPECT_EQ(ev->getStartTime(), 150);
+    ev->setAccepted();
+    ev->setVeto();
+    EXPECT_EQ(ev->_status, TEventBase::STATUS_VETO | TEventBase::STATUS_ACCEPTED);
+    ev->setVeto(0);
+    EXPECT_EQ(ev->isVeto(), 0);
+    EXPECT_EQ(ev->isAccepted(), 1);
+    auto other = TEventSimple::Create("y");
+    other->setStartTime(INT_MIN);
+    EXPECT_GT(ev->Compare(*other), 0);
+    EXPECT_LT(other->Compare(*ev), 0);
+    // A payload that is not a container is not handed out as one.
+    ev->_data = TStringObject::Create("text");
+    EXPECT_EQ(ev->GetData(), nullptr);
+    EXPECT_EQ(em().registerListener("x", nullptr), nullptr);
+    EXPECT_EQ(em().GetRegisteredListenersCount(), 0);
+}
+
+TEST_F(EventManagerTest, NestedTriggersDeliverBeforeReturning) {
+    std::vector<std::string> order;
+    em().registerListenerFunction("outer", [&](const TEventPtr&) {
+        order.push_back("outer-begin");
+        TEventSimple::Create("inner")->Trigger();
+        order.push_back("outer-end");
+        return 1;
+    });
+    em().registerListenerFunction("outer", [&](const TEventPtr&) {
+        order.push_back("outer-second");
+        return 1;
+    });
+    em().registerListenerFunction("inner", [&](const TEventPtr&) {
+        order.push_back("inner");
+        return 1;
+    });
+    TEventSimple::Create("outer")->Trigger();
+    EXPECT_EQ(order, (std::vector<std::string>{"outer-begin", "inner", "outer-end", "outer-second"}));
 }
 
 TEST_F(EventManagerTest, UnregisterByLimitsAndTrigger) {
