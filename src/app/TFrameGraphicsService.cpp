@@ -8,11 +8,17 @@ int TFrameGraphicsService::SetResolution(int width, int height) {
     return TGraphicsManager::GetInstance()->SetResolution(width, height);
 }
 
-int TFrameGraphicsService::SetVSync(int value) { return TGraphicsManager::GetInstance()->SetVSync(value); }
+int TFrameGraphicsService::SetVSync(int value) {
+    return TGraphicsManager::GetInstance()->SetVSync(value);
+}
 
-void TFrameGraphicsService::SetHertz(int value) { TGraphicsManager::GetInstance()->SetHertz(value); }
+void TFrameGraphicsService::SetHertz(int value) {
+    TGraphicsManager::GetInstance()->SetHertz(value);
+}
 
-void TFrameGraphicsService::InitGraphics() { TGraphicsManager::GetInstance()->InitGraphics(); }
+void TFrameGraphicsService::InitGraphics() {
+    TGraphicsManager::GetInstance()->InitGraphics();
+}
 
 void TFrameGraphicsService::Cls() {
     if (TGraphicsManager::GetInstance()->IsWindowOpen())

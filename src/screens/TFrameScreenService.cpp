@@ -12,10 +12,14 @@
 #include "screens/TScreenManager.h"
 
 namespace {
-std::shared_ptr<TScreen> Current() { return TScreenManager::GetInstance()->GetCurrent(); }
+std::shared_ptr<TScreen> Current() {
+    return TScreenManager::GetInstance()->GetCurrent();
+}
 } // namespace
 
-int TFrameScreenService::HasCurrentScreen() { return Current() ? 1 : 0; }
+int TFrameScreenService::HasCurrentScreen() {
+    return Current() ? 1 : 0;
+}
 
 void TFrameScreenService::PrepareStart() {
     if (auto s = Current())

@@ -33,13 +33,15 @@ TEST(ExecutableTest, RunsWindowlessAndWritesTheLog) {
 
     std::string log;
     ASSERT_TRUE(os::ReadWholeFile(dir + "/log.app.txt", log));
-    const std::regex expected("^App Log v1\\.0\r\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\r\n$");
+    const std::regex expected(
+        "^App Log v1\\.0\r\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\r\n$");
     EXPECT_TRUE(std::regex_match(log, expected)) << log;
 
     std::string out;
     ASSERT_TRUE(os::ReadWholeFile(dir + "/stdout.txt", out));
-    const std::regex lines("^App starting now\\.\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\n"
-                           "just exiting the app now\nApp shutdown completed\\. Bye\\.\n$");
+    const std::regex lines(
+        "^App starting now\\.\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\n"
+        "just exiting the app now\nApp shutdown completed\\. Bye\\.\n$");
     EXPECT_TRUE(std::regex_match(out, lines)) << out;
 }
 

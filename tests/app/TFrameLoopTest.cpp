@@ -19,7 +19,7 @@
 // window's close request with ShutDown still running.
 namespace {
 
-enum class Trigger { None, Escape, CloseButton };
+enum class Trigger { Nothing, EscapeKey, CloseButton };
 
 // Paints the designed area in one colour and counts its steps.
 class TColourScreen : public TScreen {
@@ -43,7 +43,7 @@ public:
         // Keys go to the window under the pointer.
         if (updates == 2)
             injector.MoveTo(10, 10);
-        if (updates == 5 && trigger == Trigger::Escape)
+        if (updates == 5 && trigger == Trigger::EscapeKey)
             injector.Key(XK_Escape, true);
         if (updates == 5 && trigger == Trigger::CloseButton)
             injector.SendCloseRequest();
@@ -61,16 +61,19 @@ public:
                 for (int x = 0; x < pm->width; ++x)
                     lit += (pm->ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
             textPixels = std::max(textPixels, lit);
+            auto centre = max2d::GrabPixmap(480, 270, 1, 1);
+            centrePixel = centre ? centre->ReadPixel(0, 0) & 0xFFFFFF : 0xDEADBEEF;
         }
     }
     void ShutDown() override { shutDown = true; }
 
-    Trigger trigger = Trigger::None;
+    Trigger trigger = Trigger::Nothing;
     TXInjector injector;
     int updates = 0;
     int huds = 0;
     bool checkText = false;
     int textPixels = 0;
+    uint32_t centrePixel = 0;
     bool shutDown = false;
 };
 
@@ -92,7 +95,7 @@ protected:
 };
 
 TEST_F(TFrameLoopTest, EscapeAndTheCloseButtonEndTheLoopAndShutDownRuns) {
-    for (Trigger t : {Trigger::Escape, Trigger::CloseButton}) {
+    for (Trigger t : {Trigger::EscapeKey, Trigger::CloseButton}) {
         TWindow::GetInstance().ClearTerminate();
         TTestApp app;
         app.trigger = t;
@@ -104,7 +107,7 @@ TEST_F(TFrameLoopTest, EscapeAndTheCloseButtonEndTheLoopAndShutDownRuns) {
         EXPECT_GE(app.updates, 5);
         EXPECT_LT(app.updates, 300) << "the loop did not end by itself";
         EXPECT_GT(app.huds, 0);
-        if (t == Trigger::Escape)
+        if (t == Trigger::EscapeKey)
             EXPECT_EQ(app.exitApp, 1);
         else
             EXPECT_TRUE(TWindow::GetInstance().AppTerminate());
@@ -123,7 +126,7 @@ TEST_F(TFrameLoopTest, FpsTextAndFaderAreDrawnOverTheScreen) {
     app.resolutionY = 540;
     app.debugLevel = 1;
     app.checkText = true;
-    app.trigger = Trigger::Escape;
+    app.trigger = Trigger::EscapeKey;
     app.startupFadeInTime = 5.0f; // long enough to still fade at the end
     app.Run();
     EXPECT_TRUE(app.shutDown);
@@ -131,9 +134,7 @@ TEST_F(TFrameLoopTest, FpsTextAndFaderAreDrawnOverTheScreen) {
     EXPECT_GT(app.textPixels, 10) << "no FPS text at the top-left corner";
     // Fading in, the black overlay darkens the blue screen: a pixel away from
     // the text is dark blue, neither full blue nor black.
-    auto pm = max2d::GrabPixmap(480, 270, 1, 1);
-    ASSERT_NE(pm, nullptr);
-    const uint32_t px = pm->ReadPixel(0, 0);
+    const uint32_t px = app.centrePixel;
     EXPECT_EQ(px & 0xFFFF00, 0u);
     EXPECT_LT(px & 0xFF, 200u);
     EXPECT_GT(px & 0xFF, 0u);
@@ -149,7 +150,7 @@ TEST_F(TFrameLoopTest, FaderWithoutScreenUpdatesHoldsTheScreenButKeepsRendering)
     TTestApp app;
     app.resolutionX = 960;
     app.resolutionY = 540;
-    app.trigger = Trigger::Escape;
+    app.trigger = Trigger::EscapeKey;
     app.startupFadeInTime = 5.0f;
     app.Run();
     EXPECT_EQ(screen->updates, 0);
@@ -161,7 +162,7 @@ TEST_F(TFrameLoopTest, WithoutScreenTheHooksStillRun) {
     TTestApp app;
     app.resolutionX = 960;
     app.resolutionY = 540;
-    app.trigger = Trigger::Escape;
+    app.trigger = Trigger::EscapeKey;
     app.Run();
     EXPECT_TRUE(app.shutDown);
     EXPECT_GT(app.huds, 0);

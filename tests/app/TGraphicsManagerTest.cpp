@@ -68,7 +68,7 @@ TEST_F(TGraphicsManagerTest, RendererNames) {
     struct Case {
         int id;
         const char* name;
-    } cases[] = {{0, "OpenGL"},         {1, "DirectX 7"}, {2, "DirectX 9"}, {3, "DirectX 11"},
+    } cases[] = {{0, "OpenGL"},          {1, "DirectX 7"}, {2, "DirectX 9"}, {3, "DirectX 11"},
                  {4, "Buffered OpenGL"}, {5, "GL2SDL"},    {6, "UNKNOWN"},   {-2, "UNKNOWN"}};
     for (const auto& c : cases)
         EXPECT_EQ(gm->GetRendererName(c.id), c.name) << c.id;
@@ -80,14 +80,14 @@ TEST_F(TGraphicsManagerTest, BlackBarsCompareSizesNotAspectRatios) {
     struct Case {
         int designedW, designedH, realW, realH, bars;
     } cases[] = {
-        {-1, -1, 960, 540, 0},    {1920, 1080, 1920, 1080, 0}, {1920, 1080, 960, 540, 1},
+        {-1, -1, 960, 540, 0},       {1920, 1080, 1920, 1080, 0}, {1920, 1080, 960, 540, 1},
         {1920, 1080, 1280, 1024, 1}, {1920, 1080, 1920, 1200, 1},
     };
     for (const auto& c : cases) {
         gm->SetDesignedResolution(c.designedW, c.designedH);
         gm->SetResolution(c.realW, c.realH);
-        EXPECT_EQ(gm->HasBlackBars(), c.bars) << c.designedW << "x" << c.designedH << " in " << c.realW << "x"
-                                              << c.realH;
+        EXPECT_EQ(gm->HasBlackBars(), c.bars)
+            << c.designedW << "x" << c.designedH << " in " << c.realW << "x" << c.realH;
     }
     gm->SetDesignedResolution(1920, 1080);
     EXPECT_EQ(gm->GetWidth(), 1920);
@@ -100,12 +100,9 @@ TEST(TVirtualGfxTest, LetterboxArithmetic) {
         int vxoff, vyoff, effW, effH;
         float vscale;
     } cases[] = {
-        {960, 540, 0, 0, 1920, 1080, 0.5f},
-        {1920, 1080, 0, 0, 1920, 1080, 1.0f},
-        {1280, 1024, 0, 228, 1920, 1536, 0.6666667f},
-        {2560, 1080, 320, 0, 2560, 1080, 1.0f},
-        {1920, 1200, 0, 60, 1920, 1200, 1.0f},
-        {3840, 2160, 0, 0, 1920, 1080, 2.0f},
+        {960, 540, 0, 0, 1920, 1080, 0.5f},           {1920, 1080, 0, 0, 1920, 1080, 1.0f},
+        {1280, 1024, 0, 228, 1920, 1536, 0.6666667f}, {2560, 1080, 320, 0, 2560, 1080, 1.0f},
+        {1920, 1200, 0, 60, 1920, 1200, 1.0f},        {3840, 2160, 0, 0, 1920, 1080, 2.0f},
     };
     TVirtualGfx v;
     for (const auto& c : cases) {
@@ -129,8 +126,8 @@ TEST(TGraphicsManagerDeathTest, WindowThatCannotOpenEndsTheProcess) {
     EXPECT_EXIT(
         {
             InitializeModules();
-            // A display that does not exist: nothing can be opened.
-            setenv("DISPLAY", "nowhere.invalid:77", 1);
+            // Without a display nothing can be opened.
+            unsetenv("DISPLAY");
             TGraphicsManager::GetInstance()->InitGraphics();
         },
         ::testing::ExitedWithCode(1), "Failed to initialize graphics! No render engine available.");

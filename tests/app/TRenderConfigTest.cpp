@@ -119,7 +119,7 @@ TEST_F(TRenderConfigTest, RestoredViewportClipsDrawingAgain) {
     max2d::SetAlpha(1);
     max2d::SetColor(255, 0, 0);
     max2d::DrawRect(0, 0, 1920, 1080);
-    EXPECT_EQ(framedisplay::Pixel(1000, 800) , 0xFF0000u);
+    EXPECT_EQ(framedisplay::Pixel(1000, 800), 0xFF0000u);
     max2d::Flip(0);
 }
 

@@ -37,8 +37,8 @@ TEST(TVirtualGfxDisplayTest, TallWindowPutsTheAreaBetweenBarsAboveAndBelow) {
     struct Case {
         int x, y;
         uint32_t colour;
-    } cases[] = {{640, 0, BLACK},   {640, 151, BLACK}, {640, 152, RED}, {0, 152, RED}, {1279, 500, RED},
-                 {640, 871, RED}, {640, 872, BLACK}, {640, 1023, BLACK}};
+    } cases[] = {{640, 0, BLACK},  {640, 151, BLACK}, {640, 152, RED},   {0, 152, RED},
+                 {1279, 500, RED}, {640, 871, RED},   {640, 872, BLACK}, {640, 1023, BLACK}};
     for (const auto& c : cases)
         EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << "," << c.y;
     max2d::Flip(0);

@@ -34,7 +34,8 @@ protected:
         EXPECT_TRUE(TXInjector::RunUntil([&] {
             Step();
             return std::fabs(mouse->GetX() - dx) < 0.01f && std::fabs(mouse->GetY() - dy) < 0.01f;
-        })) << "pointer at " << mouse->GetX() << "," << mouse->GetY() << " instead of " << dx << "," << dy;
+        })) << "pointer at "
+            << mouse->GetX() << "," << mouse->GetY() << " instead of " << dx << "," << dy;
     }
     void Click(unsigned button, int holdMs) {
         x.Button(button, true);
@@ -92,11 +93,8 @@ TEST_F(TWindowInputSourceTest, SingleDoubleAndLongClicks) {
         unsigned xbutton;
         int button;
     } cases[] = {
-        {"single", 1, 30, 1, 1},
-        {"double", 2, 30, 1, 1},
-        {"long", 1, 600, 1, 1},
-        {"right button", 1, 30, 3, 2},
-        {"middle button", 2, 30, 2, 3},
+        {"single", 1, 30, 1, 1},       {"double", 2, 30, 1, 1},        {"long", 1, 600, 1, 1},
+        {"right button", 1, 30, 3, 2}, {"middle button", 2, 30, 2, 3},
     };
     for (const auto& c : cases) {
         int singles = 0, doubles = 0, longs = 0, shorts = 0;
