@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -65,7 +67,11 @@ public:
             centrePixel = centre ? centre->ReadPixel(0, 0) & 0xFFFFFF : 0xDEADBEEF;
         }
     }
-    void ShutDown() override { shutDown = true; }
+    void ShutDown() override {
+        shutDown = true;
+        if (defaultShutDown)
+            TGraphicalApp::ShutDown();
+    }
 
     Trigger trigger = Trigger::Nothing;
     TXInjector injector;
@@ -75,6 +81,7 @@ public:
     int textPixels = 0;
     uint32_t centrePixel = 0;
     bool shutDown = false;
+    bool defaultShutDown = false;
 };
 
 class TFrameLoopTest : public ::testing::Test {
@@ -156,6 +163,28 @@ TEST_F(TFrameLoopTest, FaderWithoutScreenUpdatesHoldsTheScreenButKeepsRendering)
     EXPECT_EQ(screen->updates, 0);
     EXPECT_GT(screen->renders, 0);
     EXPECT_GE(app.updates, 5);
+}
+
+// The default ShutDown ends the process with status 0: run it in a fresh child.
+void RunWithDefaultShutDown() {
+    TFrameScreenService::InitializeFrameModule();
+    InitializeModules();
+    TTestApp app;
+    app.resolutionX = 960;
+    app.resolutionY = 540;
+    app.trigger = Trigger::EscapeKey;
+    app.defaultShutDown = true;
+    app.Run();
+    std::fprintf(stderr, "Run returned\n");
+    std::exit(3);
+}
+
+TEST(TFrameLoopDeathTest, DefaultShutDownEndsTheProcessAfterEscape) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunWithDefaultShutDown(), ::testing::ExitedWithCode(0), "");
+    TXInjector x;
+    x.Key(XK_Escape, false);
+    x.Sync();
 }
 
 TEST_F(TFrameLoopTest, WithoutScreenTheHooksStillRun) {
