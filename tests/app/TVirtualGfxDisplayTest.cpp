@@ -2,6 +2,10 @@
 
 #include "TFrameDisplay.h"
 #include "platform/draw2d/TPixmap.h"
+#include "platform/window/TWindow.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -160,6 +164,60 @@ TEST(TVirtualGfxDisplayTest, GrabPixmapTakesDesignedCoordinates) {
     EXPECT_EQ(pm->ReadPixel(199, 199) & 0xFFFFFF, BLUE);
     max2d::SetColor(255, 255, 255);
     max2d::Flip(0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TGraphicsManagerDisplayTest, FullscreenRecordedBeforeOpeningIsAppliedLater) {
+    framedisplay::Open(960, 540);
+    auto* gm = TGraphicsManager::GetInstance();
+    TWindow& window = TWindow::GetInstance();
+    EXPECT_FALSE(window.IsFullscreen());
+    const int opens = window.OpenCount();
+
+    // Without apply only the value changes.
+    EXPECT_EQ(gm->SetFullscreen(1, 0), 1);
+    EXPECT_EQ(window.OpenCount(), opens);
+    EXPECT_EQ(gm->SetFullscreen(1, 1), 0);
+    gm->InitGraphics();
+    EXPECT_TRUE(window.IsFullscreen());
+    EXPECT_EQ(window.OpenCount(), opens + 1);
+
+    // With a window open, apply re-opens it at once.
+    EXPECT_EQ(gm->SetFullscreen(0, 1), 1);
+    EXPECT_FALSE(window.IsFullscreen());
+    EXPECT_EQ(window.OpenCount(), opens + 2);
+    EXPECT_EQ(window.Width(), 960);
+
+    // Same size again: nothing to do, the window stays.
+    EXPECT_EQ(gm->SetResolution(960, 540), 0);
+    EXPECT_EQ(window.OpenCount(), opens + 2);
+    max2d::Flip(0);
+}
+
+TEST(TGraphicsManagerDisplayTest, OpeningLogsItsSteps) {
+    framedisplay::Open(960, 540);
+    FILE* f = std::fopen("log.app.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    std::string log;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        log.append(buf, n);
+    std::fclose(f);
+    // The logger writes a repeated source as blanks, so look for the source once
+    // and then for the messages in their order.
+    EXPECT_NE(log.find("DBG      | GRAPHICSMANAGER.INITGRAPHICS(): Initializing graphics."),
+              std::string::npos);
+    size_t at = log.rfind("Initializing graphics.");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* message : {"SetGraphicsDriver \"OpenGL\".", "Initialized graphics with \"OpenGL\".",
+                                "Initialized virtual graphics (for optional letterboxes)."}) {
+        at = log.find(message, at);
+        EXPECT_NE(at, std::string::npos) << message;
+    }
 }
 
 } // namespace
