@@ -148,4 +148,52 @@ TEST_F(TWindowInputSourceTest, WheelAndKeys) {
     }));
 }
 
+TEST_F(TWindowInputSourceTest, FocusLossReleasesButtonsWithoutStaleHits) {
+    framedisplay::Open(960, 540);
+    PointAt(200, 200, 400, 400);
+    Window w = TWindow::GetInstance().NativeWindow();
+    XSetInputFocus(x.display, w, RevertToNone, CurrentTime);
+    x.Sync();
+    x.Button(1, true);
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return mouse->isDown(1) == 1;
+    }));
+
+    // A click not yet seen by the managers, then another window takes the
+    // focus: the click is stale by the time the window is back.
+    x.Button(1, false);
+    x.Button(1, true);
+    x.Button(1, false);
+    Window other = XCreateSimpleWindow(x.display, DefaultRootWindow(x.display), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(x.display, other);
+    x.Sync();
+    XSetInputFocus(x.display, other, RevertToNone, CurrentTime);
+    x.Sync();
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return TWindow::GetInstance().AppSuspended();
+    }));
+    Step();
+    for (int b = 1; b <= 3; ++b)
+        EXPECT_EQ(mouse->isNormal(b), 1) << b;
+
+    XSetInputFocus(x.display, w, RevertToNone, CurrentTime);
+    x.Sync();
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return !TWindow::GetInstance().AppSuspended();
+    }));
+    int hits = 0, clicks = 0;
+    TXInjector::RunFor(300, [&] {
+        Step();
+        hits += mouse->isHit(1);
+        clicks += mouse->isClicked(1);
+    });
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(clicks, 0);
+    XDestroyWindow(x.display, other);
+    x.Sync();
+}
+
 } // namespace
