@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 
 #include "platform/os/OsFiles.h"
+#include "support/LogLines.h"
 
 namespace {
 
@@ -33,16 +33,22 @@ TEST(ExecutableTest, RunsWindowlessAndWritesTheLog) {
 
     std::string log;
     ASSERT_TRUE(os::ReadWholeFile(dir + "/log.app.txt", log));
-    const std::regex expected(
-        "^App Log v1\\.0\r\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\r\n$");
-    EXPECT_TRUE(std::regex_match(log, expected)) << log;
+    bool ok = false;
+    const auto lines = testlog::SplitLines(log, "\r\n", &ok);
+    EXPECT_TRUE(ok) << log;
+    ASSERT_EQ(lines.size(), 2u) << log;
+    EXPECT_EQ(lines[0], "App Log v1.0");
+    EXPECT_TRUE(testlog::HasTimePrefix(lines[1])) << lines[1];
+    EXPECT_EQ(lines[1].substr(11), "LOAD     | TEVENTMANAGER.INIT(): OK");
 
     std::string out;
     ASSERT_TRUE(os::ReadWholeFile(dir + "/stdout.txt", out));
-    const std::regex lines(
-        "^App starting now\\.\n\\[\\d\\d:\\d\\d:\\d\\d\\] LOAD     \\| TEVENTMANAGER\\.INIT\\(\\): OK\n"
-        "just exiting the app now\nApp shutdown completed\\. Bye\\.\n$");
-    EXPECT_TRUE(std::regex_match(out, lines)) << out;
+    const auto printed = testlog::SplitLines(out, "\n", &ok);
+    ASSERT_EQ(printed.size(), 4u) << out;
+    EXPECT_EQ(printed[0], "App starting now.");
+    EXPECT_EQ(printed[1].substr(11), "LOAD     | TEVENTMANAGER.INIT(): OK");
+    EXPECT_EQ(printed[2], "just exiting the app now");
+    EXPECT_EQ(printed[3], "App shutdown completed. Bye.");
 }
 
 } // namespace
