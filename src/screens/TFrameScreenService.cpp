@@ -5,6 +5,7 @@
 #include "app/TAppServices.h"
 #include "app/TFrameGraphicsService.h"
 #include "app/TFrameInputService.h"
+#include "app/TMax2DColorState.h"
 #include "base/TKeyManager.h"
 #include "base/TKeyWrapper.h"
 #include "base/TMouseManager.h"
@@ -100,6 +101,7 @@ void TFrameScreenService::InitializeFrameModule() {
     TKeyManager::GetInstance();
     TKeyWrapper::GetInstance();
     TScreenManager::GetInstance();
+    TMax2DColorState::Install();
     TAppServices::SetGraphics(std::make_shared<TFrameGraphicsService>());
     TAppServices::SetInput(std::make_shared<TFrameInputService>());
     TAppServices::SetScreens(std::make_shared<TFrameScreenService>());

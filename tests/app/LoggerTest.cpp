@@ -57,8 +57,7 @@ TEST(LoggerTypeText, Columns) {
         {0, "        "},
         {LOG_ALL, "LOAD GAM"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
+    for (const auto& c : cases) EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
 }
 
 TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
@@ -73,8 +72,7 @@ TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
     EXPECT_EQ(WithoutTime(lines[2]), "DBG      | " + std::string(30, ' ') + ": Second.");
     EXPECT_EQ(WithoutTime(lines[3]), "ERR      | GRAPHICSMANAGER.INITGRAPHICS(): Failed.");
     // One byte per character in the file, no umlaut replacement.
-    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF"
-                                     "e");
+    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF" "e");
 }
 
 TEST_F(LoggerTest, SourceMemoryPerOutput) {
