@@ -39,7 +39,40 @@ void TApp::Init(int updateRate, int renderRate, int systemUpdateRate) {
 void TApp::SetTitle(const std::string& title) { os::SetAppTitle(title); }
 
 void TApp::TriggerSimple(const char* trigger) {
-    TEventManager::GetInstance().triggerEvent(TEventSimple::Create(trigger, nullptr, nullptr, nullptr, 0));
+    // The step events fire several times per frame. Each trigger keeps one
+    // event object and reuses it when no listener kept a reference, so the
+    // loop allocates nothing in steady state.
+    struct TCached {
+        const char* trigger;
+        std::shared_ptr<TEventSimple> event;
+    };
+    static TCached cache[4] = {};
+    TCached* slot = nullptr;
+    for (auto& c : cache) {
+        if (c.trigger == trigger || !c.trigger) {
+            slot = &c;
+            break;
+        }
+    }
+    std::shared_ptr<TEventSimple> ev;
+    // Reusable when only the cache holds the event and only the event its payload.
+    const bool reusable = slot && slot->event && slot->event.use_count() == 1 && slot->event->_data &&
+                          slot->event->_data.use_count() == 1;
+    if (reusable) {
+        ev = slot->event;
+        ev->_status = 0;
+        ev->_sender.reset();
+        ev->_receiver.reset();
+        if (auto data = ev->GetData()) data->data.clear();
+        ev->_startTime = TEventManager::GetInstance().getTicks();
+    } else {
+        ev = TEventSimple::Create(trigger, nullptr, nullptr, nullptr, 0);
+        if (slot) {
+            slot->trigger = trigger;
+            slot->event = ev;
+        }
+    }
+    TEventManager::GetInstance().triggerEvent(ev);
 }
 
 void TApp::__SystemUpdate() {

@@ -1,6 +1,7 @@
 #include "base/TLowerString.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/LowerCaseTable.h"
 #include "base/StringHelper.h"
@@ -75,6 +76,29 @@ int TLowerString::Find(const std::string& text, int start) const {
     if (static_cast<size_t>(start) > mine.size()) return -1;
     const size_t pos = mine.find(needle, static_cast<size_t>(start));
     return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int TLowerString::HasSplitFieldInSplitText(const std::string& fields, const std::string& text,
+                                           const std::string& separator) {
+    if (separator.empty()) return (!fields.empty() && LowerUnits(fields) == LowerUnits(text)) ? 1 : 0;
+    auto split = [&separator](const std::string& s) {
+        std::vector<std::u16string> parts;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = s.find(separator, start);
+            std::string part = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!part.empty()) parts.push_back(LowerUnits(part));
+            if (end == std::string::npos) break;
+            start = end + separator.size();
+        }
+        return parts;
+    };
+    const auto mine = split(fields);
+    const auto theirs = split(text);
+    for (const auto& a : mine) {
+        if (std::find(theirs.begin(), theirs.end(), a) != theirs.end()) return 1;
+    }
+    return 0;
 }
 
 void TLowerString::DeSerializeTLowerStringFromString(const std::string& text) {

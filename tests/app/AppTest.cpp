@@ -188,6 +188,29 @@ TEST_F(AppTest, UpdateStepOrder) {
     EXPECT_EQ(calls, (Calls{"event App.onSystemUpdate"}));
 }
 
+TEST_F(AppTest, StepEventsAreFreshForListenersThatKeepThem) {
+    auto app = std::make_shared<TTestApp>(calls);
+    std::vector<TEventPtr> kept;
+    TEventManager::GetInstance().registerListenerFunction("App.onDraw", [&](const TEventPtr& e) {
+        EXPECT_EQ(e->isVeto(), 0);
+        EXPECT_EQ(e->GetData()->Count(), 0u);
+        EXPECT_EQ(e->GetSender(), nullptr);
+        e->GetData()->AddString("mark", "x");
+        e->_sender = TStringObject::Create("someone");
+        e->setVeto();
+        if (kept.size() < 2) kept.push_back(e);
+        return 1;
+    });
+    for (int i = 0; i < 4; ++i) TApp::__Render();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_NE(kept[0], kept[1]);
+    // What a listener kept is not rewritten by later steps.
+    EXPECT_EQ(kept[0]->GetData()->GetString("mark"), "x");
+    EXPECT_EQ(kept[0]->isVeto(), 1);
+    // Vetoed by the last listener each time; the others were still reached.
+    EXPECT_EQ(Count("event App.onDraw"), 4);
+}
+
 TEST_F(AppTest, FadingScreenUpdatesOnlyWhenTheFaderAllows) {
     auto app = std::make_shared<TTestApp>(calls);
     struct TCase {

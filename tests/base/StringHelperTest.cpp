@@ -133,4 +133,20 @@ TEST(TLowerStringTest, FindAndStartsWith) {
     EXPECT_EQ(s.SerializeTLowerStringToString(), "Other");
 }
 
+TEST(TLowerStringTest, SplitFields) {
+    struct TCase {
+        const char* fields;
+        const char* text;
+        int match;
+    };
+    const TCase cases[] = {
+        {"MainMenu|Settings", "settings", 1}, {"MainMenu", "InGame|MAINMENU", 1}, {"a|b", "c|d", 0},
+        {"", "", 0},                          {"a|", "|b", 0},                     {"ä", "Ä", 1},
+        {"menu", "menus", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TLowerString::HasSplitFieldInSplitText(c.fields, c.text), c.match) << c.fields << " / " << c.text;
+    }
+}
+
 } // namespace
