@@ -167,12 +167,10 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     dc.Batch().Flush();
     if (x1 <= x0 || y1 <= y0)
         return out;
-    // after a flip the back buffer holds nothing defined; the frame just
-    // shown is in the front buffer
     GLint fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
     if (fbo == 0)
-        glReadBuffer(dc.drawnSinceFlip ? GL_BACK : GL_FRONT);
+        glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     int rw = x1 - x0, rh = y1 - y0;
@@ -183,8 +181,6 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     // GL's rows run bottom-up
     for (int r = 0; r < rh; ++r)
         std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4, out->PixelPtr(x0 - x, y0 - y + r));
-    if (fbo == 0)
-        glReadBuffer(GL_BACK);
     return out;
 }
 

@@ -125,7 +125,7 @@ uint32_t TImageFont::NextCodePoint(const std::string& s, size_t& pos) {
         ++pos;
         return c;
     }
-    int extra = (c >= 0xf0 && c < 0xf5) ? 3 : (c >= 0xe0) ? 2 : (c >= 0xc2 && c < 0xe0) ? 1 : -1;
+    int extra = (c >= 0xf0 && c < 0xf5) ? 3 : (c >= 0xe0 && c < 0xf0) ? 2 : (c >= 0xc2 && c < 0xe0) ? 1 : -1;
     if (extra < 0 || pos + static_cast<size_t>(extra) >= s.size()) {
         ++pos;
         return 0xfffd;
