@@ -43,8 +43,10 @@ public:
         TGraphicalApp::Update();
         ++updates;
         // Keys go to the window under the pointer.
-        if (updates == 2)
+        if (updates == 2) {
             injector.MoveTo(10, 10);
+            injector.FocusGameWindow();
+        }
         if (updates == 5 && trigger == Trigger::EscapeKey)
             injector.Key(XK_Escape, true);
         if (updates == 5 && trigger == Trigger::CloseButton)

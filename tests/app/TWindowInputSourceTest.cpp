@@ -31,6 +31,7 @@ protected:
     // Moves the pointer and waits until the manager reports the designed position.
     void PointAt(int px, int py, float dx, float dy) {
         x.MoveTo(px, py);
+        x.FocusGameWindow();
         EXPECT_TRUE(TXInjector::RunUntil([&] {
             Step();
             return std::fabs(mouse->GetX() - dx) < 0.01f && std::fabs(mouse->GetY() - dy) < 0.01f;
@@ -193,6 +194,9 @@ TEST_F(TWindowInputSourceTest, FocusLossReleasesButtonsWithoutStaleHits) {
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(clicks, 0);
     XDestroyWindow(x.display, other);
+    // Back to the server's default, focus follows the pointer, for whoever
+    // sends keys next.
+    XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);
     x.Sync();
 }
 

@@ -28,6 +28,12 @@ public:
         XTestFakeMotionEvent(display, -1, wx + x, wy + y, CurrentTime);
         XFlush(display);
     }
+    // Keys go to the focused window: give the focus to the game window, as a
+    // click on it would under a window manager.
+    void FocusGameWindow() {
+        XSetInputFocus(display, TWindow::GetInstance().NativeWindow(), RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
     void Button(unsigned xbutton, bool down) {
         XTestFakeButtonEvent(display, xbutton, down ? True : False, CurrentTime);
         XFlush(display);
