@@ -57,15 +57,18 @@ public:
     }
     void RenderHUD() override {
         ++huds;
-        // The FPS text is drawn before this hook, at designed (0, 0).
+        // The FPS text is drawn before this hook, at designed (0, 0): in a
+        // 2560 x 1080 window that is 320 pixels in, past the left bar.
         if (checkText) {
-            auto pm = max2d::GrabPixmap(0, 0, 60, 12);
-            int lit = 0;
+            auto pm = max2d::GrabPixmap(0, 0, 440, 14);
+            int inText = 0, inBar = 0;
             for (int y = 0; pm && y < pm->height; ++y)
                 for (int x = 0; x < pm->width; ++x)
-                    lit += (pm->ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
-            textPixels = std::max(textPixels, lit);
-            auto centre = max2d::GrabPixmap(480, 270, 1, 1);
+                    if ((pm->ReadPixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
+                        ++(x < 320 ? inBar : inText);
+            textPixels = std::max(textPixels, inText);
+            barPixels = std::max(barPixels, inBar);
+            auto centre = max2d::GrabPixmap(1280, 540, 1, 1);
             centrePixel = centre ? centre->ReadPixel(0, 0) & 0xFFFFFF : 0xDEADBEEF;
         }
     }
@@ -81,6 +84,7 @@ public:
     int huds = 0;
     bool checkText = false;
     int textPixels = 0;
+    int barPixels = 0;
     uint32_t centrePixel = 0;
     bool shutDown = false;
     bool defaultShutDown = false;
@@ -91,6 +95,8 @@ protected:
     void SetUp() override {
         TFrameScreenService::InitializeFrameModule();
         InitializeModules();
+        // As the game sets it before opening the window.
+        TGraphicsManager::GetInstance()->SetDesignedResolution(1920, 1080);
         TScreenManager::GetInstance()->Clear();
         TWindow::GetInstance().ClearTerminate();
     }
@@ -131,8 +137,8 @@ TEST_F(TFrameLoopTest, FpsTextAndFaderAreDrawnOverTheScreen) {
     screen->Init("colour");
     TScreenManager::GetInstance()->SetCurrent(screen);
     TTestApp app;
-    app.resolutionX = 960;
-    app.resolutionY = 540;
+    app.resolutionX = 2560;
+    app.resolutionY = 1080;
     app.debugLevel = 1;
     app.checkText = true;
     app.trigger = Trigger::EscapeKey;
@@ -140,7 +146,8 @@ TEST_F(TFrameLoopTest, FpsTextAndFaderAreDrawnOverTheScreen) {
     app.Run();
     EXPECT_TRUE(app.shutDown);
     EXPECT_GT(screen->renders, 0);
-    EXPECT_GT(app.textPixels, 10) << "no FPS text at the top-left corner";
+    EXPECT_GT(app.textPixels, 10) << "no FPS text at the top-left corner of the designed area";
+    EXPECT_EQ(app.barPixels, 0) << "text drawn into the black bar";
     // Fading in, the black overlay darkens the blue screen: a pixel away from
     // the text is dark blue, neither full blue nor black.
     const uint32_t px = app.centrePixel;
