@@ -91,10 +91,14 @@ void Scene::Sprite(int pic, float x, float y) {
 void Scene::Text(int font, const char* text, float x, float y) {
     const SceneFont& f = atlas.Font(fonts[font]);
     float pen = 0;
+    int previous = -1;
     for (const char* c = text; *c; ++c) {
         auto code = static_cast<unsigned char>(*c);
         if (code < 32 || code > 126)
             continue;
+        if (previous >= 0)
+            pen += f.kerning[static_cast<size_t>(previous)][code - 32u];
+        previous = code - 32;
         const SceneGlyph& g = f.glyphs[code - 32];
         if (g.hasPixels) {
             const SceneSprite& a = g.area;

@@ -27,6 +27,7 @@ struct SceneGlyph {
 // the glyphs of one font size for the printable ASCII range
 struct SceneFont {
     std::array<SceneGlyph, 95> glyphs;
+    std::array<std::array<float, 95>, 95> kerning{}; // [left][right]
 };
 
 class SceneAtlas {

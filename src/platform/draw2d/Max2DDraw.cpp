@@ -160,10 +160,15 @@ void DrawText(const std::string& text, float x, float y) {
     unsigned tex = frame->TextureName();
     float us = frame->UScale(), vs = frame->VScale();
     float pen = -dc.handleX;
+    int previous = -1;
     for (size_t pos = 0; pos < text.size();) {
-        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(font.CharToGlyph(TImageFont::NextCodePoint(text, pos)));
+        int index = font.CharToGlyph(TImageFont::NextCodePoint(text, pos));
+        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(index);
         if (!g)
             continue;
+        if (previous >= 0)
+            pen += font.Kerning(previous, index);
+        previous = index;
         if (g->hasPixels) {
             float gx = pen + g->x, gy = g->y - dc.handleY;
             dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),
