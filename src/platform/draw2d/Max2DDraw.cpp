@@ -97,7 +97,7 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
 }
 
 void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count, int frame) {
-    TImageFrame* f = image && xy && uv && count >= 3 ? image->Frame(frame) : nullptr;
+    TImageFrame* f = image && xy && uv && count >= 3 && DC().graphics ? image->Frame(frame) : nullptr;
     if (!f || !f->TextureName())
         return;
     TDrawContext& dc = DC();
