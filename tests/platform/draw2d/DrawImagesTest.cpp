@@ -214,7 +214,7 @@ TEST_F(DrawTest, PolygonShowsTheSamePixelsAsTheWholeImageInsideIt) {
         int x, y;
         bool inside;
     };
-    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true}, {32, 32, true}, {54, 32, true},
+    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true},  {32, 32, true}, {54, 32, true},
                                        {3, 3, false},  {60, 60, false}, {60, 3, false}};
     for (const Probe& p : probes) {
         Rgb poly = Pixel(100 + p.x, p.y);

@@ -103,10 +103,12 @@ TEST_F(DrawTest, Utf8IsDecodedPerCodePoint) {
         {"A\xc3\xa9", {'A', 0xe9}},
         {"\xe2\x82\xac", {0x20ac}},
         {"\xf0\x9f\x8d\xac", {0x1f36c}},
-        {"\xc3", {0xfffd}},              // cut off
-        {"\xc0\xaf", {0xfffd, 0xfffd}},  // overlong
+        {"\xc3", {0xfffd}},                         // cut off
+        {"\xc0\xaf", {0xfffd, 0xfffd}},             // overlong
         {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}}, // surrogate
-        {"\xff" "ab", {0xfffd, 'a', 'b'}},
+        {"\xff"
+         "ab",
+         {0xfffd, 'a', 'b'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
