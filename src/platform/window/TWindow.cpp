@@ -65,7 +65,6 @@ void TWindow::SetAppTitle(const std::string& t) {
 bool TWindow::Connect() {
     if (impl->display)
         return true;
-    XInitThreads();
     impl->display = XOpenDisplay(nullptr);
     if (!impl->display) {
         Fail("cannot connect to the X display");
