@@ -235,6 +235,8 @@ TEST_F(DrawTest, OutOfRangeFramesAndNullImagesDrawNothing) {
     EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0}));
     EXPECT_FALSE(LockImage(img.get(), 3));
     EXPECT_FALSE(CreateImage(0, 5));
+    EXPECT_FALSE(CreateImage(30000, 30000, 2)) << "more pixels than memory should hold";
+    EXPECT_FALSE(LoadAnimImage(FourCells(), 8, 8, 0x7fffffff, 2, 0)) << "cell numbers that overflow";
 }
 
 TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {
