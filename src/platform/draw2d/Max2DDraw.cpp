@@ -10,7 +10,9 @@
 
 namespace max2d {
 namespace {
-TDrawContext& DC() { return TDrawContext::Get(); }
+TDrawContext& DC() {
+    return TDrawContext::Get();
+}
 
 // segments of an oval so its outline stays smooth at the size it is drawn
 int OvalSegments(float w, float h, const TDrawContext& dc) {
@@ -96,7 +98,8 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
     DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs);
 }
 
-void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count, int frame) {
+void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,
+                      int frame) {
     TImageFrame* f = image && xy && uv && count >= 3 && DC().graphics ? image->Frame(frame) : nullptr;
     if (!f || !f->TextureName())
         return;
@@ -138,8 +141,8 @@ void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame)
     DrawFrame(image->Frame(frame), x, y, w, h, 0, 0, iw, ih, image->handle_x, image->handle_y);
 }
 
-void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      float hx, float hy, int frame) {
+void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, float hx, float hy, int frame) {
     if (image)
         DrawFrame(image->Frame(frame), x, y, w, h, sx, sy, sw, sh, hx, hy);
 }
@@ -179,7 +182,9 @@ void DrawText(const std::string& text, float x, float y) {
     }
 }
 
-float TextWidth(const std::string& text) { return GetImageFont()->TextWidth(text); }
+float TextWidth(const std::string& text) {
+    return GetImageFont()->TextWidth(text);
+}
 
 float TextHeight(const std::string& text) {
     (void)text;
@@ -213,7 +218,8 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     glReadPixels(x0, gh - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows->Pixels());
     // GL's rows run bottom-up
     for (int r = 0; r < rh; ++r)
-        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4, out->PixelPtr(x0 - x, y0 - y + r));
+        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4,
+                    out->PixelPtr(x0 - x, y0 - y + r));
     return out;
 }
 

@@ -214,7 +214,7 @@ TEST_F(DrawTest, PolygonShowsTheSamePixelsAsTheWholeImageInsideIt) {
         int x, y;
         bool inside;
     };
-    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true}, {32, 32, true}, {54, 32, true},
+    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true},  {32, 32, true}, {54, 32, true},
                                        {3, 3, false},  {60, 60, false}, {60, 3, false}};
     for (const Probe& p : probes) {
         Rgb poly = Pixel(100 + p.x, p.y);
@@ -235,6 +235,8 @@ TEST_F(DrawTest, OutOfRangeFramesAndNullImagesDrawNothing) {
     EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0}));
     EXPECT_FALSE(LockImage(img.get(), 3));
     EXPECT_FALSE(CreateImage(0, 5));
+    EXPECT_FALSE(CreateImage(30000, 30000, 2)) << "more pixels than memory should hold";
+    EXPECT_FALSE(LoadAnimImage(FourCells(), 8, 8, 0x7fffffff, 2, 0)) << "cell numbers that overflow";
 }
 
 TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {

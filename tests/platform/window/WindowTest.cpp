@@ -137,7 +137,8 @@ TEST_F(WindowTest, KeysArriveWithTheGameCodes) {
         unsigned long sym;
         int code;
     };
-    const std::vector<Case> cases = {{XK_Escape, 27}, {XK_F12, 123}, {XK_a, 65}, {XK_Return, 13}, {XK_Left, 37}};
+    const std::vector<Case> cases = {
+        {XK_Escape, 27}, {XK_F12, 123}, {XK_a, 65}, {XK_Return, 13}, {XK_Left, 37}};
     for (const Case& c : cases) {
         Key(c.sym, true);
         ASSERT_TRUE(PumpUntil([&] { return in.KeyDown(c.code); })) << c.code;
