@@ -245,3 +245,25 @@ TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {
     EXPECT_FLOAT_EQ(VirtualMouseX(), 960.0f);
     EXPECT_FLOAT_EQ(VirtualMouseY(), 270.0f);
 }
+
+TEST_F(DrawTest, FilteredImageOnWholePixelsShowsItsExactTexels) {
+    auto p = TPixmap::Create(8, 8, TPixmap::PF_RGBA8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            p->WritePixel(x, y, 0xff000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 30));
+    auto img = LoadImage(p, TImage::FILTEREDIMAGE);
+    Flip(0);
+    Cls();
+    DrawImage(img.get(), 10, 10);      // texel-exact
+    DrawImage(img.get(), 30.5f, 10);   // between pixels: filtered
+    DrawImage(img.get(), 50, 10);      // texel-exact again
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(Pixel(10 + x, 10 + y), (Rgb{x * 30, 0, y * 30})) << x << "," << y;
+            EXPECT_EQ(Pixel(50 + x, 10 + y), (Rgb{x * 30, 0, y * 30})) << x << "," << y;
+        }
+    // half a pixel off, neighbours blend
+    EXPECT_TRUE(Near(Pixel(34, 12), Rgb{105, 0, 60}, 2)) << Pixel(34, 12);
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 3) << "exact and filtered placements sample differently";
+}
