@@ -183,10 +183,17 @@ TEST_F(DrawTest, ForeignGLCallsBetweenFlushAndReset) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glBlendFunc(GL_ONE, GL_ONE);
     ResetGLState();
     SetColor(0, 255, 0);
     DrawRect(100, 100, 10, 10);
-    EXPECT_EQ(Pixel(5, 5), (Rgb{255, 0, 0}));
+    SetAlpha(0.5f);
+    DrawRect(0, 0, 5, 5); // alpha blending again, not the foreign additive mode
+    SetAlpha(1);
+    EXPECT_TRUE(Near(Pixel(2, 2), Rgb{127, 128, 0}, 2)) << Pixel(2, 2);
+    EXPECT_EQ(Pixel(7, 7), (Rgb{255, 0, 0}));
     EXPECT_EQ(Pixel(105, 105), (Rgb{0, 255, 0}));
 }
 
