@@ -27,7 +27,8 @@ bool TexelExact(const TDrawContext& dc, float ox, float oy, const float* xy, con
         return false;
     float fx = static_cast<float>(dc.graphics->Width()) / dc.virtualW;
     float fy = static_cast<float>(dc.graphics->Height()) / dc.virtualH;
-    if (dc.ix * fx != 1 || dc.jy * fy != 1 || ox * fx != std::floor(ox * fx) || oy * fy != std::floor(oy * fy))
+    if (dc.ix * fx != 1 || dc.jy * fy != 1 || ox * fx != std::floor(ox * fx) ||
+        oy * fy != std::floor(oy * fy))
         return false;
     float du = uv[0] - xy[0], dv = uv[1] - xy[1];
     if (du != std::floor(du) || dv != std::floor(dv))
@@ -81,7 +82,6 @@ void DrawOval(float x, float y, float w, float h) {
         put(v[3 * i + 1], cx + rx * std::cos(a0), cy + ry * std::sin(a0));
         put(v[3 * i + 2], cx + rx * std::cos(a1), cy + ry * std::sin(a1));
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
@@ -100,7 +100,6 @@ void DrawLine(float x1, float y1, float x2, float y2) {
         v[i].u = v[i].v = 0.5f;
         v[i].rgba = dc.packedColor;
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
@@ -126,8 +125,8 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
     float ox = dc.originX + x, oy = dc.originY + y;
     TBatchKey key = dc.MakeKey(f->TextureName());
     key.nearest = f->Unfiltered() ? dc.Batch().QueuedNearest()
-                                  : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy, xy,
-                                               uv, count);
+                                  : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy,
+                                               xy, uv, count);
     TBatchVertex* v = dc.Batch().AddTriangles(key, count - 2);
     if (!v)
         return;
@@ -147,7 +146,6 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
         put(v[3 * t + 1], t + 1);
         put(v[3 * t + 2], t + 2);
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawImage(TImage* image, float x, float y, int frame) {

@@ -138,8 +138,8 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         float fx = static_cast<float>(graphics->Width()) / virtualW;
         float fy = static_cast<float>(graphics->Height()) / virtualH;
         float px = (ox + x0 * ix) * fx, py = (oy + y0 * jy) * fy;
-        key.nearest = (x1 - x0) * ix * fx == texelsW && (y1 - y0) * jy * fy == texelsH && px == std::floor(px) &&
-                      py == std::floor(py);
+        key.nearest = (x1 - x0) * ix * fx == texelsW && (y1 - y0) * jy * fy == texelsH &&
+                      px == std::floor(px) && py == std::floor(py);
     }
     TBatchVertex* v = batch.AddQuad(key);
     const float cx[4] = {x0, x1, x1, x0};
@@ -153,5 +153,4 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         v[i].v = cv[i];
         v[i].rgba = packedColor;
     }
-    drawnSinceFlip = true;
 }

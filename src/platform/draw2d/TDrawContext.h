@@ -60,7 +60,6 @@ public:
     bool scissorOn = false;
     int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
 
-    bool drawnSinceFlip = false;
     int lastFrameDrawCalls = 0;
 
 private:

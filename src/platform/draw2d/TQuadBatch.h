@@ -29,8 +29,7 @@ struct TBatchKey {
 
     bool operator==(const TBatchKey& o) const {
         return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
-               nearest == o.nearest &&
-               (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
+               nearest == o.nearest && (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
                (prim != PRIM_LINES || lineWidth == o.lineWidth);
     }
 };

@@ -257,13 +257,14 @@ TEST_F(DrawTest, FilteredImageOnWholePixelsShowsItsExactTexels) {
     auto p = TPixmap::Create(8, 8, TPixmap::PF_RGBA8888);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            p->WritePixel(x, y, 0xff000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 30));
+            p->WritePixel(x, y,
+                          0xff000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 30));
     auto img = LoadImage(p, TImage::FILTEREDIMAGE);
     Flip(0);
     Cls();
-    DrawImage(img.get(), 10, 10);      // texel-exact
-    DrawImage(img.get(), 30.5f, 10);   // between pixels: filtered
-    DrawImage(img.get(), 50, 10);      // texel-exact again
+    DrawImage(img.get(), 10, 10);    // texel-exact
+    DrawImage(img.get(), 30.5f, 10); // between pixels: filtered
+    DrawImage(img.get(), 50, 10);    // texel-exact again
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             EXPECT_EQ(Pixel(10 + x, 10 + y), (Rgb{x * 30, 0, y * 30})) << x << "," << y;
