@@ -111,9 +111,11 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
         return;
     float us = frame->UScale(), vs = frame->VScale();
     float x0 = -hx * w / sw, y0 = -hy * h / sh;
-    bool any = frame->Unfiltered();
+    // texels meet pixel centres only when the source starts on a texel corner
+    float texelsW = frame->Unfiltered() ? 0 : (sx == std::floor(sx) && sy == std::floor(sy) ? sw : -1);
+    float texelsH = frame->Unfiltered() ? 0 : (texelsW < 0 ? -1 : sh);
     DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs,
-                  any ? 0 : sw, any ? 0 : sh);
+                  texelsW, texelsH);
 }
 
 void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,

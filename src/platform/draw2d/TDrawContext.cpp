@@ -130,9 +130,9 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         return;
     TBatchKey key = MakeKey(texture);
     float ox = originX + x, oy = originY + y;
-    if (texelsW <= 0 || texelsH <= 0) {
+    if (texelsW == 0 && texelsH == 0) {
         key.nearest = batch.QueuedNearest();
-    } else if (iy == 0 && jx == 0) {
+    } else if (texelsW > 0 && texelsH > 0 && iy == 0 && jx == 0) {
         // unrotated: is every texel exactly one window pixel, starting on a
         // pixel corner?
         float fx = static_cast<float>(graphics->Width()) / virtualW;

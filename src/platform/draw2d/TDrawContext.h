@@ -31,7 +31,8 @@ public:
     void ApplyProjection();
     unsigned WhiteTexture();
     // four corners (local, before transform) into four batch vertices
-    // texelsW/H: the source size in texels, 0 where sampling cannot matter
+    // texelsW/H: the source size in texels; 0 where sampling cannot matter,
+    // negative where the source does not start on a texel corner
     void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
                   float v0, float u1, float v1, float texelsW = 0, float texelsH = 0);
 

@@ -272,6 +272,9 @@ TEST_F(DrawTest, FilteredImageOnWholePixelsShowsItsExactTexels) {
         }
     // half a pixel off, neighbours blend
     EXPECT_TRUE(Near(Pixel(34, 12), Rgb{105, 0, 60}, 2)) << Pixel(34, 12);
+    // a source rectangle from half a texel in blends too, even on whole pixels
+    DrawSubImageRect(img.get(), 70, 10, 4, 4, 0.5f, 0, 4, 4);
+    EXPECT_TRUE(Near(Pixel(71, 10), Rgb{45, 0, 0}, 2)) << Pixel(71, 10);
     Flip(0);
-    EXPECT_EQ(DrawCallsLastFrame(), 3) << "exact and filtered placements sample differently";
+    EXPECT_EQ(DrawCallsLastFrame(), 4) << "exact and filtered placements sample differently";
 }
