@@ -215,7 +215,6 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
-    XSetInputFocus(d, impl->window, RevertToParent, CurrentTime);
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;
