@@ -1,0 +1,5 @@
+#include "audio/AudioModule.h"
+
+#include "audio/TSoundManager.h"
+
+void InitializeAudioModule() { TSoundManager::ResetModule(); }

@@ -1,0 +1,113 @@
+#include "audio/TSfxChannel.h"
+
+#include "audio/TDynamicSfxChannel.h"
+#include "audio/TSfxSettings.h"
+#include "audio/TSoundManager.h"
+#include "audio/TSoundSourceElement.h"
+
+#include "platform/audio/TAudioDriver.h"
+#include "platform/audio/TChannel.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::shared_ptr<TChannel> TSfxChannel::GetChannel() {
+    if (!_Channel)
+        _Channel = TAudioDriver::AllocChannel();
+    return _Channel;
+}
+
+void TSfxChannel::_Play(const std::string& name, const std::string& playlist,
+                        std::shared_ptr<TSfxSettings> settings) {
+    TSoundManager* sm = TSoundManager::GetInstance();
+    if (sm->HasMutedSfx())
+        return;
+    auto sound = sm->GetSfx(name, playlist);
+    if (!playlist.empty() && !sound)
+        return;
+    CurrentSfx = playlist.empty() ? name : playlist;
+    CurrentSettings = std::move(settings);
+    GetChannel();
+    AdjustSettings(0);
+    sm->PlaySfx(sound, _Channel);
+}
+
+void TSfxChannel::PlaySfx(const std::string& name, std::shared_ptr<TSfxSettings> settings) {
+    _Play(name, "", std::move(settings));
+}
+
+void TSfxChannel::PlayRandomSfx(const std::string& playlist, std::shared_ptr<TSfxSettings> settings) {
+    _Play("", playlist, std::move(settings));
+}
+
+int TSfxChannel::IsActive() { return _Channel && _Channel->Playing() ? 1 : 0; }
+
+void TSfxChannel::Stop() {
+    if (_Channel)
+        _Channel->Stop();
+}
+
+void TSfxChannel::Mute(int on) {
+    if (!_Channel)
+        return;
+    if (on) {
+        if (MuteAfterCurrentSfx && IsActive())
+            AdjustSettings(1);
+        else
+            _Channel->SetVolume(0);
+    } else {
+        _Channel->SetVolume(TSoundManager::GetInstance()->sfxVolume);
+    }
+}
+
+void TSfxChannel::AdjustSettings(int isUpdate) {
+    if (!_Channel || isUpdate)
+        return;
+    float volume = CurrentSettings ? CurrentSettings->GetVolume() : 1.0f;
+    _Channel->SetVolume(volume * (TSoundManager::GetInstance()->sfxVolume * 0.75f));
+}
+
+std::shared_ptr<TDynamicSfxChannel> TDynamicSfxChannel::CreateDynamicSfxChannel(TSoundSourceElement* source) {
+    auto c = std::make_shared<TDynamicSfxChannel>();
+    c->Source = source;
+    return c;
+}
+
+void TDynamicSfxChannel::AdjustSettings(int) {
+    GetChannel();
+    // Without a source, a listener or settings there is nothing to place the sound by.
+    if (!Source || !Receiver || !CurrentSettings)
+        return;
+    const TSfxSettings& s = *CurrentSettings;
+    TSoundManager* sm = TSoundManager::GetInstance();
+    TVec3D S = Source->GetCenter();
+    TVec3D R = Receiver->GetCenter();
+
+    float volume = s.forceVolume != 0 ? s.defaultVolume : sm->sfxVolume * s.GetVolumeByDistance(Source, Receiver.get());
+    _Channel->SetVolume(volume);
+
+    constexpr double DEG = 180.0 / M_PI;
+    if (S.z == 0) {
+        _Channel->SetPan(s.forcePan != 0 ? s.defaultPan : static_cast<float>((S.x - R.x) / 170.0));
+        _Channel->SetDepth(0);
+        return;
+    }
+    double dz = std::fabs(S.z - R.z);
+    double dx = std::fabs(S.x - R.x);
+    if (s.forcePan != 0) {
+        _Channel->SetPan(s.defaultPan);
+    } else {
+        // atan2 keeps a source straight above the listener (dx = dz = 0) defined.
+        double a = std::atan2(dz, dx) * DEG;
+        double p = std::clamp(dx / 170.0, 0.0, 1.0) * (90.0 - a) / 90.0;
+        _Channel->SetPan(static_cast<float>(S.x < R.x ? -p : (S.x > R.x ? p : 0.0)));
+    }
+    if (s.forceDepth != 0) {
+        _Channel->SetDepth(s.defaultDepth);
+    } else {
+        double planar = std::hypot(S.x - R.x, S.y - R.y);
+        double b = std::atan2(planar, dz) * DEG;
+        double depth = (90.0 - b) / 90.0;
+        _Channel->SetDepth(static_cast<float>(S.z < 0 ? -depth : depth));
+    }
+}
