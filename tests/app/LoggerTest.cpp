@@ -1,34 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "app/ModuleInit.h"
 #include "app/TLogFile.h"
 #include "app/TLogger.h"
 #include "platform/os/OsFiles.h"
+#include "support/LogLines.h"
 
 namespace {
 
 // Splits CRLF-terminated bytes into lines; a missing final CRLF is a fault.
 std::vector<std::string> CrlfLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "line without CRLF: " << bytes.substr(pos);
-            break;
-        }
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
+    bool ok = true;
+    auto lines = testlog::SplitLines(bytes, "\r\n", &ok);
+    EXPECT_TRUE(ok) << "line without CRLF: " << bytes;
     return lines;
 }
 
 // "[hh:mm:ss] " is checked and removed so the rest compares exactly.
 std::string WithoutTime(const std::string& line) {
-    static const std::regex kTime(R"(^\[\d\d:\d\d:\d\d\] )");
-    EXPECT_TRUE(std::regex_search(line, kTime)) << line;
+    EXPECT_TRUE(testlog::HasTimePrefix(line)) << line;
     return line.size() >= 11 ? line.substr(11) : line;
 }
 
