@@ -105,7 +105,7 @@ void TDynamicSfxChannel::AdjustSettings(int) {
     if (s.forceDepth != 0) {
         _Channel->SetDepth(s.defaultDepth);
     } else {
-        double planar = std::hypot(S.x - R.x, S.y - R.y);
+        double planar = S.DistanceTo(R, 0);
         double b = std::atan2(planar, dz) * DEG;
         double depth = (90.0 - b) / 90.0;
         _Channel->SetDepth(static_cast<float>(S.z < 0 ? -depth : depth));

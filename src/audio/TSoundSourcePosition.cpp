@@ -2,7 +2,6 @@
 
 #include "audio/TSfxSettings.h"
 
-#include <cmath>
 
 int TSoundSourcePosition::_lastID = 0;
 
@@ -15,8 +14,7 @@ float TSfxSettings::GetVolumeByDistance(TSoundSourcePosition* source, TSoundSour
         return minVolume;
     TVec3D s = source->GetCenter();
     TVec3D r = receiver->GetCenter();
-    double dx = s.x - r.x, dy = s.y - r.y, dz = s.z - r.z;
-    int d = static_cast<int>(std::sqrt(dx * dx + dy * dy + dz * dz));
+    int d = static_cast<int>(s.DistanceTo(r, 1));
     // A range of zero or less would divide by zero: everything counts as far away.
     if (d > maxDistanceRange || maxDistanceRange <= 0)
         return minVolume;

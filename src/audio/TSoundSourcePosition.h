@@ -1,7 +1,7 @@
 #pragma once
 // Anything with a place in the world that sounds can come from or be heard at.
 
-#include "audio/TSoundVector.h"
+#include "base/TVec3D.h"
 
 #include <string>
 
