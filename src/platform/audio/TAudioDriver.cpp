@@ -53,6 +53,19 @@ int Callback(void* output, void* /*input*/, unsigned int frames, double /*time*/
 // RtAudio reports stream errors from its own threads too; they must not end the program.
 void ErrorCallback(RtAudioError::Type /*type*/, const std::string& /*text*/) {}
 
+// The default output device, or the first that has outputs when the default has
+// none (RtAudio may name a capture-only device, such as a monitor, as default).
+unsigned int PickOutputDevice(RtAudio& rt) {
+    unsigned int def = rt.getDefaultOutputDevice();
+    unsigned int count = rt.getDeviceCount();
+    if (def < count && rt.getDeviceInfo(def).outputChannels >= 1)
+        return def;
+    for (unsigned int i = 0; i < count; ++i)
+        if (rt.getDeviceInfo(i).outputChannels >= 1)
+            return i;
+    return def;
+}
+
 void CloseDevice(DriverState& s) {
     if (s.rt) {
         try {
@@ -111,7 +124,7 @@ bool TAudioDriver::Init(const std::string& engineName) {
             return false;
         }
         RtAudio::StreamParameters params;
-        params.deviceId = rt->getDefaultOutputDevice();
+        params.deviceId = PickOutputDevice(*rt);
         params.nChannels = 2;
         params.firstChannel = 0;
         RtAudio::StreamOptions options;
