@@ -166,6 +166,15 @@ int TSoundManager::MuteMusic(int on) {
         return 0;
     TLogger::Log("TSoundManager.MuteMusic()", on ? "Muting music" : "Unmuting music", LOG_DBG);
     if (on) {
+        if (fadeProcess) {
+            // Muted mid-fade: the incoming title takes over at once, so unmuting
+            // resumes it instead of fading out the old title into a stopped one.
+            fadeProcess = 0;
+            musicVolume = nextMusicVolume;
+            if (inactiveMusicChannel)
+                inactiveMusicChannel->SetVolume(nextMusicVolume);
+            SwitchMusicChannels();
+        }
         if (activeMusicChannel)
             activeMusicChannel->SetPaused(true);
         if (inactiveMusicChannel && inactiveMusicChannel != activeMusicChannel)

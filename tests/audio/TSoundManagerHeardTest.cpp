@@ -119,6 +119,36 @@ TEST_P(Heard, CrossFadeTakesSixtySevenStepsAndShowsInTheEnvelope) {
     EXPECT_GT(ToneAmplitude(rec, 0, marks.back() + 4410, after, 880.0), 0.35);
 }
 
+TEST_P(Heard, MutingDuringAFadeHandsOverAndUnmutingResumesTheNewTitle) {
+    Title("old", 440.0);
+    Title("new", 880.0);
+    sm->PlayMusic("old");
+    Run(10);
+    auto oldChannel = sm->activeMusicChannel;
+    sm->PlayMusic("new");
+    Run(20);
+    if (!live) {
+        EXPECT_EQ(sm->MuteMusic(1), 0) << "nothing to mute on the null engine";
+        return;
+    }
+    ASSERT_EQ(sm->fadeProcess, 1);
+    auto newChannel = sm->inactiveMusicChannel;
+    EXPECT_EQ(sm->MuteMusic(1), 1);
+    EXPECT_EQ(sm->fadeProcess, 0);
+    EXPECT_EQ(sm->activeMusicChannel, newChannel);
+    EXPECT_FALSE(oldChannel->Playing());
+    EXPECT_TRUE(newChannel->IsPaused());
+    Run(10);
+    EXPECT_EQ(sm->MuteMusic(0), 1);
+    size_t from = Mark();
+    Run(20);
+    size_t to = Mark();
+    EXPECT_FALSE(newChannel->IsPaused());
+    auto rec = recorder.Stop();
+    EXPECT_GT(ToneAmplitude(rec, 0, from + 4410, to, 880.0), 0.3) << "the new title plays on, at full volume";
+    EXPECT_LT(ToneAmplitude(rec, 0, from + 4410, to, 440.0), 0.02);
+}
+
 TEST_P(Heard, PlaylistMovesToTheNextTitleByItself) {
     auto a = Title("first", 440.0, "default");
     auto b = Title("second", 990.0, "default");
