@@ -131,14 +131,16 @@ int main(int argc, char** argv) {
     std::printf("voices               2 music streams, 4 effects (%d effect starts)\n", step);
     std::printf("mixing CPU           %.3f %% of one core\n", 100.0 * mixSec / wall);
     std::printf("decoding CPU         %.3f %% of one core\n", 100.0 * decodeCpu / wall);
-    std::printf("mixing + decoding    %.3f %% of one core (goal: under 2 %%)\n", 100.0 * (mixSec + decodeCpu) / wall);
-    std::printf("longest block        %.1f us of a %.1f us budget\n", static_cast<double>(st.maxBlockNanos) / 1e3,
-                static_cast<double>(period.count()) / 1e3);
+    std::printf("mixing + decoding    %.3f %% of one core (goal: under 2 %%)\n",
+                100.0 * (mixSec + decodeCpu) / wall);
+    std::printf("longest block        %.1f us of a %.1f us budget\n",
+                static_cast<double>(st.maxBlockNanos) / 1e3, static_cast<double>(period.count()) / 1e3);
     std::printf("average block        %.1f us\n",
                 st.blocks ? static_cast<double>(st.mixNanos) / 1e3 / static_cast<double>(st.blocks) : 0.0);
     std::printf("late blocks          %llu\n", static_cast<unsigned long long>(lateBlocks.load()));
     std::printf("stream underruns     %llu\n", static_cast<unsigned long long>(st.underruns));
     std::printf("dropped commands     %llu\n", static_cast<unsigned long long>(st.droppedCommands));
-    std::printf("lock waits in Mix    0 (Mix takes no lock: commands and parameters arrive through atomics)\n");
+    std::printf(
+        "lock waits in Mix    0 (Mix takes no lock: commands and parameters arrive through atomics)\n");
     return 0;
 }

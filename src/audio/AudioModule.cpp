@@ -2,4 +2,6 @@
 
 #include "audio/TSoundManager.h"
 
-void InitializeAudioModule() { TSoundManager::ResetModule(); }
+void InitializeAudioModule() {
+    TSoundManager::ResetModule();
+}

@@ -11,7 +11,9 @@ class TDynamicSfxChannel : public TSfxChannel {
 public:
     // The source owns its channels, so the channel only points back at it.
     static std::shared_ptr<TDynamicSfxChannel> CreateDynamicSfxChannel(TSoundSourceElement* source);
-    virtual void SetReceiver(std::shared_ptr<TSoundSourcePosition> position) { Receiver = std::move(position); }
+    virtual void SetReceiver(std::shared_ptr<TSoundSourcePosition> position) {
+        Receiver = std::move(position);
+    }
     void AdjustSettings(int isUpdate) override;
 
     TSoundSourceElement* Source = nullptr;

@@ -1,12 +1,9 @@
 #include "audio/TKexAudioStream.h"
 
-#include "audio/TKexAudioStreamOgg.h"
-
 #include "app/TLogger.h"
 #include "app/Time.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/audio/TChannel.h"
-#include "platform/audio/TOggReader.h"
 
 std::shared_ptr<TKexAudioStream> TKexAudioStream::Create(const std::string& url, int loop) {
     auto s = std::make_shared<TKexAudioStream>();
@@ -16,9 +13,13 @@ std::shared_ptr<TKexAudioStream> TKexAudioStream::Create(const std::string& url,
     return s;
 }
 
-std::shared_ptr<TKexAudioStream> TKexAudioStream::Clone() const { return Create(url, loop); }
+std::shared_ptr<TKexAudioStream> TKexAudioStream::Clone() const {
+    return Create(url, loop);
+}
 
-int TKexAudioStream::isValid() const { return url.empty() ? 0 : 1; }
+int TKexAudioStream::isValid() const {
+    return url.empty() ? 0 : 1;
+}
 
 int64_t TKexAudioStream::GetLoopedTimePlayed() const {
     if (lastChannelTime == 0)
@@ -26,7 +27,9 @@ int64_t TKexAudioStream::GetLoopedTimePlayed() const {
     return Time::MilliSecsLong() - lastChannelTime;
 }
 
-int64_t TKexAudioStream::GetLoopedPlaytimeLeft() const { return playtime - GetLoopedTimePlayed(); }
+int64_t TKexAudioStream::GetLoopedPlaytimeLeft() const {
+    return playtime - GetLoopedTimePlayed();
+}
 
 std::shared_ptr<TChannel> TKexAudioStream::GetChannel(float volume) {
     if (url.empty()) {
@@ -36,7 +39,8 @@ std::shared_ptr<TChannel> TKexAudioStream::GetChannel(float volume) {
     auto channel = TAudioDriver::CueMusic(url, loop != 0);
     if (!channel) {
         TLogger::Log("TKexAudioStream.GetChannel()",
-                     "TKexAudioStream.GetChannel() failed to CueMusic: " + TAudioDriver::GetLastError(), LOG_ERR);
+                     "TKexAudioStream.GetChannel() failed to CueMusic: " + TAudioDriver::GetLastError(),
+                     LOG_ERR);
         return nullptr;
     }
     lastChannelTime = Time::MilliSecsLong();
@@ -44,25 +48,3 @@ std::shared_ptr<TChannel> TKexAudioStream::GetChannel(float volume) {
     channel->SetVolume(volume);
     return channel;
 }
-
-std::shared_ptr<TKexAudioStreamOgg> TKexAudioStreamOgg::CreateWithFile(const std::string& url, int loop, int) {
-    std::string error;
-    if (!TOggReader::Test(url, &error)) {
-        TLogger::Log("TKexAudioStreamOgg.CreateWithFile()", error, LOG_ERR);
-        return nullptr;
-    }
-    auto s = std::make_shared<TKexAudioStreamOgg>();
-    s->loop = loop;
-    s->url = url;
-    return s;
-}
-
-std::shared_ptr<TKexAudioStream> TKexAudioStreamOgg::Clone() const {
-    auto s = std::make_shared<TKexAudioStreamOgg>();
-    s->loop = loop;
-    if (!url.empty())
-        s->url = url;
-    return s;
-}
-
-int TKexAudioStreamOgg::isValid() const { return !url.empty() && TOggReader::Test(url) ? 1 : 0; }

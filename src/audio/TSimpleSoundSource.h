@@ -18,7 +18,8 @@ public:
     std::shared_ptr<TSfxChannel> GetChannelForSfx(const std::string& name) override;
     std::shared_ptr<TSfxSettings> GetSfxSettings(const std::string& name) override;
     int OnPlaySfx(const std::string&) override { return 1; }
-    void PlaySfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings, bool random) override;
+    void PlaySfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings,
+                           bool random) override;
     void Stop(const std::string& name) override;
     std::shared_ptr<TSfxChannel> GetSfxChannelByName(const std::string& name) override;
 

@@ -15,14 +15,16 @@
 
 namespace {
 
-const char* const ENGINE_NAMES[] = {"AUTOMATIC",   "NONE",         "LINUX_ALSA", "LINUX_PULSE",
-                                    "LINUX_OSS",   "MACOSX_CORE",  "WINDOWS_ASIO", "WINDOWS_DS"};
+const char* const ENGINE_NAMES[] = {"AUTOMATIC", "NONE",        "LINUX_ALSA",   "LINUX_PULSE",
+                                    "LINUX_OSS", "MACOSX_CORE", "WINDOWS_ASIO", "WINDOWS_DS"};
 
 std::string _configuredEngine = "AUTOMATIC";
 bool _engineEnabled = true;
 std::shared_ptr<TSoundManager> _instance;
 
-std::string Lower(const std::string& s) { return StringHelper::ToLowerUnicode(s); }
+std::string Lower(const std::string& s) {
+    return StringHelper::ToLowerUnicode(s);
+}
 
 std::string Upper(std::string s) {
     for (char& c : s)
@@ -80,11 +82,17 @@ int TSoundManager::SetAudioEngine(const std::string& name) {
     return 1;
 }
 
-std::string TSoundManager::GetAudioEngine() { return _configuredEngine; }
+std::string TSoundManager::GetAudioEngine() {
+    return _configuredEngine;
+}
 
-void TSoundManager::DisableAudioEngine() { _engineEnabled = false; }
+void TSoundManager::DisableAudioEngine() {
+    _engineEnabled = false;
+}
 
-int TSoundManager::IsAudioEngineEnabled() { return _engineEnabled ? 1 : 0; }
+int TSoundManager::IsAudioEngineEnabled() {
+    return _engineEnabled ? 1 : 0;
+}
 
 std::vector<std::string> TSoundManager::GetEngineCandidates() {
     std::vector<std::string> list;
@@ -113,7 +121,8 @@ int TSoundManager::InitAudioEngine() {
         if (InitSpecificAudioEngine(name)) {
             TAudioDriver::ShowWarnings(true);
             _engineEnabled = true;
-            TLogger::Log("SoundManager.SetAudioEngine()", "initialized with engine \"" + name + "\".", LOG_DBG);
+            TLogger::Log("SoundManager.SetAudioEngine()", "initialized with engine \"" + name + "\".",
+                         LOG_DBG);
             return 1;
         }
     }
@@ -124,13 +133,19 @@ int TSoundManager::InitAudioEngine() {
     return 0;
 }
 
-std::shared_ptr<TSoundSourcePosition> TSoundManager::GetDefaultReceiver() { return receiver; }
+std::shared_ptr<TSoundSourcePosition> TSoundManager::GetDefaultReceiver() {
+    return receiver;
+}
 
-void TSoundManager::SetDefaultReceiver(std::shared_ptr<TSoundSourcePosition> r) { receiver = std::move(r); }
+void TSoundManager::SetDefaultReceiver(std::shared_ptr<TSoundSourcePosition> r) {
+    receiver = std::move(r);
+}
 
-void TSoundManager::AddSound(const std::string& name, std::shared_ptr<TSound> sound, const std::string& lists) {
+void TSoundManager::AddSound(const std::string& name, std::shared_ptr<TSound> sound,
+                             const std::string& lists) {
     if (!sound) {
-        TLogger::Log("TSoundManager.AddSound()", "sound object is null. Cannot add sound \"" + name + "\".", LOG_ERR);
+        TLogger::Log("TSoundManager.AddSound()", "sound object is null. Cannot add sound \"" + name + "\".",
+                     LOG_ERR);
         return;
     }
     _AddEntry(name, TSoundFile{std::move(sound), nullptr}, lists);
@@ -139,7 +154,8 @@ void TSoundManager::AddSound(const std::string& name, std::shared_ptr<TSound> so
 void TSoundManager::AddSound(const std::string& name, std::shared_ptr<TKexAudioStream> stream,
                              const std::string& lists) {
     if (!stream) {
-        TLogger::Log("TSoundManager.AddSound()", "sound object is null. Cannot add sound \"" + name + "\".", LOG_ERR);
+        TLogger::Log("TSoundManager.AddSound()", "sound object is null. Cannot add sound \"" + name + "\".",
+                     LOG_ERR);
         return;
     }
     _AddEntry(name, TSoundFile{nullptr, std::move(stream)}, lists);
@@ -151,7 +167,8 @@ void TSoundManager::_AddEntry(const std::string& name, const TSoundFile& entry, 
     size_t start = 0;
     for (;;) {
         size_t comma = lists.find(',', start);
-        std::string part = Trim(lists.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string part =
+            Trim(lists.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         AddSoundToPlaylist(part, name, entry);
         if (comma == std::string::npos)
             break;
@@ -179,11 +196,13 @@ std::shared_ptr<TSound> TSoundManager::GetRandomSfxFromPlaylist(const std::strin
     std::string lower = Lower(name);
     auto it = playlists.find("SFX_" + lower);
     if (it == playlists.end()) {
-        TLogger::Log("SoundManager.GetRandomSfxFromPlaylist()", "Playlist \"" + lower + "\" not found.", LOG_WRN);
+        TLogger::Log("SoundManager.GetRandomSfxFromPlaylist()", "Playlist \"" + lower + "\" not found.",
+                     LOG_WRN);
         return nullptr;
     }
     if (it->second.empty()) {
-        TLogger::Log("SoundManager.GetRandomSfxFromPlaylist()", "Playlist \"" + lower + "\" is empty.", LOG_WRN);
+        TLogger::Log("SoundManager.GetRandomSfxFromPlaylist()", "Playlist \"" + lower + "\" is empty.",
+                     LOG_WRN);
         return nullptr;
     }
     int i = os::Rand(0, static_cast<int>(it->second.size()) - 1);
@@ -191,7 +210,8 @@ std::shared_ptr<TSound> TSoundManager::GetRandomSfxFromPlaylist(const std::strin
 }
 
 std::shared_ptr<TKexAudioStream>
-TSoundManager::GetRandomMusicFromPlaylist(const std::string& name, const std::shared_ptr<TKexAudioStream>& avoid) {
+TSoundManager::GetRandomMusicFromPlaylist(const std::string& name,
+                                          const std::shared_ptr<TKexAudioStream>& avoid) {
     auto it = playlists.find("MUSIC_" + Lower(name));
     if (it == playlists.end() || it->second.empty())
         return nullptr;
@@ -243,9 +263,13 @@ int TSoundManager::HasMusicStream(const std::string& name, const std::string& pl
     return _LookupStream(name, playlist) ? 1 : 0;
 }
 
-float TSoundManager::GetSfxVolume(const std::string&) const { return 0.2f; }
+float TSoundManager::GetSfxVolume(const std::string&) const {
+    return 0.2f;
+}
 
-float TSoundManager::GetMusicVolume(const std::string&) const { return defaultMusicVolume; }
+float TSoundManager::GetMusicVolume(const std::string&) const {
+    return defaultMusicVolume;
+}
 
 void TSoundManager::RegisterSoundSource(std::shared_ptr<TSoundSourceElement> source) {
     if (!source)
@@ -269,8 +293,9 @@ void TSoundManager::_DropBrokenTitle(const std::shared_ptr<TKexAudioStream>& str
     if (!stream)
         return;
     for (auto& [key, list] : playlists)
-        list.erase(std::remove_if(list.begin(), list.end(), [&](const TSoundFile& e) { return e.stream == stream; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const TSoundFile& e) { return e.stream == stream; }),
+            list.end());
     for (auto it = soundFiles.begin(); it != soundFiles.end();) {
         if (it->second.stream == stream)
             it = soundFiles.erase(it);

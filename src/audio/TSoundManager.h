@@ -46,15 +46,17 @@ public:
 
     virtual std::shared_ptr<TSoundSourcePosition> GetDefaultReceiver();
     virtual void SetDefaultReceiver(std::shared_ptr<TSoundSourcePosition> receiver);
-    virtual void AddSound(const std::string& name, std::shared_ptr<TSound> sound, const std::string& playlists = "");
+    virtual void AddSound(const std::string& name, std::shared_ptr<TSound> sound,
+                          const std::string& playlists = "");
     virtual void AddSound(const std::string& name, std::shared_ptr<TKexAudioStream> stream,
                           const std::string& playlists = "");
-    virtual void AddSoundToPlaylist(const std::string& playlist, const std::string& name, const TSoundFile& sound);
+    virtual void AddSoundToPlaylist(const std::string& playlist, const std::string& name,
+                                    const TSoundFile& sound);
     virtual std::string GetCurrentPlaylist() const { return _currentPlaylistName; }
     virtual void SetCurrentPlaylist(const std::string& name) { _currentPlaylistName = name; }
     virtual std::shared_ptr<TSound> GetRandomSfxFromPlaylist(const std::string& name);
-    virtual std::shared_ptr<TKexAudioStream> GetRandomMusicFromPlaylist(const std::string& name,
-                                                                        const std::shared_ptr<TKexAudioStream>& avoid);
+    virtual std::shared_ptr<TKexAudioStream>
+    GetRandomMusicFromPlaylist(const std::string& name, const std::shared_ptr<TKexAudioStream>& avoid);
     virtual void RegisterSoundSource(std::shared_ptr<TSoundSourceElement> source);
     virtual std::shared_ptr<TSoundSourceElement> GetSoundSource(const std::string& guid);
     virtual int IsPlaying();

@@ -9,7 +9,9 @@
 #include "app/TLogger.h"
 #include "platform/audio/TChannel.h"
 
-int TSoundManager::IsPlaying() { return activeMusicChannel && activeMusicChannel->Playing() ? 1 : 0; }
+int TSoundManager::IsPlaying() {
+    return activeMusicChannel && activeMusicChannel->Playing() ? 1 : 0;
+}
 
 int TSoundManager::PlayMusicOrPlaylist(const std::string& name, bool fromPlaylist) {
     if (!IsAudioEngineEnabled())
@@ -89,8 +91,9 @@ int TSoundManager::Update() {
         PlayMusicPlaylist(GetCurrentPlaylist());
         return 0;
     }
-    if (currentMusicStream && currentMusicStream->IsPlaying() && autoCrossFadeTime > 0 && autoCrossFadeNextSong &&
-        currentMusicStream->loop && currentMusicStream->GetLoopedPlaytimeLeft() < autoCrossFadeTime) {
+    if (currentMusicStream && currentMusicStream->IsPlaying() && autoCrossFadeTime > 0 &&
+        autoCrossFadeNextSong && currentMusicStream->loop &&
+        currentMusicStream->GetLoopedPlaytimeLeft() < autoCrossFadeTime) {
         currentMusicStream->SetPlaying(0);
         forceNextMusicTitle = 1;
         PlayMusicPlaylist(GetCurrentPlaylist());

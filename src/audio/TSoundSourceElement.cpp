@@ -3,10 +3,11 @@
 #include "audio/TDynamicSfxChannel.h"
 #include "audio/TSfxChannel.h"
 #include "audio/TSfxSettings.h"
-#include "audio/TSimpleSoundSource.h"
 #include "audio/TSoundManager.h"
 
-std::string TSoundSourceElement::GetGUID() { return GUID.empty() ? TSoundSourcePosition::GetGUID() : GUID; }
+std::string TSoundSourceElement::GetGUID() {
+    return GUID.empty() ? TSoundSourcePosition::GetGUID() : GUID;
+}
 
 std::shared_ptr<TSoundSourcePosition> TSoundSourceElement::GetReceiver() {
     return TSoundManager::GetInstance()->GetDefaultReceiver();
@@ -83,7 +84,8 @@ void TSoundSourceElement::Update() {
     }
 }
 
-std::shared_ptr<TSfxChannel> TSoundSourceElement::AddDynamicSfxChannel(const std::string& name, int muteAfterSfx) {
+std::shared_ptr<TSfxChannel> TSoundSourceElement::AddDynamicSfxChannel(const std::string& name,
+                                                                       int muteAfterSfx) {
     auto channel = TDynamicSfxChannel::CreateDynamicSfxChannel(this);
     channel->MuteAfterCurrentSfx = muteAfterSfx;
     SfxChannels[name] = channel;
@@ -93,57 +95,4 @@ std::shared_ptr<TSfxChannel> TSoundSourceElement::AddDynamicSfxChannel(const std
 std::shared_ptr<TSfxChannel> TSoundSourceElement::GetSfxChannelByName(const std::string& name) {
     auto it = SfxChannels.find(name);
     return it == SfxChannels.end() ? nullptr : it->second;
-}
-
-namespace {
-std::function<std::pair<int, int>()>& ScreenSize() {
-    static std::function<std::pair<int, int>()> provider;
-    return provider;
-}
-} // namespace
-
-void TSimpleSoundSource::SetScreenSizeProvider(std::function<std::pair<int, int>()> provider) {
-    ScreenSize() = std::move(provider);
-}
-
-TVec3D TSimpleSoundSource::GetCenter() {
-    std::pair<int, int> size{1920, 1080};
-    if (ScreenSize())
-        size = ScreenSize()();
-    return TVec3D(static_cast<float>(size.first / 2), static_cast<float>(size.second / 2), 0.0f);
-}
-
-std::shared_ptr<TSfxChannel> TSimpleSoundSource::GetChannelForSfx(const std::string& name) {
-    return GetSfxChannelByName(name);
-}
-
-std::shared_ptr<TSfxSettings> TSimpleSoundSource::GetSfxSettings(const std::string&) {
-    auto s = TSfxSettings::Create();
-    s->defaultVolume = 1.5f;
-    return s;
-}
-
-void TSimpleSoundSource::PlaySfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings,
-                                           bool random) {
-    _Register();
-    auto channel = GetChannelForSfx(name);
-    if (!channel) {
-        channel = TSfxChannel::Create();
-        SfxChannels[name] = channel;
-    }
-    if (!settings)
-        settings = GetSfxSettings(name);
-    if (random)
-        channel->PlayRandomSfx(name, std::move(settings));
-    else
-        channel->PlaySfx(name, std::move(settings));
-}
-
-void TSimpleSoundSource::Stop(const std::string& name) {
-    if (auto channel = GetSfxChannelByName(name))
-        channel->Stop();
-}
-
-std::shared_ptr<TSfxChannel> TSimpleSoundSource::GetSfxChannelByName(const std::string& name) {
-    return TSoundSourceElement::GetSfxChannelByName(name);
 }

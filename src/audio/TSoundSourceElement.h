@@ -11,7 +11,8 @@
 class TSfxChannel;
 class TSfxSettings;
 
-class TSoundSourceElement : public TSoundSourcePosition, public std::enable_shared_from_this<TSoundSourceElement> {
+class TSoundSourceElement : public TSoundSourcePosition,
+                            public std::enable_shared_from_this<TSoundSourceElement> {
 public:
     std::string GetGUID() override;
 
@@ -23,8 +24,10 @@ public:
     virtual std::shared_ptr<TSoundSourcePosition> GetReceiver();
     virtual void PlayRandomSfx(const std::string& playlist, std::shared_ptr<TSfxSettings> settings = nullptr);
     virtual void PlaySfx(const std::string& name, std::shared_ptr<TSfxSettings> settings = nullptr);
-    virtual void PlaySfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings, bool random);
-    virtual void PlayOrContinueRandomSfx(const std::string& playlist, std::shared_ptr<TSfxSettings> settings = nullptr);
+    virtual void PlaySfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings,
+                                   bool random);
+    virtual void PlayOrContinueRandomSfx(const std::string& playlist,
+                                         std::shared_ptr<TSfxSettings> settings = nullptr);
     virtual void PlayOrContinueSfx(const std::string& name, std::shared_ptr<TSfxSettings> settings = nullptr);
     virtual void PlayOrContinueSfxOrPlaylist(const std::string& name, std::shared_ptr<TSfxSettings> settings,
                                              bool random);

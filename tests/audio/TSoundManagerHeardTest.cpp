@@ -37,7 +37,8 @@ protected:
         recorder.Stop();
         AudioFixture::TearDown();
     }
-    std::shared_ptr<TKexAudioStream> Title(const std::string& name, double freq, const std::string& list = "") {
+    std::shared_ptr<TKexAudioStream> Title(const std::string& name, double freq,
+                                           const std::string& list = "") {
         std::string file = name + ".ogg";
         EXPECT_TRUE(WriteToneOgg(file, freq, 1.0, 44100, 2, 0.4f));
         auto t = TKexAudioStreamOgg::CreateWithFile(file, 1, 0);

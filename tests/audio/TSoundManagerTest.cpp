@@ -21,9 +21,14 @@ TEST_F(SoundManagerLogic, SetAudioEngineMatchesListedNamesOnly) {
         const char* given;
         int result;
         const char* configured;
-    } cases[] = {{"none", 0, "NONE"},          {"linux_alsa", 1, "LINUX_ALSA"}, {"LINUX_ALSA", 0, "LINUX_ALSA"},
-                 {"windows_ds", 1, "WINDOWS_DS"}, {"UNIX_JACK", 1, "AUTOMATIC"},  {"bogus", 1, "AUTOMATIC"},
-                 {"Linux_Pulse", 1, "LINUX_PULSE"}, {"", 1, "AUTOMATIC"}};
+    } cases[] = {{"none", 0, "NONE"},
+                 {"linux_alsa", 1, "LINUX_ALSA"},
+                 {"LINUX_ALSA", 0, "LINUX_ALSA"},
+                 {"windows_ds", 1, "WINDOWS_DS"},
+                 {"UNIX_JACK", 1, "AUTOMATIC"},
+                 {"bogus", 1, "AUTOMATIC"},
+                 {"Linux_Pulse", 1, "LINUX_PULSE"},
+                 {"", 1, "AUTOMATIC"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
         EXPECT_EQ(TSoundManager::SetAudioEngine(c.given), c.result);
@@ -55,7 +60,8 @@ TEST_F(SoundManagerLogic, EngineNoneTriesNothingAndRunsSilently) {
     EXPECT_EQ(LogCount("failed."), 0) << "no candidate was tried";
     EXPECT_FALSE(TSoundManager::IsAudioEngineEnabled());
     // Channels exist and every call works.
-    ASSERT_TRUE(sm->musicChannel1 && sm->musicChannel2 && sm->sfxChannel_Elevator && sm->sfxChannel_Elevator2);
+    ASSERT_TRUE(sm->musicChannel1 && sm->musicChannel2 && sm->sfxChannel_Elevator &&
+                sm->sfxChannel_Elevator2);
     ASSERT_TRUE(WriteToneOgg("quiet.ogg", 440, 0.2));
     sm->AddSound("quiet", TKexAudioStreamOgg::CreateWithFile("quiet.ogg", 1, 0), "default");
     sm->AddSound("fx", TSound::Load("quiet.ogg", 2), "fx");

@@ -34,7 +34,9 @@ public:
         auto c = GetSfxChannelByName(name);
         return c ? c : AddDynamicSfxChannel(name, muteAfter);
     }
-    std::shared_ptr<TSfxSettings> GetSfxSettings(const std::string&) override { return TSfxSettings::Create(); }
+    std::shared_ptr<TSfxSettings> GetSfxSettings(const std::string&) override {
+        return TSfxSettings::Create();
+    }
     int OnPlaySfx(const std::string&) override { return 1; }
     TVec3D at;
     int hearable = 1;
@@ -121,12 +123,14 @@ TEST_F(SoundSources, PositionalChannelsPanAndDepthByPlace) {
         TVec3D source, receiver;
         float volume, pan, depth;
     } cases[] = {
-        {"on the screen plane, right", TVec3D(85, 0, 0), TVec3D(0, 0, 0), 0.8f * (1 - 0.085f * 0.085f), 0.5f, 0},
+        {"on the screen plane, right", TVec3D(85, 0, 0), TVec3D(0, 0, 0), 0.8f * (1 - 0.085f * 0.085f), 0.5f,
+         0},
         {"on the plane, far left: pan is not clamped here", TVec3D(-340, 0, 0), TVec3D(0, 0, 0),
          0.8f * (1 - 0.34f * 0.34f), -1.0f /* the platform clamps -2 to -1 */, 0},
-        {"behind the listener, straight on", TVec3D(0, 0, -100), TVec3D(0, 0, 0), 0.8f * (1 - 0.01f), 0, -1.0f},
-        {"in front, at 45 degrees", TVec3D(170, 0, 170), TVec3D(0, 0, 0),
-         0.8f * (1 - 0.2404f * 0.2404f), 0.5f, 0.5f},
+        {"behind the listener, straight on", TVec3D(0, 0, -100), TVec3D(0, 0, 0), 0.8f * (1 - 0.01f), 0,
+         -1.0f},
+        {"in front, at 45 degrees", TVec3D(170, 0, 170), TVec3D(0, 0, 0), 0.8f * (1 - 0.2404f * 0.2404f),
+         0.5f, 0.5f},
         {"in front, right above the listener", TVec3D(0, 0, 0.001f), TVec3D(0, 0, 0.001f), 0.8f, 0, 1.0f},
         {"out of range", TVec3D(2000, 0, 0), TVec3D(0, 0, 0), 0, 1, 0},
     };

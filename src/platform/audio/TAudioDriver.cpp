@@ -18,7 +18,7 @@ struct EngineName {
 };
 
 const EngineName ENGINES[] = {
-    {"AUTOMATIC", RtAudio::UNSPECIFIED}, {"LINUX_ALSA", RtAudio::LINUX_ALSA},
+    {"AUTOMATIC", RtAudio::UNSPECIFIED},   {"LINUX_ALSA", RtAudio::LINUX_ALSA},
     {"LINUX_PULSE", RtAudio::LINUX_PULSE}, {"LINUX_OSS", RtAudio::LINUX_OSS},
     {"UNIX_JACK", RtAudio::UNIX_JACK},
 };
@@ -44,8 +44,8 @@ DriverState& State() {
     return *state;
 }
 
-int Callback(void* output, void* /*input*/, unsigned int frames, double /*time*/, RtAudioStreamStatus /*status*/,
-             void* user) {
+int Callback(void* output, void* /*input*/, unsigned int frames, double /*time*/,
+             RtAudioStreamStatus /*status*/, void* user) {
     static_cast<TMixer*>(user)->Mix(static_cast<float*>(output), frames);
     return 0;
 }
@@ -93,8 +93,8 @@ void TAudioDriver::ShowWarnings(bool on) {
 }
 
 const std::vector<std::string>& TAudioDriver::GetEngineNames() {
-    static const std::vector<std::string> names = {"AUTOMATIC", "LINUX_ALSA", "LINUX_PULSE", "LINUX_OSS",
-                                                   "UNIX_JACK", "NONE"};
+    static const std::vector<std::string> names = {"AUTOMATIC", "LINUX_ALSA", "LINUX_PULSE",
+                                                   "LINUX_OSS", "UNIX_JACK",  "NONE"};
     return names;
 }
 
@@ -151,9 +151,13 @@ bool TAudioDriver::Init(const std::string& engineName) {
     return false;
 }
 
-bool TAudioDriver::IsRunning() { return State().running; }
+bool TAudioDriver::IsRunning() {
+    return State().running;
+}
 
-std::string TAudioDriver::GetEngineName() { return State().engine; }
+std::string TAudioDriver::GetEngineName() {
+    return State().engine;
+}
 
 void TAudioDriver::Shutdown() {
     DriverState& s = State();
@@ -161,7 +165,9 @@ void TAudioDriver::Shutdown() {
     s.mixer.GetDecoder().Shutdown();
 }
 
-TMixer& TAudioDriver::GetMixer() { return State().mixer; }
+TMixer& TAudioDriver::GetMixer() {
+    return State().mixer;
+}
 
 std::shared_ptr<TChannel> TAudioDriver::AllocChannel() {
     auto channel = std::make_shared<TChannel>(&State().mixer);
@@ -186,6 +192,10 @@ std::shared_ptr<TChannel> TAudioDriver::CueMusic(const std::string& url, bool lo
     return channel;
 }
 
-const std::string& TAudioDriver::GetLastError() { return State().lastError; }
+const std::string& TAudioDriver::GetLastError() {
+    return State().lastError;
+}
 
-void TAudioDriver::SetLastError(const std::string& text) { State().lastError = text; }
+void TAudioDriver::SetLastError(const std::string& text) {
+    State().lastError = text;
+}

@@ -54,8 +54,14 @@ void TChannel::SetDepth(float depth) {
         mixer_->SetDepth(voice_, depth);
 }
 
-bool TChannel::Playing() const { return mixer_ && voice_ >= 0 && mixer_->IsPlaying(voice_); }
+bool TChannel::Playing() const {
+    return mixer_ && voice_ >= 0 && mixer_->IsPlaying(voice_);
+}
 
-bool TChannel::IsPaused() const { return mixer_ && voice_ >= 0 && mixer_->IsPaused(voice_); }
+bool TChannel::IsPaused() const {
+    return mixer_ && voice_ >= 0 && mixer_->IsPaused(voice_);
+}
 
-uint64_t TChannel::GetPosition() const { return mixer_ && voice_ >= 0 ? mixer_->GetPosition(voice_) : 0; }
+uint64_t TChannel::GetPosition() const {
+    return mixer_ && voice_ >= 0 ? mixer_->GetPosition(voice_) : 0;
+}

@@ -25,8 +25,8 @@ public:
 private:
     int from_;
     int to_;
-    double step_;     // input frames per output frame
-    double pos_ = 0;  // position of the next output frame, relative to prev_
+    double step_;    // input frames per output frame
+    double pos_ = 0; // position of the next output frame, relative to prev_
     float prev_[2] = {0, 0};
     bool primed_ = false;
 };

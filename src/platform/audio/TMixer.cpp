@@ -8,7 +8,9 @@
 namespace {
 constexpr unsigned SCRATCH_FRAMES = 4096;
 
-uint64_t Status(uint32_t gen, bool playing) { return (static_cast<uint64_t>(gen) << 1) | (playing ? 1u : 0u); }
+uint64_t Status(uint32_t gen, bool playing) {
+    return (static_cast<uint64_t>(gen) << 1) | (playing ? 1u : 0u);
+}
 
 float Clamp(float v, float lo, float hi) {
     if (!(v == v)) // NaN
@@ -17,9 +19,13 @@ float Clamp(float v, float lo, float hi) {
 }
 } // namespace
 
-TMixer::TMixer() : queue_(QUEUE_SIZE), scratch_(SCRATCH_FRAMES * 2, 0.0f) { retired_.reserve(256); }
+TMixer::TMixer() : queue_(QUEUE_SIZE), scratch_(SCRATCH_FRAMES * 2, 0.0f) {
+    retired_.reserve(256);
+}
 
-TMixer::~TMixer() { decoder_.Shutdown(); }
+TMixer::~TMixer() {
+    decoder_.Shutdown();
+}
 
 int TMixer::AllocVoice() {
     for (int i = 0; i < VOICES; ++i) {

@@ -14,7 +14,9 @@ namespace {
 // Gain changes are spread over this many frames so volume steps do not click.
 constexpr unsigned RAMP_FRAMES = 256;
 
-uint64_t Status(uint32_t gen, bool playing) { return (static_cast<uint64_t>(gen) << 1) | (playing ? 1u : 0u); }
+uint64_t Status(uint32_t gen, bool playing) {
+    return (static_cast<uint64_t>(gen) << 1) | (playing ? 1u : 0u);
+}
 } // namespace
 
 void TMixer::Apply(const Command& c) {

@@ -60,7 +60,9 @@ bool CheckFile(const std::string& path, std::string& error) {
 
 TOggReader::TOggReader() = default;
 
-TOggReader::~TOggReader() { Close(); }
+TOggReader::~TOggReader() {
+    Close();
+}
 
 bool TOggReader::Open(const std::string& path) {
     Close();

@@ -87,8 +87,8 @@ bool TOggStream::Fill() {
             convertCount_ = static_cast<size_t>(got);
         } else {
             size_t consumed = 0;
-            convertCount_ = resampler_.Process(decodeBuf_.data(), static_cast<size_t>(got), convertBuf_.data(),
-                                               convertBuf_.size() / 2, &consumed);
+            convertCount_ = resampler_.Process(decodeBuf_.data(), static_cast<size_t>(got),
+                                               convertBuf_.data(), convertBuf_.size() / 2, &consumed);
         }
         convertUsed_ = 0;
     }

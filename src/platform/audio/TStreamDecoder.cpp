@@ -15,7 +15,9 @@ uint64_t ThreadCpuNanos() {
 
 TStreamDecoder::TStreamDecoder() = default;
 
-TStreamDecoder::~TStreamDecoder() { Shutdown(); }
+TStreamDecoder::~TStreamDecoder() {
+    Shutdown();
+}
 
 void TStreamDecoder::Add(std::shared_ptr<TOggStream> stream) {
     if (!stream)
@@ -53,7 +55,8 @@ void TStreamDecoder::Run() {
             std::unique_lock<std::mutex> lock(mutex_);
             // A third of the ring's length is far shorter than the time the mixer
             // needs to drain it, so 5 ms naps never let a ring run dry.
-            wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stop_ || !incoming_.empty(); });
+            wake_.wait_for(lock, std::chrono::milliseconds(5),
+                           [this] { return stop_ || !incoming_.empty(); });
             if (stop_)
                 break;
             for (auto& s : incoming_)

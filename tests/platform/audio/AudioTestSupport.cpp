@@ -21,7 +21,8 @@ std::vector<float> Sine(double frequency, double seconds, int rate, int channels
     size_t frames = static_cast<size_t>(seconds * rate);
     std::vector<float> out(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {
-        float v = amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / rate));
+        float v =
+            amplitude * static_cast<float>(std::sin(2.0 * M_PI * frequency * static_cast<double>(i) / rate));
         for (int c = 0; c < channels; ++c)
             out[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = v;
     }
@@ -134,7 +135,8 @@ double ZeroCrossingFrequency(const std::vector<float>& stereo, int side, size_t 
     size_t crossings = 0;
     size_t first = 0, last = 0;
     for (size_t i = from + 1; i < to; ++i) {
-        if (stereo[(i - 1) * 2 + static_cast<size_t>(side)] < 0 && stereo[i * 2 + static_cast<size_t>(side)] >= 0) {
+        if (stereo[(i - 1) * 2 + static_cast<size_t>(side)] < 0 &&
+            stereo[i * 2 + static_cast<size_t>(side)] >= 0) {
             if (crossings == 0)
                 first = i;
             last = i;
@@ -157,9 +159,13 @@ size_t FirstLoudFrame(const std::vector<float>& stereo, double threshold, size_t
     return std::numeric_limits<size_t>::max();
 }
 
-bool HaveSoundServer() { return std::getenv("PULSE_SERVER") != nullptr; }
+bool HaveSoundServer() {
+    return std::getenv("PULSE_SERVER") != nullptr;
+}
 
-TMonitorRecorder::~TMonitorRecorder() { Stop(); }
+TMonitorRecorder::~TMonitorRecorder() {
+    Stop();
+}
 
 bool TMonitorRecorder::Start() {
     const char* sink = std::getenv("BK_TEST_SINK");
@@ -173,7 +179,7 @@ bool TMonitorRecorder::Start() {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::string devArg = "--device=" + device;
-    const char* argv[] = {"parec",        devArg.c_str(), "--raw", "--format=float32le", "--rate=44100",
+    const char* argv[] = {"parec",        devArg.c_str(),      "--raw", "--format=float32le", "--rate=44100",
                           "--channels=2", "--latency-msec=20", nullptr};
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, "parec", &actions, nullptr, const_cast<char* const*>(argv), environ);

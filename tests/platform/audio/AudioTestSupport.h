@@ -12,8 +12,8 @@
 namespace audiotest {
 
 // Writes a sine tone as Ogg Vorbis. Returns false when encoding fails.
-bool WriteToneOgg(const std::string& path, double frequency, double seconds, int rate = 44100, int channels = 2,
-                  float amplitude = 0.5f);
+bool WriteToneOgg(const std::string& path, double frequency, double seconds, int rate = 44100,
+                  int channels = 2, float amplitude = 0.5f);
 // Writes the given interleaved samples (channels per frame) as Ogg Vorbis.
 bool WriteOgg(const std::string& path, const std::vector<float>& samples, int rate, int channels);
 
@@ -25,7 +25,8 @@ double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to);
 double ToneAmplitude(const std::vector<float>& stereo, int side, size_t from, size_t to, double frequency,
                      int rate = 44100);
 // Frequency estimated from rising zero crossings of one side.
-double ZeroCrossingFrequency(const std::vector<float>& stereo, int side, size_t from, size_t to, int rate = 44100);
+double ZeroCrossingFrequency(const std::vector<float>& stereo, int side, size_t from, size_t to,
+                             int rate = 44100);
 // Frames in the first run of at least `minRun` frames whose left+right RMS over a
 // 10 ms window exceeds `threshold`; SIZE_MAX when there is none.
 size_t FirstLoudFrame(const std::vector<float>& stereo, double threshold, size_t from = 0);

@@ -18,16 +18,22 @@ using namespace audiotest;
 
 namespace {
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 TEST(AudioEngines, NamesAreCheckedAndTheNullEngineAlwaysWorks) {
     struct Case {
         const char* name;
         bool mayWork; // depends on the machine
         bool works;
-    } cases[] = {{"NONE", false, true}, {"BOGUS", false, false}, {"MACOSX_CORE", false, false},
+    } cases[] = {{"NONE", false, true},
+                 {"BOGUS", false, false},
+                 {"MACOSX_CORE", false, false},
                  // Debian's RtAudio carries no OSS back end.
-                 {"LINUX_OSS", false, false}, {"LINUX_ALSA", true, false}, {"UNIX_JACK", true, false}};
+                 {"LINUX_OSS", false, false},
+                 {"LINUX_ALSA", true, false},
+                 {"UNIX_JACK", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TAudioDriver::SetLastError("");
@@ -125,8 +131,11 @@ TEST_P(HeardThroughServer, VolumePanAndDepthChangeWhatIsRecorded) {
     struct Step {
         float volume, pan, depth;
         double left, right; // expected tone amplitude
-    } steps[] = {{1.0f, 0, 0, 0.4, 0.4}, {0.5f, 0, 0, 0.2, 0.2}, {1.0f, -1, 0, 0.4, 0.0},
-                 {1.0f, 1, 0, 0.0, 0.4},  {1.0f, 0, -1, 0.2, 0.2}};
+    } steps[] = {{1.0f, 0, 0, 0.4, 0.4},
+                 {0.5f, 0, 0, 0.2, 0.2},
+                 {1.0f, -1, 0, 0.4, 0.0},
+                 {1.0f, 1, 0, 0.0, 0.4},
+                 {1.0f, 0, -1, 0.2, 0.2}};
     std::vector<size_t> marks;
     sound->Play(ch);
     for (const auto& s : steps) {
@@ -183,7 +192,8 @@ TEST_P(HeardThroughServer, PausedMusicIsSilentAndResumesWhereItWas) {
     EXPECT_LT(Rms(rec, 0, cued, mid(cued, go)), 0.01) << "cued music waits paused";
     EXPECT_GT(ToneAmplitude(rec, 0, mid(go, paused), paused, 440.0), 0.3);
     EXPECT_LT(Rms(rec, 0, mid(paused, resumed), resumed), 0.01);
-    EXPECT_GT(ToneAmplitude(rec, 0, resumed + 13000, recorder_.Frames() > 0 ? rec.size() / 2 : 0, 440.0), 0.3);
+    EXPECT_GT(ToneAmplitude(rec, 0, resumed + 13000, recorder_.Frames() > 0 ? rec.size() / 2 : 0, 440.0),
+              0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeardThroughServer, ::testing::Values("LINUX_PULSE", "AUTOMATIC", "NONE"));

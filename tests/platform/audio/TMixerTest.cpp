@@ -1,7 +1,7 @@
 // The mixer fed directly, without any device.
 
-#include "platform/audio/TChannel.h"
 #include "platform/audio/TMixer.h"
+#include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +55,12 @@ TEST_P(MixerGain, VolumePanAndDepthShapeBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MixerGain,
-                         ::testing::Values(GainCase{"unity", 1, 0, 0, 1, 1}, GainCase{"half volume", 0.5f, 0, 0, 0.5f, 0.5f},
+                         ::testing::Values(GainCase{"unity", 1, 0, 0, 1, 1},
+                                           GainCase{"half volume", 0.5f, 0, 0, 0.5f, 0.5f},
                                            GainCase{"silent", 0, 0, 0, 0, 0},
                                            GainCase{"negative volume clamps to silence", -2, 0, 0, 0, 0},
-                                           GainCase{"hard left", 1, -1, 0, 1, 0}, GainCase{"hard right", 1, 1, 0, 0, 1},
+                                           GainCase{"hard left", 1, -1, 0, 1, 0},
+                                           GainCase{"hard right", 1, 1, 0, 0, 1},
                                            GainCase{"half right", 1, 0.5f, 0, 0.5f, 1},
                                            GainCase{"pan beyond the side clamps", 1, -3, 0, 1, 0},
                                            GainCase{"depth behind", 1, 0, -1, 0.5f, 0.5f},

@@ -55,8 +55,10 @@ TEST_P(SoundLayouts, DecodeToStereoAtTheMixerRateWithPitchKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundLayouts,
-                         ::testing::Values(LayoutCase{"stereo44.ogg", 44100, 2}, LayoutCase{"mono44.ogg", 44100, 1},
-                                           LayoutCase{"mono22.ogg", 22050, 1}, LayoutCase{"stereo48.ogg", 48000, 2}));
+                         ::testing::Values(LayoutCase{"stereo44.ogg", 44100, 2},
+                                           LayoutCase{"mono44.ogg", 44100, 1},
+                                           LayoutCase{"mono22.ogg", 22050, 1},
+                                           LayoutCase{"stereo48.ogg", 48000, 2}));
 
 // Every kind of bad file is refused with a reason, by effects and streams alike.
 TEST(BadOggFiles, AreRefusedWithAReason) {
@@ -74,8 +76,8 @@ TEST(BadOggFiles, AreRefusedWithAReason) {
     struct Case {
         const char* file;
         bool opens; // headers intact: opening works, decoding must cope
-    } cases[] = {{"missing.ogg", false}, {"empty.ogg", false}, {"garbage.ogg", false},
-                 {"headeronly.ogg", false}, {".", false}, {"corrupt.ogg", true}};
+    } cases[] = {{"missing.ogg", false},    {"empty.ogg", false}, {"garbage.ogg", false},
+                 {"headeronly.ogg", false}, {".", false},         {"corrupt.ogg", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::string error;
@@ -146,8 +148,9 @@ TEST_P(Resampler, ChunkedEqualsWholeAndLengthScales) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Resampler,
-                         ::testing::Values(RateCase{22050, 44100}, RateCase{48000, 44100}, RateCase{8000, 44100},
-                                           RateCase{44100, 44100}, RateCase{96000, 44100}));
+                         ::testing::Values(RateCase{22050, 44100}, RateCase{48000, 44100},
+                                           RateCase{8000, 44100}, RateCase{44100, 44100},
+                                           RateCase{96000, 44100}));
 
 // Pumps the mixer at roughly real time on this thread.
 std::vector<float> Pump(TMixer& m, double seconds) {
