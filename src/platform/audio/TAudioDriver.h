@@ -9,6 +9,10 @@
 // an output device, and a 44.1 kHz stereo float stream is running on it.
 // RtAudio reports failures by throwing; every throw stops here and becomes a
 // false return with the reason in GetLastError().
+//
+// Output only, always 44.1 kHz stereo float on the default output device (or
+// the first device with outputs when the default has none). No capture, no
+// surround, no device selection by name, and none of the non-Linux engines.
 
 #include <memory>
 #include <string>

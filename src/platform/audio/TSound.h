@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<TSound> FromFrames(std::vector<float> stereo, int flags = 0);
 
     // Plays on the channel, replacing what it played. A null channel gets a fresh
-    // one. Returns the channel used.
+    // one. Returns the channel used; the sound plays as long as someone keeps it.
     std::shared_ptr<TChannel> Play(std::shared_ptr<TChannel> channel = nullptr);
     // As Play, but leaves the channel paused.
     std::shared_ptr<TChannel> Cue(std::shared_ptr<TChannel> channel = nullptr);
