@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -178,6 +181,53 @@ TEST(Mixer, VolumeChangesRampInsteadOfJumping) {
     EXPECT_FLOAT_EQ(out[400 * 2], 0.0f);
     for (size_t i = 1; i < 256; ++i)
         ASSERT_LE(std::fabs(out[i * 2] - out[(i - 1) * 2]), 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+// The main thread replaces and stops sounds as fast as it can while another
+// thread mixes: no source may be freed while the mixer still reads it (the
+// sanitizer build turns such a read into a failure), and all of them are freed
+// once the mixer has moved on.
+TEST(Mixer, SourcesOutliveTheirLastMixUnderConcurrentChanges) {
+    TMixer m;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> out(256 * 2);
+        while (!stop.load())
+            m.Mix(out.data(), 256);
+    });
+    std::vector<std::weak_ptr<TSound>> made;
+    {
+        std::vector<std::unique_ptr<TChannel>> channels;
+        for (int i = 0; i < 8; ++i)
+            channels.push_back(std::make_unique<TChannel>(&m));
+        for (int i = 0; i < 4000; ++i) {
+            auto s = Constant(0.01f * static_cast<float>(i % 7), 0.01f, 64 + static_cast<size_t>(i % 300),
+                              i % 5 == 0 ? TSound::FLAG_LOOP : 0);
+            made.push_back(s);
+            TChannel& ch = *channels[static_cast<size_t>(i) % channels.size()];
+            ch.PlaySound(std::move(s), i % 13 == 0);
+            ch.SetVolume(static_cast<float>(i % 4) / 3.0f);
+            if (i % 3 == 0)
+                channels[static_cast<size_t>(i + 1) % channels.size()]->Stop();
+            if (i % 500 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (auto& ch : channels)
+            ch->Stop();
+        // Let the mixer apply the stops, then one more command collects.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        channels[0]->Stop();
+    }
+    stop = true;
+    audio.join();
+    size_t alive = 0;
+    for (auto& w : made)
+        alive += w.expired() ? 0 : 1;
+    EXPECT_EQ(alive, 0u);
 }
 
 } // namespace
