@@ -12,6 +12,7 @@
 #include "platform/audio/TSound.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace audiotest;
 
@@ -277,6 +278,50 @@ TEST_P(Heard, TitleWhoseFileVanishedLeavesThePlaylist) {
     sm->playlists["MUSIC_broken"].clear();
     Run(30);
     EXPECT_EQ(LogCount("GetKexAudioStream from Playlist \"broken\" not possible. No Playlist."), 1);
+}
+
+class EngineFallback : public AudioFixture {};
+
+TEST_F(EngineFallback, AConfiguredEngineThatFailsFallsBackInOrder) {
+    if (!HaveSoundServer()) {
+        GTEST_SKIP() << "no test sound server";
+    }
+    // Debian's RtAudio has no OSS back end, so the configured engine fails and
+    // the automatic choice finds the test server.
+    TSoundManager* sm = StartManager("LINUX_OSS");
+    (void)sm;
+    EXPECT_EQ(LogCount("audio engine \"LINUX_OSS\" (configured) failed."), 1);
+    EXPECT_EQ(LogCount("initialized with engine \"AUTOMATIC\"."), 1);
+    EXPECT_TRUE(TSoundManager::IsAudioEngineEnabled());
+}
+
+TEST_F(EngineFallback, WithoutAnyWorkingEngineSoundIsDisabledAndTheGameRunsOn) {
+    const char* server = std::getenv("PULSE_SERVER");
+    std::string saved = server ? server : "";
+    setenv("PULSE_SERVER", "unix:/nonexistent/brimkettle-no-server", 1);
+    TSoundManager* sm = StartManager("LINUX_ALSA");
+    bool enabled = TSoundManager::IsAudioEngineEnabled() != 0;
+    std::string log = LogText();
+    InitializeAudioModule();
+    if (server)
+        setenv("PULSE_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
+    if (enabled) {
+        GTEST_SKIP() << "this machine has a sound device of its own";
+    }
+    // Tried in the fallback order, each failure logged, then sound is off.
+    const char* order[] = {"audio engine \"LINUX_ALSA\" (configured) failed.",
+                           "audio engine \"AUTOMATIC\" failed.", "audio engine \"LINUX_PULSE\" failed.",
+                           "audio engine \"LINUX_OSS\" failed.",
+                           "No working audio engine found. Disabling sound."};
+    size_t at = 0;
+    for (const char* line : order) {
+        size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line;
+        at = found;
+    }
+    (void)sm;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Heard, ::testing::Values("LINUX_PULSE", "NONE"));

@@ -87,6 +87,9 @@ void TMixer::Start(int voice, CmdType type, std::shared_ptr<const void> holder, 
     c.sound = sound;
     c.stream = stream.get();
     c.loop = loop;
+    // The status must show the new generation before the mixer can see the
+    // command; otherwise it could take the start for a stale one and drop it.
+    s.status.store(Status(o.gen, true), std::memory_order_release);
     if (!Push(c)) {
         if (stream)
             stream->Close();
@@ -95,7 +98,6 @@ void TMixer::Start(int voice, CmdType type, std::shared_ptr<const void> holder, 
     }
     o.holder = std::move(holder);
     o.stream = std::move(stream);
-    s.status.store(Status(o.gen, true), std::memory_order_release);
 }
 
 void TMixer::Stop(int voice) {

@@ -231,3 +231,33 @@ TEST(Mixer, SourcesOutliveTheirLastMixUnderConcurrentChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// Every start made while the mixer runs must be heard to its end: a start the
+// mixer mistook for a stale one would leave its channel "playing" for ever.
+TEST(Mixer, EveryStartMadeWhileMixingPlaysToItsEnd) {
+    TMixer m;
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> out(64 * 2);
+        while (!stop.load())
+            m.Mix(out.data(), 64);
+    });
+    TChannel ch(&m);
+    auto blip = Constant(0.1f, 0.1f, 32);
+    int stuck = 0;
+    for (int i = 0; i < 3000 && stuck == 0; ++i) {
+        ch.PlaySound(blip, false);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (ch.Playing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        if (ch.Playing() || ch.GetPosition() != 32)
+            ++stuck;
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ(stuck, 0);
+}
+
+} // namespace
