@@ -16,6 +16,11 @@
 
 using namespace audiotest;
 
+// RtAudio keeps a small block of its own when a PulseAudio stream fails to open
+// (the no-server case below); that is the library's, not ours, so the leak
+// checker of the sanitizer build is told to let it be.
+extern "C" const char* __lsan_default_suppressions() { return "leak:librtaudio\n"; }
+
 namespace {
 
 class Heard : public AudioFixture, public ::testing::WithParamInterface<const char*> {
