@@ -26,13 +26,17 @@ long long g_allocations = 0;
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
 #pragma GCC diagnostic pop
-
 
 namespace {
 
@@ -64,7 +68,8 @@ int main() {
     int sink = 0;
     for (const char* t : {"App.onUpdate", "App.onSystemUpdate", "App.onDraw"}) {
         for (int i = 0; i < 4; ++i) {
-            TEventManager::GetInstance().registerListenerFunction(t, [&sink](const TEventPtr&) { return ++sink; });
+            TEventManager::GetInstance().registerListenerFunction(
+                t, [&sink](const TEventPtr&) { return ++sink; });
         }
     }
     TEventManager::GetInstance().Init();
@@ -73,11 +78,13 @@ int main() {
         TDeltaTimer::GetInstance().Loop();
         TEventManager::GetInstance().update(0);
     };
-    for (int i = 0; i < 1000; ++i) frame(); // warm up
+    for (int i = 0; i < 1000; ++i)
+        frame(); // warm up
     const long long frames = 200000;
     const long long allocBefore = g_allocations;
     auto start = Clock::now();
-    for (long long i = 0; i < frames; ++i) frame();
+    for (long long i = 0; i < frames; ++i)
+        frame();
     const double nsPerFrame = NsPer(start, frames);
     std::printf("loop frame (12 listeners, ~2 updates, ~1 system update, 1 render): %.0f ns\n", nsPerFrame);
     std::printf("allocations per frame in steady state: %.4f\n",
@@ -93,22 +100,30 @@ int main() {
     }
     const long long events = 200000;
     start = Clock::now();
-    for (long long i = 0; i < events; ++i) TEventSimple::Create("bench.event")->Trigger();
+    for (long long i = 0; i < events; ++i)
+        TEventSimple::Create("bench.event")->Trigger();
     std::printf("create + trigger an event to 10 listeners: %.0f ns\n", NsPer(start, events));
 
     // Lookups in a container of 50 keys, exact and differently cased.
     TData data;
-    for (int i = 0; i < 50; ++i) data.AddNumber("SomeSettingKey" + std::to_string(i), i);
+    for (int i = 0; i < 50; ++i)
+        data.AddNumber("SomeSettingKey" + std::to_string(i), i);
     const long long lookups = 500000;
     double total = 0;
+    const std::string keyA = "somesettingkey25", keyB = "SOMESETTINGKEY7";
+    const long long allocLookups = g_allocations;
     start = Clock::now();
-    for (long long i = 0; i < lookups; ++i) total += data.GetDouble(i % 2 ? "somesettingkey25" : "SOMESETTINGKEY7");
-    std::printf("TData GetDouble among 50 keys: %.0f ns (%g)\n", NsPer(start, lookups), total > 0 ? 1.0 : 0.0);
+    for (long long i = 0; i < lookups; ++i)
+        total += data.GetDouble(i % 2 ? keyA : keyB);
+    std::printf("TData GetDouble among 50 keys: %.0f ns, %.2f allocations (%g)\n", NsPer(start, lookups),
+                static_cast<double>(g_allocations - allocLookups) / static_cast<double>(lookups),
+                total > 0 ? 1.0 : 0.0);
 
     // A log line written to the file (opened and closed per line).
     const long long lines = 5000;
     start = Clock::now();
-    for (long long i = 0; i < lines; ++i) TLogger::Log("Bench.Log()", "a line of text", LOG_DBG);
+    for (long long i = 0; i < lines; ++i)
+        TLogger::Log("Bench.Log()", "a line of text", LOG_DBG);
     std::printf("log line to file: %.0f ns\n", NsPer(start, lines));
     std::printf("(sink %d)\n", sink > 0 ? 1 : 0);
     return 0;

@@ -10,11 +10,15 @@ public:
     virtual void PrepareStart() {}
     virtual void FadeIn(float /*seconds*/) {}
 
-    // The screen has a fading effect set (fade-in or fade-out in progress).
+    // The screen's fading effect: its fade-in or fade-out fader while one of
+    // them is active. The application updates it first and only then asks
+    // IsFading and FaderAllowsScreenUpdate, so a fade that ends in this step
+    // lets the screen update at once.
     virtual int HasFader() { return 0; }
-    virtual int IsFading() { return 0; }
-    virtual int FaderAllowsScreenUpdate() { return 0; }
     virtual void UpdateFader() {}
+    virtual int IsFading() { return 0; }
+    // allowScreenUpdate of the fading effect; 0 when there is none.
+    virtual int FaderAllowsScreenUpdate() { return 0; }
     virtual void RenderFader() {}
 
     virtual void UpdateScreen() {}

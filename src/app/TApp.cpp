@@ -23,10 +23,13 @@ TApp::TApp() {
 }
 
 TApp::~TApp() {
-    if (g_instance == this) g_instance = nullptr;
+    if (g_instance == this)
+        g_instance = nullptr;
 }
 
-TApp* TApp::GetInstance() { return g_instance; }
+TApp* TApp::GetInstance() {
+    return g_instance;
+}
 
 void TApp::Init(int updateRate, int renderRate, int systemUpdateRate) {
     TDeltaTimer& timer = TDeltaTimer::GetInstance();
@@ -36,7 +39,9 @@ void TApp::Init(int updateRate, int renderRate, int systemUpdateRate) {
     timer.SetRenderFunc(&TApp::__Render);
 }
 
-void TApp::SetTitle(const std::string& title) { os::SetAppTitle(title); }
+void TApp::SetTitle(const std::string& title) {
+    os::SetAppTitle(title);
+}
 
 void TApp::TriggerSimple(const char* trigger) {
     // The step events fire several times per frame. Each trigger keeps one
@@ -63,7 +68,8 @@ void TApp::TriggerSimple(const char* trigger) {
         ev->_status = 0;
         ev->_sender.reset();
         ev->_receiver.reset();
-        if (auto data = ev->GetData()) data->data.clear();
+        if (auto data = ev->GetData())
+            data->data.clear();
         ev->_startTime = TEventManager::GetInstance().getTicks();
     } else {
         ev = TEventSimple::Create(trigger, nullptr, nullptr, nullptr, 0);
@@ -77,7 +83,8 @@ void TApp::TriggerSimple(const char* trigger) {
 
 void TApp::__SystemUpdate() {
     TriggerSimple("App.onSystemUpdate");
-    if (g_instance) g_instance->SystemUpdate();
+    if (g_instance)
+        g_instance->SystemUpdate();
 }
 
 void TApp::__UpdateInput() {
@@ -88,12 +95,14 @@ void TApp::__UpdateInput() {
 void TApp::__Update() {
     __UpdateInput();
     TriggerSimple("App.onUpdate");
-    if (g_instance) g_instance->Update();
+    if (g_instance)
+        g_instance->Update();
 }
 
 void TApp::__Render() {
     TriggerSimple("App.onDraw");
-    if (g_instance) g_instance->Render();
+    if (g_instance)
+        g_instance->Render();
 }
 
 void TApp::Update() {
@@ -106,9 +115,13 @@ void TApp::ShutDown() {
     std::exit(0);
 }
 
-void TApp::Prepare() { os::Print("App starting now."); }
+void TApp::Prepare() {
+    os::Print("App starting now.");
+}
 
-int TApp::LoopShouldEnd() { return (TAppServices::Graphics().AppTerminate() || exitApp) ? 1 : 0; }
+int TApp::LoopShouldEnd() {
+    return (TAppServices::Graphics().AppTerminate() || exitApp) ? 1 : 0;
+}
 
 void TApp::Run() {
     Prepare();

@@ -2,8 +2,7 @@
 
 namespace {
 
-template <class T>
-struct TSlot {
+template <class T> struct TSlot {
     std::shared_ptr<T> registered;
     T fallback;
     T& Get() { return registered ? *registered : fallback; }
@@ -24,14 +23,22 @@ TSlot<IScreenService>& ScreenSlot() {
 
 } // namespace
 
-IGraphicsService& TAppServices::Graphics() { return GraphicsSlot().Get(); }
-IInputService& TAppServices::Input() { return InputSlot().Get(); }
-IScreenService& TAppServices::Screens() { return ScreenSlot().Get(); }
+IGraphicsService& TAppServices::Graphics() {
+    return GraphicsSlot().Get();
+}
+IInputService& TAppServices::Input() {
+    return InputSlot().Get();
+}
+IScreenService& TAppServices::Screens() {
+    return ScreenSlot().Get();
+}
 
 void TAppServices::SetGraphics(std::shared_ptr<IGraphicsService> service) {
     GraphicsSlot().registered = std::move(service);
 }
-void TAppServices::SetInput(std::shared_ptr<IInputService> service) { InputSlot().registered = std::move(service); }
+void TAppServices::SetInput(std::shared_ptr<IInputService> service) {
+    InputSlot().registered = std::move(service);
+}
 void TAppServices::SetScreens(std::shared_ptr<IScreenService> service) {
     ScreenSlot().registered = std::move(service);
 }

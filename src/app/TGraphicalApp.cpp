@@ -19,7 +19,8 @@ void TGraphicalApp::Prepare() {
 
 void TGraphicalApp::Start() {
     IScreenService& screens = TAppServices::Screens();
-    if (!screens.HasCurrentScreen()) return;
+    if (!screens.HasCurrentScreen())
+        return;
     screens.PrepareStart();
     screens.FadeIn(startupFadeInTime);
 }
@@ -27,8 +28,10 @@ void TGraphicalApp::Start() {
 void TGraphicalApp::Update() {
     IScreenService& screens = TAppServices::Screens();
     if (screens.HasCurrentScreen()) {
-        if (screens.HasFader()) screens.UpdateFader();
-        if (!screens.IsFading() || screens.FaderAllowsScreenUpdate()) screens.UpdateScreen();
+        if (screens.HasFader())
+            screens.UpdateFader();
+        if (!screens.IsFading() || screens.FaderAllowsScreenUpdate())
+            screens.UpdateScreen();
     }
     if (TAppServices::Input().IsKeyHit(KEY_ESCAPE)) {
         exitApp = 1;
@@ -39,17 +42,20 @@ void TGraphicalApp::Update() {
 void TGraphicalApp::Render() {
     IGraphicsService& gfx = TAppServices::Graphics();
     IScreenService& screens = TAppServices::Screens();
-    if (autoCls) gfx.Cls();
+    if (autoCls)
+        gfx.Cls();
     if (screens.HasCurrentScreen()) {
         screens.RenderBackgroundLayers();
         screens.RenderScreen();
         screens.RenderForegroundLayers();
         screens.ExtraRender();
-        if (screens.IsFading()) screens.RenderFader();
+        if (screens.IsFading())
+            screens.RenderFader();
         screens.DebugRender();
     }
     RenderContent();
-    if (debugLevel > 0) RenderDebug();
+    if (debugLevel > 0)
+        RenderDebug();
     RenderHUD();
     gfx.Flip(TDeltaTimer::GetInstance().HasLimitedFPS());
 }

@@ -5,9 +5,13 @@
 #include <cmath>
 #include <numbers>
 
-float MathHelper::Clamp(float value, float min, float max) { return std::min(std::max(value, min), max); }
+float MathHelper::Clamp(float value, float min, float max) {
+    return std::min(std::max(value, min), max);
+}
 
-float MathHelper::Tween(float start, float end, float t) { return start + Clamp(t, 0.0f, 1.0f) * (end - start); }
+float MathHelper::Tween(float start, float end, float t) {
+    return start + Clamp(t, 0.0f, 1.0f) * (end - start);
+}
 
 float MathHelper::SteadyTween(float start, float end, float t) {
     const float r = Tween(start, end, t);
@@ -19,23 +23,30 @@ int MathHelper::InIntArray(int value, const std::vector<int>& array) {
 }
 
 int MathHelper::RemoveIntArrayIndex(int index, std::vector<int>& array) {
-    if (array.empty() || index < 0 || static_cast<size_t>(index) >= array.size()) return -1;
+    if (array.empty() || index < 0 || static_cast<size_t>(index) >= array.size())
+        return -1;
     const int v = array[static_cast<size_t>(index)];
     array.erase(array.begin() + index);
     return v;
 }
 
 int MathHelper::TruncToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT_MAX;
-    if (value <= -2147483648.0) return INT_MIN;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT_MAX;
+    if (value <= -2147483648.0)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
 int64_t MathHelper::TruncToLong(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2233720368547758e18) return INT64_MAX;
-    if (value <= -9.2233720368547758e18) return INT64_MIN;
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2233720368547758e18)
+        return INT64_MAX;
+    if (value <= -9.2233720368547758e18)
+        return INT64_MIN;
     return static_cast<int64_t>(value);
 }
 
@@ -49,7 +60,8 @@ int64_t MathHelper::RoundLong(double value) {
 }
 
 double MathHelper::RoundNumber(double value, int places) {
-    if (value == 0) return 0;
+    if (value == 0)
+        return 0;
     const double f = std::pow(10.0, places);
     return static_cast<double>(RoundLong(value * f)) / f;
 }
@@ -58,16 +70,24 @@ std::string MathHelper::DottedValue(double value, const std::string& thousandsSe
                                     const std::string& /*decimalSeparator*/) {
     const int64_t whole = TruncToLong(value);
     // The magnitude in unsigned arithmetic, so INT64_MIN has one too.
-    const uint64_t magnitude = whole < 0 ? uint64_t(0) - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+    const uint64_t magnitude =
+        whole < 0 ? uint64_t(0) - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
     const std::string digits = std::to_string(magnitude);
     std::string out;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += thousandsSeparator;
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += thousandsSeparator;
         out += digits[i];
     }
     return whole < 0 ? "-" + out : out;
 }
 
-double MathHelper::Sin(double deg) { return std::sin(deg * std::numbers::pi / 180.0); }
-double MathHelper::Cos(double deg) { return std::cos(deg * std::numbers::pi / 180.0); }
-double MathHelper::ATan2(double y, double x) { return std::atan2(y, x) * 180.0 / std::numbers::pi; }
+double MathHelper::Sin(double deg) {
+    return std::sin(deg * std::numbers::pi / 180.0);
+}
+double MathHelper::Cos(double deg) {
+    return std::cos(deg * std::numbers::pi / 180.0);
+}
+double MathHelper::ATan2(double y, double x) {
+    return std::atan2(y, x) * 180.0 / std::numbers::pi;
+}

@@ -12,12 +12,15 @@
 
 namespace {
 
-int ClampChannel(double v) { return MathHelper::TruncToInt(std::min(255.0, std::max(0.0, v))); }
+int ClampChannel(double v) {
+    return MathHelper::TruncToInt(std::min(255.0, std::max(0.0, v)));
+}
 
 // The alpha byte: ceil(a x 255) kept inside 0..255, since alpha is not clamped elsewhere.
 uint32_t AlphaByte(float a) {
     const double v = std::ceil(static_cast<double>(a) * 255.0);
-    if (!(v > 0)) return 0;
+    if (!(v > 0))
+        return 0;
     return v >= 255 ? 255u : static_cast<uint32_t>(v);
 }
 
@@ -38,18 +41,6 @@ private:
 
 IColorDrawState* g_drawState = nullptr;
 
-double HueToChannel(double p, double q, double t) {
-    if (t < 0) {
-        t += 1;
-    } else if (t > 1) {
-        t -= 1;
-    }
-    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
-    if (t < 1.0 / 2) return q;
-    if (t >= 2.0 / 3) return p;
-    return p + (q - p) * (2.0 / 3 - t) * 6;
-}
-
 } // namespace
 
 TColor& TColor::operator=(const TColor& o) {
@@ -57,8 +48,12 @@ TColor& TColor::operator=(const TColor& o) {
     return *this;
 }
 
-std::shared_ptr<TColor> TColor::Create(int r, int g, int b, float a) { return std::make_shared<TColor>(r, g, b, a); }
-std::shared_ptr<TColor> TColor::CreateGrey(int level, float a) { return Create(level, level, level, a); }
+std::shared_ptr<TColor> TColor::Create(int r, int g, int b, float a) {
+    return std::make_shared<TColor>(r, g, b, a);
+}
+std::shared_ptr<TColor> TColor::CreateGrey(int level, float a) {
+    return Create(level, level, level, a);
+}
 
 std::shared_ptr<TColor> TColor::CreateFromMix(const TColor& c1, const TColor& c2, float f) {
     auto c = c1.Copy();
@@ -90,12 +85,18 @@ const TColor& TColor::clBlue() {
 std::shared_ptr<TColor> TColor::FromName(const std::string& name, float a) {
     const std::string n = StringHelper::ToLowerUnicode(name);
     const TColor* base = nullptr;
-    if (n == "red") base = &clRed();
-    if (n == "green") base = &clGreen();
-    if (n == "blue") base = &clBlue();
-    if (n == "black") base = &clBlack();
-    if (n == "white") base = &clWhite();
-    if (!base) return Create(255, 255, 255, 1.0f);
+    if (n == "red")
+        base = &clRed();
+    if (n == "green")
+        base = &clGreen();
+    if (n == "blue")
+        base = &clBlue();
+    if (n == "black")
+        base = &clBlack();
+    if (n == "white")
+        base = &clWhite();
+    if (!base)
+        return Create(255, 255, 255, 1.0f);
     auto c = base->Copy();
     c->a = a;
     return c;
@@ -107,7 +108,8 @@ std::string TColor::ToString() const {
 }
 
 TColor& TColor::CopyFrom(const TColor* c) {
-    if (c) *this = *c;
+    if (c)
+        *this = *c;
     return *this;
 }
 
@@ -118,7 +120,8 @@ std::vector<std::shared_ptr<TColor>>& TColor::List() {
 
 TColor& TColor::AddToList() {
     auto self = weak_from_this().lock();
-    if (!self) return *this; // only shared colours can be listed
+    if (!self)
+        return *this; // only shared colours can be listed
     auto& list = List();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     list.push_back(self);
@@ -127,12 +130,15 @@ TColor& TColor::AddToList() {
 
 std::shared_ptr<TColor> TColor::getFromListByRGBA(int r, int g, int b, float a) {
     for (const auto& c : List()) {
-        if (c->r == r && c->g == g && c->b == b && c->a == a) return c;
+        if (c->r == r && c->g == g && c->b == b && c->a == a)
+            return c;
     }
     return nullptr;
 }
 
-std::shared_ptr<TColor> TColor::getFromList(const TColor& c) { return getFromListByRGBA(c.r, c.g, c.b, c.a); }
+std::shared_ptr<TColor> TColor::getFromList(const TColor& c) {
+    return getFromListByRGBA(c.r, c.g, c.b, c.a);
+}
 
 float TColor::GetBrightness() const {
     return static_cast<float>(std::sqrt(0.299 * r * r + 0.587 * g * g + 0.114 * b * b));
@@ -193,85 +199,6 @@ TColor& TColor::AdjustRGB(int r_, int g_, int b_, int absolute) {
     return *this;
 }
 
-void TColor::ToHSL(float& h, float& s, float& l) const {
-    const double rr = r / 255.0, gg = g / 255.0, bb = b / 255.0;
-    const double mx = std::max({rr, gg, bb}), mn = std::min({rr, gg, bb});
-    const double ll = (mx + mn) / 2;
-    l = static_cast<float>(ll);
-    if (mx == mn) {
-        h = s = 0;
-        return;
-    }
-    const double d = mx - mn;
-    s = static_cast<float>(ll > 0.5 ? d / (2 - mx - mn) : d / (mx + mn));
-    double hh;
-    if (mx == rr) {
-        hh = (gg - bb) / d + (g < b ? 6 : 0);
-    } else if (mx == gg) {
-        hh = (bb - rr) / d + 2;
-    } else {
-        hh = (rr - gg) / d + 4;
-    }
-    h = static_cast<float>(hh / 6);
-}
-
-TColor& TColor::FromHSL(float h, float s, float l) {
-    if (std::fabs(s) < 0.0001f) {
-        r = g = b = ClampChannel(l * 255.0);
-        return *this;
-    }
-    const double q = l >= 0.5 ? l + s - l * s : l * (1.0 + s);
-    const double p = 2.0 * l - q;
-    r = ClampChannel(255.0 * HueToChannel(p, q, h + 1.0 / 3));
-    g = ClampChannel(255.0 * HueToChannel(p, q, h));
-    b = ClampChannel(255.0 * HueToChannel(p, q, h - 1.0 / 3));
-    return *this;
-}
-
-void TColor::ToHSV(float& h, float& s, float& v) const {
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    v = mx / 255.0f;
-    // Grey (and black) have no hue; black has no saturation either.
-    if (mx == mn) {
-        h = 0;
-        s = 0;
-        return;
-    }
-    s = static_cast<float>(mx - mn) / static_cast<float>(mx);
-    const double range = (mx - mn) / 255.0;
-    double f, e;
-    if (mx == r) {
-        f = 0, e = (g - b) / 255.0;
-    } else if (mx == g) {
-        f = 120, e = (b - r) / 255.0;
-    } else {
-        f = 240, e = (r - g) / 255.0;
-    }
-    h = static_cast<float>(f + 60 * e / range);
-}
-
-TColor& TColor::FromHSV(float h, float s, float v, float a_) {
-    a = a_;
-    const double hh = h / 60.0;
-    const int sector = MathHelper::TruncToInt(hh) % 6;
-    if (sector < 0) return *this;
-    const double f = hh - std::floor(hh);
-    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-    double rr = 0, gg = 0, bb = 0;
-    switch (sector) {
-    case 0: rr = v, gg = t, bb = p; break;
-    case 1: rr = q, gg = v, bb = p; break;
-    case 2: rr = p, gg = v, bb = t; break;
-    case 3: rr = p, gg = q, bb = v; break;
-    case 4: rr = t, gg = p, bb = v; break;
-    default: rr = v, gg = p, bb = q; break;
-    }
-    r = MathHelper::TruncToInt(rr);
-    g = MathHelper::TruncToInt(gg);
-    b = MathHelper::TruncToInt(bb);
-    return *this;
-}
-
 TColor& TColor::FromInt(uint32_t argb) {
     r = static_cast<int>(ColorRedOf(argb));
     g = static_cast<int>(ColorGreenOf(argb));
@@ -302,24 +229,38 @@ TColor& TColor::FromHex(const std::string& text) {
         const std::string pair = text.substr(pos, 2);
         const int v = static_cast<int>(std::strtol(pair.c_str(), nullptr, 16));
         switch (i) {
-        case 0: r = v; break;
-        case 1: g = v; break;
-        case 2: b = v; break;
-        default: a = static_cast<float>(v) / 255.0f; break;
+        case 0:
+            r = v;
+            break;
+        case 1:
+            g = v;
+            break;
+        case 2:
+            b = v;
+            break;
+        default:
+            a = static_cast<float>(v) / 255.0f;
+            break;
         }
     }
     return *this;
 }
 
-void TColor::SetDrawState(IColorDrawState* state) { g_drawState = state; }
+void TColor::SetDrawState(IColorDrawState* state) {
+    g_drawState = state;
+}
 
 IColorDrawState& TColor::DrawState() {
     static TMemoryDrawState memory;
     return g_drawState ? *g_drawState : memory;
 }
 
-void TColor::setRGB() const { DrawState().SetColor(r, g, b); }
-void TColor::setCls() const { DrawState().SetClsColor(r, g, b); }
+void TColor::setRGB() const {
+    DrawState().SetColor(r, g, b);
+}
+void TColor::setCls() const {
+    DrawState().SetClsColor(r, g, b);
+}
 
 void TColor::setRGBA() const {
     DrawState().SetColor(r, g, b);
@@ -338,17 +279,26 @@ TColor& TColor::getFromClsColor() {
     return *this;
 }
 
-uint32_t ColorAlphaOf(uint32_t argb) { return (argb >> 24) & 0xFF; }
-uint32_t ColorRedOf(uint32_t argb) { return (argb >> 16) & 0xFF; }
-uint32_t ColorGreenOf(uint32_t argb) { return (argb >> 8) & 0xFF; }
-uint32_t ColorBlueOf(uint32_t argb) { return argb & 0xFF; }
+uint32_t ColorAlphaOf(uint32_t argb) {
+    return (argb >> 24) & 0xFF;
+}
+uint32_t ColorRedOf(uint32_t argb) {
+    return (argb >> 16) & 0xFF;
+}
+uint32_t ColorGreenOf(uint32_t argb) {
+    return (argb >> 8) & 0xFF;
+}
+uint32_t ColorBlueOf(uint32_t argb) {
+    return argb & 0xFF;
+}
 
 uint32_t PackARGB(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return ((a & 0xFF) << 24) | ((r & 0xFF) << 16) | ((g & 0xFF) << 8) | (b & 0xFF);
 }
 
 int GreyLevelOf(uint32_t argb, int fuzzy, int allowTransparent) {
-    if (ColorAlphaOf(argb) == 0 && !allowTransparent) return -1;
+    if (ColorAlphaOf(argb) == 0 && !allowTransparent)
+        return -1;
     const int r = static_cast<int>(ColorRedOf(argb));
     const int g = static_cast<int>(ColorGreenOf(argb));
     const int b = static_cast<int>(ColorBlueOf(argb));

@@ -12,7 +12,9 @@ TRectangle& TRectangle::setXYWH(float x, float y, float w, float h) {
     return *this;
 }
 
-std::string TRectangle::ToString() const { return "xy=" + position.ToString() + "  wh=" + dimension.ToString(); }
+std::string TRectangle::ToString() const {
+    return "xy=" + position.ToString() + "  wh=" + dimension.ToString();
+}
 
 std::string TRectangle::SerializeTRectangleToString() const {
     using geometry_text::Number;
@@ -25,14 +27,16 @@ TRectangle& TRectangle::DeSerializeTRectangleFromString(const std::string& text)
     for (int i = 0; i < 4; ++i) {
         const size_t end = text.find(',', start);
         *targets[i] = static_cast<float>(StringHelper::ToDouble(text.substr(start, end - start)));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return *this;
 }
 
 TRectangle& TRectangle::CopyFrom(const TRectangle* r) {
-    if (r && r != this) *this = *r;
+    if (r && r != this)
+        *this = *r;
     return *this;
 }
 
@@ -43,7 +47,8 @@ int TRectangle::Intersects(const TRectangle& r) const {
 std::shared_ptr<TRectangle> TRectangle::IntersectRect(const TRectangle& r) const {
     TRectangle overlap = *this;
     overlap.Intersect(r);
-    if (overlap.GetW() <= 0 || overlap.GetH() <= 0) return nullptr;
+    if (overlap.GetW() <= 0 || overlap.GetH() <= 0)
+        return nullptr;
     return std::make_shared<TRectangle>(overlap);
 }
 
@@ -63,8 +68,12 @@ int TRectangle::ContainsRect(const TRectangle& r) const {
     return (ContainsXY(r.GetX(), r.GetY()) && ContainsXY(r.GetX2(), r.GetY2())) ? 1 : 0;
 }
 
-int TRectangle::ContainsX(float px) const { return (GetX() <= px && px <= GetX2()) ? 1 : 0; }
-int TRectangle::ContainsY(float py) const { return (GetY() <= py && py <= GetY2()) ? 1 : 0; }
+int TRectangle::ContainsX(float px) const {
+    return (GetX() <= px && px <= GetX2()) ? 1 : 0;
+}
+int TRectangle::ContainsY(float py) const {
+    return (GetY() <= py && py <= GetY2()) ? 1 : 0;
+}
 
 TRectangle& TRectangle::Grow(float l, float t, float r, float b) {
     position.SubtractXY(l, t);
@@ -84,10 +93,18 @@ TRectangle& TRectangle::MoveXY(float dx, float dy) {
     return *this;
 }
 
-int TRectangle::GetIntX() const { return MathHelper::TruncToInt(GetX()); }
-int TRectangle::GetIntY() const { return MathHelper::TruncToInt(GetY()); }
-int TRectangle::GetIntW() const { return MathHelper::TruncToInt(GetW()); }
-int TRectangle::GetIntH() const { return MathHelper::TruncToInt(GetH()); }
+int TRectangle::GetIntX() const {
+    return MathHelper::TruncToInt(GetX());
+}
+int TRectangle::GetIntY() const {
+    return MathHelper::TruncToInt(GetY());
+}
+int TRectangle::GetIntW() const {
+    return MathHelper::TruncToInt(GetW());
+}
+int TRectangle::GetIntH() const {
+    return MathHelper::TruncToInt(GetH());
+}
 
 TRectangle& TRectangle::SetPosition(const TVec2D& v) {
     position.CopyFrom(v);
@@ -97,10 +114,18 @@ TRectangle& TRectangle::SetDimension(const TVec2D& v) {
     dimension.CopyFrom(v);
     return *this;
 }
-TRectangle& TRectangle::SetTop(float v) { return SetX(v); }
-TRectangle& TRectangle::SetLeft(float v) { return SetY(v); }
-TRectangle& TRectangle::SetBottom(float v) { return SetW(v); }
-TRectangle& TRectangle::SetRight(float v) { return SetH(v); }
+TRectangle& TRectangle::SetTop(float v) {
+    return SetX(v);
+}
+TRectangle& TRectangle::SetLeft(float v) {
+    return SetY(v);
+}
+TRectangle& TRectangle::SetBottom(float v) {
+    return SetW(v);
+}
+TRectangle& TRectangle::SetRight(float v) {
+    return SetH(v);
+}
 TRectangle& TRectangle::SetX(float v) {
     position.x = v;
     return *this;
@@ -127,10 +152,13 @@ TRectangle& TRectangle::SetWH(float w, float h) {
 }
 
 int TRectangle::Compare(const TRectangle* other) const {
-    if (!other || other == this) return other == this ? 0 : (this < other ? -1 : 1);
+    if (!other || other == this)
+        return other == this ? 0 : (this < other ? -1 : 1);
     const float a = GetW() * GetH();
     const float b = other->GetW() * other->GetH();
-    if (a > b) return -1;
-    if (a < b) return 1;
+    if (a > b)
+        return -1;
+    if (a < b)
+        return 1;
     return this < other ? -1 : 1;
 }

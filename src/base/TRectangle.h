@@ -72,7 +72,9 @@ public:
     TRectangle& SetW(float v);
     TRectangle& SetH(float v);
     TRectangle& SetWH(float w, float h);
-    std::shared_ptr<TVec2D> GetAbsoluteCenterVec() const { return TVec2D::Create(GetXCenter(), GetYCenter()); }
+    std::shared_ptr<TVec2D> GetAbsoluteCenterVec() const {
+        return TVec2D::Create(GetXCenter(), GetYCenter());
+    }
 
     // Larger area first; equal areas by identity.
     int Compare(const TRectangle* other) const;

@@ -18,7 +18,8 @@ TStringBuffer& TStringBuffer::Insert(size_t pos, const std::string& text) {
 }
 
 TStringBuffer& TStringBuffer::Remove(size_t pos, size_t count) {
-    if (pos < _text.size()) _text.erase(pos, count);
+    if (pos < _text.size())
+        _text.erase(pos, count);
     return *this;
 }
 
@@ -28,7 +29,8 @@ int TStringBuffer::Find(const std::string& text, size_t start) const {
 }
 
 TStringBuffer& TStringBuffer::Replace(const std::string& from, const std::string& to) {
-    if (from.empty()) return *this;
+    if (from.empty())
+        return *this;
     size_t pos = 0;
     while ((pos = _text.find(from, pos)) != std::string::npos) {
         _text.replace(pos, from.size(), to);
@@ -59,7 +61,8 @@ std::vector<std::string> TStringBuffer::Split(const std::string& separator) cons
     for (;;) {
         const size_t end = _text.find(separator, start);
         parts.push_back(_text.substr(start, end - start));
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + separator.size();
     }
     return parts;

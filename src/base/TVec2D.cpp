@@ -7,16 +7,24 @@
 #include "base/MathHelper.h"
 #include "base/TVec3D.h"
 
-TVec2D& TVec2D::Init(float x_, float y_) { return SetXY(x_, y_); }
+TVec2D& TVec2D::Init(float x_, float y_) {
+    return SetXY(x_, y_);
+}
 
 std::string TVec2D::ToString() const {
     const double v[2] = {x, y};
     return geometry_text::Join(v, 2, ", ");
 }
 
-TVec3D TVec2D::ToVec3D() const { return TVec3D(x, y, 0.0f); }
-int TVec2D::GetIntX() const { return MathHelper::TruncToInt(x); }
-int TVec2D::GetIntY() const { return MathHelper::TruncToInt(y); }
+TVec3D TVec2D::ToVec3D() const {
+    return TVec3D(x, y, 0.0f);
+}
+int TVec2D::GetIntX() const {
+    return MathHelper::TruncToInt(x);
+}
+int TVec2D::GetIntY() const {
+    return MathHelper::TruncToInt(y);
+}
 
 TVec2D& TVec2D::SetX(float v) {
     x = v;
@@ -33,41 +41,71 @@ TVec2D& TVec2D::SetXY(float x_, float y_) {
 }
 
 TVec2D& TVec2D::CopyFrom(const TVec2D* v) {
-    if (v) SetXY(v->x, v->y);
+    if (v)
+        SetXY(v->x, v->y);
     return *this;
 }
 
 TVec2D& TVec2D::CopyFromVec3D(const TVec3D* v) {
-    if (v) SetXY(v->x, v->y);
+    if (v)
+        SetXY(v->x, v->y);
     return *this;
 }
 
-TVec2D& TVec2D::AddX(float v) { return SetX(x + v); }
-TVec2D& TVec2D::AddY(float v) { return SetY(y + v); }
-TVec2D& TVec2D::AddXY(float dx, float dy) { return SetXY(x + dx, y + dy); }
-TVec2D& TVec2D::AddVec(const TVec2D& v) { return AddXY(v.x, v.y); }
-TVec2D& TVec2D::SubtractXY(float dx, float dy) { return SetXY(x - dx, y - dy); }
-TVec2D& TVec2D::SubtractVec(const TVec2D& v) { return SubtractXY(v.x, v.y); }
-TVec2D& TVec2D::MultiplyXY(float fx, float fy) { return SetXY(x * fx, y * fy); }
-TVec2D& TVec2D::MultiplyVec(const TVec2D& v) { return MultiplyXY(v.x, v.y); }
+TVec2D& TVec2D::AddX(float v) {
+    return SetX(x + v);
+}
+TVec2D& TVec2D::AddY(float v) {
+    return SetY(y + v);
+}
+TVec2D& TVec2D::AddXY(float dx, float dy) {
+    return SetXY(x + dx, y + dy);
+}
+TVec2D& TVec2D::AddVec(const TVec2D& v) {
+    return AddXY(v.x, v.y);
+}
+TVec2D& TVec2D::SubtractXY(float dx, float dy) {
+    return SetXY(x - dx, y - dy);
+}
+TVec2D& TVec2D::SubtractVec(const TVec2D& v) {
+    return SubtractXY(v.x, v.y);
+}
+TVec2D& TVec2D::MultiplyXY(float fx, float fy) {
+    return SetXY(x * fx, y * fy);
+}
+TVec2D& TVec2D::MultiplyVec(const TVec2D& v) {
+    return MultiplyXY(v.x, v.y);
+}
 
 TVec2D& TVec2D::Divide(float f) {
-    if (f == 0.0f) return *this;
+    if (f == 0.0f)
+        return *this;
     return SetXY(x / f, y / f);
 }
 
-float TVec2D::GetDotProductXY(float x_, float y_) const { return x * x_ + y * y_; }
-float TVec2D::GetDotProductVec(const TVec2D& v) const { return GetDotProductXY(v.x, v.y); }
-float TVec2D::GetAngle() const { return static_cast<float>(MathHelper::ATan2(y, x)); }
-float TVec2D::GetMagnitude() const { return std::sqrt(x * x + y * y); }
+float TVec2D::GetDotProductXY(float x_, float y_) const {
+    return x * x_ + y * y_;
+}
+float TVec2D::GetDotProductVec(const TVec2D& v) const {
+    return GetDotProductXY(v.x, v.y);
+}
+float TVec2D::GetAngle() const {
+    return static_cast<float>(MathHelper::ATan2(y, x));
+}
+float TVec2D::GetMagnitude() const {
+    return std::sqrt(x * x + y * y);
+}
 
 float TVec2D::GetAngleDifference(float x_, float y_) const {
     double a = std::fmod(static_cast<double>(GetAngle()) + 180.0 - MathHelper::ATan2(y_, x_), 360.0);
-    if (a < 0) a += 360.0;
+    if (a < 0)
+        a += 360.0;
     return static_cast<float>(std::fabs(a - 180.0));
 }
 
-float TVec2D::GetAngleDifferenceVec(const TVec2D& v) const { return GetAngleDifference(v.x, v.y); }
+float TVec2D::GetAngleDifferenceVec(const TVec2D& v) const {
+    return GetAngleDifference(v.x, v.y);
+}
 
 std::shared_ptr<TVec2D> TVec2D::GetNormalizedVec() const {
     auto v = Copy();
@@ -75,7 +113,9 @@ std::shared_ptr<TVec2D> TVec2D::GetNormalizedVec() const {
     return v;
 }
 
-TVec2D& TVec2D::Normalize() { return Divide(GetMagnitude()); }
+TVec2D& TVec2D::Normalize() {
+    return Divide(GetMagnitude());
+}
 
 TVec2D& TVec2D::Rotate(float deg) {
     const double c = MathHelper::Cos(deg), s = MathHelper::Sin(deg);
@@ -89,7 +129,8 @@ TVec2D& TVec2D::RotateAroundPoint(const TVec2D& p, float deg) {
 }
 
 int TVec2D::isSame(const TVec2D& v, int approximate) const {
-    if (!approximate) return (x == v.x && y == v.y) ? 1 : 0;
+    if (!approximate)
+        return (x == v.x && y == v.y) ? 1 : 0;
     return (std::fabs(x - v.x) < 1.0f && std::fabs(y - v.y) < 1.0f) ? 1 : 0;
 }
 
@@ -98,4 +139,6 @@ float TVec2D::DistanceTo(const TVec2D& v) const {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-void TVec2D::SwitchVecs(TVec2D& a, TVec2D& b) { std::swap(a, b); }
+void TVec2D::SwitchVecs(TVec2D& a, TVec2D& b) {
+    std::swap(a, b);
+}

@@ -13,7 +13,9 @@ public:
 
     TVec3D() = default;
     TVec3D(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
-    static std::shared_ptr<TVec3D> Create(float x, float y, float z) { return std::make_shared<TVec3D>(x, y, z); }
+    static std::shared_ptr<TVec3D> Create(float x, float y, float z) {
+        return std::make_shared<TVec3D>(x, y, z);
+    }
 
     TVec3D& Init(float x_, float y_, float z_);
     std::string ToString() const;

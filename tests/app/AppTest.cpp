@@ -34,7 +34,8 @@ struct TFakeGraphics : IGraphicsService {
         ++flips;
     }
     void DrawText(const std::string& text, float x, float y) override {
-        calls.push_back("DrawText " + text.substr(0, 5) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+        calls.push_back("DrawText " + text.substr(0, 5) + " " + std::to_string(int(x)) + "," +
+                        std::to_string(int(y)));
     }
     int AppTerminate() override { return (closeAfterFlips > 0 && flips >= closeAfterFlips) ? 1 : 0; }
     Calls& calls;
@@ -49,7 +50,9 @@ struct TFakeInput : IInputService {
         calls.push_back("UpdateKeyboard");
         ++keyboardUpdates;
     }
-    int IsKeyHit(int key) override { return (key == 27 && escapeAtUpdate > 0 && keyboardUpdates >= escapeAtUpdate); }
+    int IsKeyHit(int key) override {
+        return (key == 27 && escapeAtUpdate > 0 && keyboardUpdates >= escapeAtUpdate);
+    }
     Calls& calls;
     int keyboardUpdates = 0;
     int escapeAtUpdate = 0;
@@ -115,12 +118,15 @@ protected:
         os::SetClock(nullptr);
         Time::InitModule();
     }
-    int Count(const std::string& what) const { return static_cast<int>(std::count(calls.begin(), calls.end(), what)); }
+    int Count(const std::string& what) const {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), what));
+    }
     // The calls from the first occurrence of `from` on, `n` of them.
     Calls Slice(const std::string& from, size_t n) const {
         auto it = std::find(calls.begin(), calls.end(), from);
         Calls out;
-        for (; it != calls.end() && out.size() < n; ++it) out.push_back(*it);
+        for (; it != calls.end() && out.size() < n; ++it)
+            out.push_back(*it);
         return out;
     }
     os::TManualClock clock{1000};
@@ -148,8 +154,8 @@ TEST_F(AppTest, PrepareAndStart) {
     auto app = std::make_shared<TTestApp>(calls);
     app->Prepare();
     app->Start();
-    EXPECT_EQ(calls, (Calls{"SetResolution 800x600", "SetVSync 1", "SetHertz 0", "InitGraphics", "PrepareStart",
-                            "FadeIn 500"}));
+    EXPECT_EQ(calls, (Calls{"SetResolution 800x600", "SetVSync 1", "SetHertz 0", "InitGraphics",
+                            "PrepareStart", "FadeIn 500"}));
     calls.clear();
     screens->hasScreen = 0;
     app->Start();
@@ -198,10 +204,12 @@ TEST_F(AppTest, StepEventsAreFreshForListenersThatKeepThem) {
         e->GetData()->AddString("mark", "x");
         e->_sender = TStringObject::Create("someone");
         e->setVeto();
-        if (kept.size() < 2) kept.push_back(e);
+        if (kept.size() < 2)
+            kept.push_back(e);
         return 1;
     });
-    for (int i = 0; i < 4; ++i) TApp::__Render();
+    for (int i = 0; i < 4; ++i)
+        TApp::__Render();
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_NE(kept[0], kept[1]);
     // What a listener kept is not rewritten by later steps.
@@ -242,8 +250,8 @@ TEST_F(AppTest, RenderOrder) {
     screens->fading = 1;
     TApp::__Render();
     EXPECT_EQ(calls, (Calls{"event App.onDraw", "Cls", "RenderBackgroundLayers", "RenderScreen",
-                            "RenderForegroundLayers", "ExtraRender", "RenderFader", "DebugRender", "RenderContent",
-                            "DrawText FPS:  0,0", "RenderHUD", "Flip 1"}));
+                            "RenderForegroundLayers", "ExtraRender", "RenderFader", "DebugRender",
+                            "RenderContent", "DrawText FPS:  0,0", "RenderHUD", "Flip 1"}));
 }
 
 TEST_F(AppTest, RenderWithoutScreenOrOptions) {
@@ -286,7 +294,8 @@ TEST_F(AppTest, PlainAppDefaults) {
     while (pos < out.size()) {
         const size_t end = out.find('\n', pos);
         const std::string line = out.substr(pos, end - pos);
-        if (line.empty() || line[0] != '[') own += line + "\n";
+        if (line.empty() || line[0] != '[')
+            own += line + "\n";
         pos = end == std::string::npos ? out.size() : end + 1;
     }
     EXPECT_EQ(own, "App starting now.\njust exiting the app now\n");

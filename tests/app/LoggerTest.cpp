@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "app/ModuleInit.h"
 #include "app/TLogFile.h"
 #include "app/TLogger.h"
@@ -57,7 +56,8 @@ TEST(LoggerTypeText, Columns) {
         {0, "        "},
         {LOG_ALL, "LOAD GAM"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
+    for (const auto& c : cases)
+        EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
 }
 
 TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
@@ -72,7 +72,8 @@ TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
     EXPECT_EQ(WithoutTime(lines[2]), "DBG      | " + std::string(30, ' ') + ": Second.");
     EXPECT_EQ(WithoutTime(lines[3]), "ERR      | GRAPHICSMANAGER.INITGRAPHICS(): Failed.");
     // One byte per character in the file, no umlaut replacement.
-    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF" "e");
+    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF"
+                                     "e");
 }
 
 TEST_F(LoggerTest, SourceMemoryPerOutput) {
@@ -93,6 +94,10 @@ TEST_F(LoggerTest, StandardOutputReplacesUmlautsOnly) {
     TLogger::Log("src", "Größe ä „x“", LOG_INFO);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(WithoutTime(out), "INFO     | SRC: Groesse ae \"x\"\n");
+    // The source is upper-cased in both outputs and keeps its umlauts.
+    ::testing::internal::CaptureStdout();
+    TLogger::Log("Größe.Run()", "x", LOG_INFO);
+    EXPECT_EQ(WithoutTime(::testing::internal::GetCapturedStdout()), "INFO     | GRÖßE.RUN(): x\n");
 }
 
 TEST_F(LoggerTest, MasksAndExactness) {
@@ -151,7 +156,11 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
     std::string bytes;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     EXPECT_EQ(bytes, "");
+    // Dump only this file; the others of the program are left as they are.
+    const auto saved = TLogFile::AllLogFiles();
+    TLogFile::AllLogFiles() = {quiet};
     TLogFile::DumpLogs();
+    TLogFile::AllLogFiles() = saved;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     const auto lines = CrlfLines(bytes);
     ASSERT_EQ(lines.size(), 3u);
@@ -161,8 +170,9 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
 }
 
 TEST_F(LoggerTest, ModuleStartUpCreatesTheEmptyAppLog) {
-    EXPECT_EQ(os::FileSize("log.app.txt"), 0 + os::FileSize("log.app.txt"));
-    EXPECT_NE(os::FileType("log.app.txt"), os::FILETYPE_NONE);
+    // Nothing in this program logs to it (the fixture redirects), so start-up left it empty.
+    EXPECT_EQ(os::FileType("log.app.txt"), os::FILETYPE_FILE);
+    EXPECT_EQ(os::FileSize("log.app.txt"), 0);
 }
 
 TEST(LoggerDeathTest, UncreatableLogFileIsFatal) {

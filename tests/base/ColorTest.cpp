@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string Rgba(const TColor& c) { return c.ToString(); }
+std::string Rgba(const TColor& c) {
+    return c.ToString();
+}
 
 TEST(TColorTest, HexAndInt) {
     TColor c;
@@ -22,7 +24,7 @@ TEST(TColorTest, HexAndInt) {
         {TColor(255, 128, 0, 1.0f), "FF8000", 0xFFFF8000u},
         {TColor(1, 2, 3, 0.5f), "01020380", 0x80010203u},
         {TColor(0, 0, 0, 0.0f), "00000000", 0x00000000u},
-        {TColor(10, 20, 30, 7.0f), "0A141E", 0xFF0A141Eu},  // alpha beyond 1 is not wrapped
+        {TColor(10, 20, 30, 7.0f), "0A141E", 0xFF0A141Eu}, // alpha beyond 1 is not wrapped
         {TColor(10, 20, 30, -2.0f), "0A141E00", 0x000A141Eu},
     };
     for (const auto& k : cases) {
@@ -63,12 +65,14 @@ TEST(TColorTest, Adjustments) {
         {"alpha add", TColor(0, 0, 0, 0.5f).AdjustAlpha(0.75f, 0), TColor(0, 0, 0, 1.25f)},
         {"grey saturation", TColor(128, 128, 128).AdjustSaturationRGB(1.0f), TColor(128, 128, 128)},
     };
-    for (const auto& c : cases) EXPECT_EQ(Rgba(c.result), Rgba(c.expected)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(Rgba(c.result), Rgba(c.expected)) << c.what;
 }
 
 TEST(TColorTest, HslRoundTrips) {
-    const TColor samples[] = {TColor(255, 0, 0), TColor(0, 255, 0), TColor(0, 0, 255), TColor(255, 128, 0),
-                              TColor(12, 200, 77), TColor(128, 128, 128), TColor(0, 0, 0), TColor(255, 255, 255)};
+    const TColor samples[] = {TColor(255, 0, 0),   TColor(0, 255, 0),    TColor(0, 0, 255),
+                              TColor(255, 128, 0), TColor(12, 200, 77),  TColor(128, 128, 128),
+                              TColor(0, 0, 0),     TColor(255, 255, 255)};
     for (const auto& s : samples) {
         float h, sat, l;
         s.ToHSL(h, sat, l);

@@ -19,7 +19,8 @@ TEST(TVec2DTest, Texts) {
         {-7, 0, "-7, 0"},
         {0.1f, 0.25f, "0.100000001, 0.250000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TVec2D(c.x, c.y).ToString(), c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(TVec2D(c.x, c.y).ToString(), c.text);
     EXPECT_EQ(TVec3D(1, 2, 3).ToString(), "1, 2, 3");
     EXPECT_EQ(TVec3D(1, 2, 3.5f).ToString(), "1.00000000, 2.00000000, 3.50000000");
 }
@@ -51,7 +52,8 @@ TEST(TVec2DTest, Angles) {
         float a, b; // directions in degrees
         float diff;
     };
-    const TCase cases[] = {{350, 10, 20}, {10, 350, 20}, {0, 180, 180}, {90, 90, 0}, {-90, 90, 180}, {45, 135, 90}};
+    const TCase cases[] = {{350, 10, 20}, {10, 350, 20},  {0, 180, 180},
+                           {90, 90, 0},   {-90, 90, 180}, {45, 135, 90}};
     for (const auto& c : cases) {
         TVec2D u(std::cos(c.a * float(M_PI) / 180), std::sin(c.a * float(M_PI) / 180));
         TVec2D w(std::cos(c.b * float(M_PI) / 180), std::sin(c.b * float(M_PI) / 180));
@@ -100,7 +102,8 @@ TEST(TRectangleTest, Containment) {
         int inside;
     };
     const TCase cases[] = {{0, 0, 1}, {9.99f, 9.99f, 1}, {10, 5, 0}, {5, 10, 0}, {-0.01f, 5, 0}};
-    for (const auto& c : cases) EXPECT_EQ(r.ContainsXY(c.x, c.y), c.inside) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(r.ContainsXY(c.x, c.y), c.inside) << c.x << "," << c.y;
     EXPECT_EQ(r.ContainsX(10), 1);
     EXPECT_EQ(r.ContainsY(10), 1);
     EXPECT_EQ(r.ContainsX(10.5f), 0);

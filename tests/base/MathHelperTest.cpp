@@ -30,7 +30,8 @@ TEST(MathHelperTest, Rounding) {
         int rounded;
     };
     const TCase cases[] = {{-2.5f, -3}, {2.4f, 2}, {2.5f, 3}, {-0.4f, 0}, {0, 0}, {1e20f, INT_MAX}, {NAN, 0}};
-    for (const auto& c : cases) EXPECT_EQ(MathHelper::RoundInt(c.v), c.rounded) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(MathHelper::RoundInt(c.v), c.rounded) << c.v;
     EXPECT_EQ(MathHelper::RoundLong(-7.5), -8);
     EXPECT_DOUBLE_EQ(MathHelper::RoundNumber(3.14159, 2), 3.14);
     EXPECT_DOUBLE_EQ(MathHelper::RoundNumber(-3.145, 2), -3.15);
@@ -44,11 +45,17 @@ TEST(MathHelperTest, DottedValue) {
         const char* text;
     };
     const TCase cases[] = {
-        {1234567, ",", "1,234,567"}, {999, ",", "999"},      {-1234.9, ",", "-1,234"}, {1000, ".", "1.000"},
-        {0, ",", "0"},               {-0.5, ",", "0"},       {123456, "", "123456"},
+        {1234567, ",", "1,234,567"},
+        {999, ",", "999"},
+        {-1234.9, ",", "-1,234"},
+        {1000, ".", "1.000"},
+        {0, ",", "0"},
+        {-0.5, ",", "0"},
+        {123456, "", "123456"},
         {-9.3e18, ",", "-9,223,372,036,854,775,808"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MathHelper::DottedValue(c.v, c.sep, "."), c.text) << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(MathHelper::DottedValue(c.v, c.sep, "."), c.text) << c.v;
 }
 
 TEST(MathHelperTest, IntArrays) {
@@ -74,7 +81,8 @@ TEST(THelperTest, HitTests) {
         int inside;
     };
     const TCase cases[] = {{0, 0, 1}, {9, 9, 1}, {10, 5, 0}, {5, 10, 0}, {-1, 0, 0}};
-    for (const auto& c : cases) EXPECT_EQ(THelper::IsIn(c.px, c.py, 0, 0, 10, 10), c.inside) << c.px << "," << c.py;
+    for (const auto& c : cases)
+        EXPECT_EQ(THelper::IsIn(c.px, c.py, 0, 0, 10, 10), c.inside) << c.px << "," << c.py;
     EXPECT_EQ(THelper::IsIn(INT_MAX - 1, 0, INT_MAX - 5, 0, 100, 1), 1); // no overflow of x + w
     TAppServices::SetInput(std::make_shared<TMouseAt>());
     EXPECT_EQ(THelper::MouseIn(10, 20, 1, 1), 1); // truncated to (10, 20)

@@ -16,10 +16,28 @@ TEST(TDataTest, KeysIgnoreCaseAndKeepFirstSpelling) {
 
 TEST(TDataTest, KeyOrderIsLowerCaseCodeUnitOrder) {
     TData d;
-    for (const char* k : {"b", "Ab", "a", "", "B1", "ä"}) d.AddString(k, "x");
+    for (const char* k : {"b", "Ab", "a", "", "B1", "ä"})
+        d.AddString(k, "x");
     std::string order;
-    for (const auto& [k, v] : d.Entries()) order += "[" + k.ToString() + "]";
+    for (const auto& [k, v] : d.Entries())
+        order += "[" + k.ToString() + "]";
     EXPECT_EQ(order, "[][a][Ab][b][B1][ä]");
+}
+
+TEST(TDataTest, LongAndAstralKeys) {
+    TData d;
+    const std::string longKey = std::string(100, 'K') + "ÄÖ";
+    std::string longLower = std::string(100, 'k') + "äö";
+    d.AddString(longKey, "long");
+    d.AddString("Key😀Ä", "astral");
+    d.AddString(std::string(64, 'x'), "exactly the buffer");
+    EXPECT_EQ(d.GetString(longLower), "long");
+    EXPECT_EQ(d.GetString(longLower.substr(0, 99)), "");
+    EXPECT_EQ(d.GetString("kEY😀ä"), "astral");
+    EXPECT_EQ(d.GetString(std::string(64, 'X')), "exactly the buffer");
+    EXPECT_EQ(d.Has(std::string(65, 'X')), 0);
+    EXPECT_NE(d.Remove(longLower), nullptr);
+    EXPECT_EQ(d.Count(), 2u);
 }
 
 TEST(TDataTest, TypedGetters) {
@@ -92,8 +110,9 @@ TEST(TDataTest, DumpOfNestedContainer) {
     stats->AddNumber("coins", 3);
     TData d;
     d.AddString("name", "Ann").Add("stats", stats);
-    EXPECT_EQ(d.ToString(), "TData\n|- name = Ann\n|- stats = TData\n|  |- coins = 3.0000000000000000\n|  '-------\n"
-                            "'-------\n");
+    EXPECT_EQ(d.ToString(),
+              "TData\n|- name = Ann\n|- stats = TData\n|  |- coins = 3.0000000000000000\n|  '-------\n"
+              "'-------\n");
 }
 
 TEST(TDataTest, CopyIsDeepForContainersOnly) {
