@@ -209,3 +209,65 @@ TEST(MusicStream, OneShotEndsAndStopClosesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// Damaged copies of a good file, cut and scrambled in many ways: each one is
+// either decoded or refused with a reason, and a looping stream of it neither
+// hangs nor spins.
+TEST(DamagedOggFiles, AreDecodedOrRefusedNeverHang) {
+    ASSERT_TRUE(WriteToneOgg("source.ogg", 523.0, 1.5, 44100, 2, 0.5f));
+    std::string good = ReadAll("source.ogg");
+    uint32_t rng = 12345;
+    auto next = [&rng] {
+        rng = rng * 1664525u + 1013904223u;
+        return rng >> 8;
+    };
+    TMixer m;
+    std::vector<float> block(4096 * 2);
+    for (int variant = 0; variant < 120; ++variant) {
+        SCOPED_TRACE(variant);
+        std::string bytes = good;
+        switch (variant % 4) {
+        case 0: // cut anywhere
+            bytes.resize(next() % bytes.size());
+            break;
+        case 1: // a burst of garbage
+            for (size_t at = next() % bytes.size(), n = 0; n < 64 && at + n < bytes.size(); ++n)
+                bytes[at + n] = static_cast<char>(next());
+            break;
+        case 2: // scattered flips
+            for (int i = 0; i < 20; ++i)
+                bytes[next() % bytes.size()] ^= static_cast<char>(1 << (next() % 8));
+            break;
+        case 3: // a page moved: the middle swapped with the end
+        {
+            size_t mid = bytes.size() / 3 + next() % (bytes.size() / 3);
+            bytes = bytes.substr(0, mid / 2) + bytes.substr(mid) + bytes.substr(mid / 2, mid - mid / 2);
+            break;
+        }
+        }
+        WriteAll("damaged.ogg", bytes);
+        TAudioDriver::SetLastError("");
+        auto sound = TSound::Load("damaged.ogg", 0);
+        if (!sound) {
+            EXPECT_FALSE(TAudioDriver::GetLastError().empty());
+        } else {
+            EXPECT_LE(sound->GetFrames(), 3u * 44100u);
+        }
+        std::string error;
+        auto stream = TOggStream::Open("damaged.ogg", true, &error);
+        if (!stream)
+            continue;
+        TChannel ch(&m);
+        ch.PlayStream(stream, false);
+        // A few blocks are enough to see it decode; what matters is that this returns.
+        for (int i = 0; i < 8; ++i) {
+            m.Mix(block.data(), 4096);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ch.Stop();
+    }
+}
+
+} // namespace
