@@ -58,8 +58,12 @@ void TMixer::PlaySound(int voice, std::shared_ptr<const TSound> sound, bool loop
 void TMixer::PlayStream(int voice, std::shared_ptr<TOggStream> stream, bool paused) {
     if (!Valid(voice) || !stream)
         return;
-    if (!offline_)
-        decoder_.Add(stream);
+    if (!offline_ && !decoder_.Add(stream)) {
+        // Nothing would ever decode it: end the voice as an offline mixer would.
+        stream->Close();
+        Stop(voice);
+        return;
+    }
     Start(voice, CmdType::PlayStream, stream, nullptr, stream, stream->IsLooping(), paused);
 }
 

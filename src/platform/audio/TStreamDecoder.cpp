@@ -3,6 +3,7 @@
 #include "platform/audio/TOggStream.h"
 
 #include <chrono>
+#include <system_error>
 #include <ctime>
 
 namespace {
@@ -19,18 +20,24 @@ TStreamDecoder::~TStreamDecoder() {
     Shutdown();
 }
 
-void TStreamDecoder::Add(std::shared_ptr<TOggStream> stream) {
+bool TStreamDecoder::Add(std::shared_ptr<TOggStream> stream) {
     if (!stream)
-        return;
+        return false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        incoming_.push_back(std::move(stream));
         if (!thread_.joinable()) {
             stop_ = false;
-            thread_ = std::thread([this] { Run(); });
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                // Out of threads: this stream stays silent, nothing else breaks.
+                return false;
+            }
         }
+        incoming_.push_back(std::move(stream));
     }
     wake_.notify_one();
+    return true;
 }
 
 void TStreamDecoder::Shutdown() {

@@ -22,7 +22,8 @@ public:
     TStreamDecoder& operator=(const TStreamDecoder&) = delete;
 
     // Starts decoding the stream (the thread starts with the first stream).
-    void Add(std::shared_ptr<TOggStream> stream);
+    // False when the thread cannot be started; the stream is then not decoded.
+    bool Add(std::shared_ptr<TOggStream> stream);
     // Stops the thread; streams added later start it again.
     void Shutdown();
 
