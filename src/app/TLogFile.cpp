@@ -1,0 +1,63 @@
+#include "app/TLogFile.h"
+
+#include "app/Time.h"
+#include "base/StringHelper.h"
+#include "platform/os/OsFiles.h"
+#include "platform/os/OsProcess.h"
+
+std::vector<std::shared_ptr<TLogFile>>& TLogFile::AllLogFiles() {
+    static std::vector<std::shared_ptr<TLogFile>> files;
+    return files;
+}
+
+std::shared_ptr<TLogFile>& TLogFile::AppLogFile() {
+    static std::shared_ptr<TLogFile> file;
+    return file;
+}
+
+std::shared_ptr<TLogFile> TLogFile::Create(const std::string& title, const std::string& filename,
+                                           int immediateWrite) {
+    auto f = std::make_shared<TLogFile>();
+    f->title = title;
+    f->filename = filename;
+    f->immediateWrite = immediateWrite;
+    // A failure here surfaces at the first line that should be written.
+    os::CreateFile(filename);
+    AllLogFiles().push_back(f);
+    return f;
+}
+
+std::string TLogFile::EncodeLine(const std::string& text) {
+    std::string bytes = StringHelper::ToLatin1Bytes(text);
+    bytes += "\r\n";
+    return bytes;
+}
+
+int TLogFile::AddLog(const std::string& text, int addTime) {
+    std::string line = text;
+    if (addTime) line = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + line;
+    Strings.push_back(line);
+    if (!immediateWrite) return 1;
+
+    if (os::FileSize(filename) < 0 && !os::CreateFile(filename)) {
+        os::FatalError("Cannot create logfile: " + filename);
+    }
+    std::string bytes;
+    bool atEnd = true;
+    if (!headerWritten) {
+        bytes = EncodeLine(title);
+        atEnd = false;
+    }
+    bytes += EncodeLine(line);
+    if (!os::WriteIntoFile(filename, bytes, atEnd)) os::FatalError("Cannot create logfile: " + filename);
+    headerWritten = 1;
+    return 1;
+}
+
+void TLogFile::DumpLogs() {
+    for (const auto& f : AllLogFiles()) {
+        std::string bytes = EncodeLine(f->title);
+        for (const auto& line : f->Strings) bytes += EncodeLine(line);
+        if (os::WriteFileAtomic(f->filename, bytes)) f->headerWritten = 1;
+    }
+}

@@ -1,0 +1,203 @@
+#include "base/StringHelper.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "base/TLowerString.h"
+
+namespace {
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
+    return TLowerString::LowerUnits(a) == TLowerString::LowerUnits(b);
+}
+
+struct TReplacement {
+    const char* from;
+    const char* to;
+};
+
+// The order matters only where one replacement could create another's input,
+// which none of these do; it is kept as documented.
+constexpr TReplacement kUmlauts[] = {
+    {"ü", "ue"}, {"Ü", "Ue"}, {"ö", "oe"}, {"Ö", "Oe"}, {"ä", "ae"}, {"Ä", "Ae"}, {"ß", "ss"},
+    {"„", "\""}, {"“", "\""}, {"”", "\""}, {"«", "\""}, {"»", "\""},
+    {"é", "e"},  {"è", "e"},  {"ê", "e"},  {"É", "E"},  {"È", "E"},  {"Ê", "E"},
+    {"á", "a"},  {"à", "a"},  {"â", "a"},  {"Á", "A"},  {"À", "A"},  {"Â", "A"},
+    {"ó", "o"},  {"ò", "o"},  {"ô", "o"},  {"Ó", "O"},  {"Ò", "O"},  {"Ô", "O"},
+    {"ú", "u"},  {"ù", "u"},  {"û", "u"},  {"Ú", "U"},  {"Ù", "U"},  {"Û", "U"},
+};
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+} // namespace
+
+int StringHelper::GetArrayIndex(const std::string& text, const std::vector<std::string>& array, int caseSensitive) {
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (caseSensitive ? array[i] == text : EqualsIgnoreCase(array[i], text)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int StringHelper::InArray(const std::string& text, const std::vector<std::string>& array, int caseSensitive) {
+    return GetArrayIndex(text, array, caseSensitive) >= 0 ? 1 : 0;
+}
+
+int StringHelper::RemoveArrayIndex(int index, std::vector<std::string>& array) {
+    if (array.empty() || index < 0 || static_cast<size_t>(index) >= array.size()) return 0;
+    array.erase(array.begin() + index);
+    return 1;
+}
+
+int StringHelper::RemoveArrayEntry(const std::string& text, std::vector<std::string>& array, int caseSensitive) {
+    const int index = GetArrayIndex(text, array, caseSensitive);
+    if (index < 0) return 0;
+    return RemoveArrayIndex(index, array);
+}
+
+int StringHelper::IsAlphaNum(int ch) {
+    return ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) ? 1 : 0;
+}
+
+std::string StringHelper::RemoveNonAlphaNum(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (IsAlphaNum(c)) out.push_back(static_cast<char>(c));
+    }
+    return out;
+}
+
+std::string StringHelper::IntArrayToString(const std::vector<int>& array, const std::string& separator) {
+    std::string out;
+    for (size_t i = 0; i < array.size(); ++i) {
+        if (i > 0) out += separator;
+        out += std::to_string(array[i]);
+    }
+    return out;
+}
+
+std::string StringHelper::RemoveUmlauts(const std::string& text) {
+    std::string out = text;
+    for (const auto& r : kUmlauts) ReplaceAll(out, r.from, r.to);
+    return out;
+}
+
+std::string StringHelper::ToUpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+std::string StringHelper::ToLowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string StringHelper::ToLowerUnicode(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (uint32_t cp : DecodeUtf8(text)) AppendUtf8(out, TLowerString::LowerCodePoint(cp));
+    return out;
+}
+
+std::vector<uint32_t> StringHelper::DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n) {
+        const auto b0 = static_cast<unsigned char>(text[i]);
+        int len = 0;
+        uint32_t cp = 0;
+        uint32_t min = 0;
+        if (b0 < 0x80) {
+            out.push_back(b0);
+            ++i;
+            continue;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            len = 2, cp = b0 & 0x1F, min = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            len = 3, cp = b0 & 0x0F, min = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            len = 4, cp = b0 & 0x07, min = 0x10000;
+        }
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((b & 0xC0) != 0x80) ok = false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (ok) {
+            out.push_back(cp);
+            i += static_cast<size_t>(len);
+        } else {
+            out.push_back(b0);
+            ++i;
+        }
+    }
+    return out;
+}
+
+void StringHelper::AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | ((cp >> 18) & 0x07)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+size_t StringHelper::CountCharacters(std::string_view text) { return DecodeUtf8(text).size(); }
+
+std::string StringHelper::ToLatin1Bytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (uint32_t cp : DecodeUtf8(text)) out.push_back(static_cast<char>(cp & 0xFF));
+    return out;
+}
+
+int64_t StringHelper::ToLong(std::string_view text) {
+    const std::string s(text);
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (end == s.c_str()) return 0;
+    if (errno == ERANGE) return v < 0 ? INT64_MIN : INT64_MAX;
+    return static_cast<int64_t>(v);
+}
+
+int StringHelper::ToInt(std::string_view text) {
+    const int64_t v = ToLong(text);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+double StringHelper::ToDouble(std::string_view text) {
+    const std::string s(text);
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str()) return 0.0;
+    if (std::isnan(v)) return 0.0;
+    return v;
+}

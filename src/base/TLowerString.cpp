@@ -1,0 +1,84 @@
+#include "base/TLowerString.h"
+
+#include <algorithm>
+
+#include "base/LowerCaseTable.h"
+#include "base/StringHelper.h"
+
+std::shared_ptr<TLowerString> TLowerString::Create(const std::string& text) {
+    return std::make_shared<TLowerString>(text);
+}
+
+uint32_t TLowerString::LowerCodePoint(uint32_t cp) {
+    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
+    if (cp < 0xC0 || cp > 0xFFFF) return cp;
+    const TLowerCasePair* begin = kLowerCasePairs;
+    const TLowerCasePair* end = kLowerCasePairs + kLowerCasePairCount;
+    const TLowerCasePair* it =
+        std::lower_bound(begin, end, cp, [](const TLowerCasePair& p, uint32_t v) { return p.upper < v; });
+    if (it != end && it->upper == cp) return it->lower;
+    return cp;
+}
+
+std::u16string TLowerString::LowerUnits(const std::string& text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (uint32_t cp : StringHelper::DecodeUtf8(text)) {
+        cp = LowerCodePoint(cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
+    return out;
+}
+
+const std::u16string& TLowerString::Lowered() const {
+    if (!_lowered) {
+        _data = LowerUnits(orig);
+        _lowered = true;
+    }
+    return _data;
+}
+
+int TLowerString::CompareUnits(const std::u16string& a, const std::u16string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+    }
+    return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+int TLowerString::Compare(const TLowerString& other) const {
+    if (&other == this) return 0;
+    return CompareUnits(Lowered(), other.Lowered());
+}
+
+int TLowerString::Compare(const std::string& other) const { return CompareUnits(Lowered(), LowerUnits(other)); }
+
+int TLowerString::EqualsLower(const std::string& text) const { return Lowered() == LowerUnits(text) ? 1 : 0; }
+
+int TLowerString::StartsWithLower(const std::string& text) const {
+    const std::u16string prefix = LowerUnits(text);
+    const std::u16string& mine = Lowered();
+    return (mine.size() >= prefix.size() && mine.compare(0, prefix.size(), prefix) == 0) ? 1 : 0;
+}
+
+int TLowerString::Find(const std::string& text, int start) const {
+    if (start < 0) start = 0;
+    const std::u16string needle = LowerUnits(text);
+    if (needle.empty()) return start;
+    const std::u16string& mine = Lowered();
+    if (static_cast<size_t>(start) > mine.size()) return -1;
+    const size_t pos = mine.find(needle, static_cast<size_t>(start));
+    return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+void TLowerString::DeSerializeTLowerStringFromString(const std::string& text) {
+    orig = text;
+    _lowered = false;
+    _data.clear();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Files and directories. Every function reports failure through its result and
+// never throws.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+constexpr int FILETYPE_NONE = 0;
+constexpr int FILETYPE_FILE = 1;
+constexpr int FILETYPE_DIR = 2;
+
+// Reads larger than this are refused unless the caller asks for more.
+constexpr int64_t DEFAULT_MAX_READ = 64 * 1024 * 1024;
+
+int FileType(const std::string& path);
+// Size in bytes of a regular file, -1 when it is missing or not a file.
+int64_t FileSize(const std::string& path);
+// Creates the file, or truncates it to empty if it exists.
+bool CreateFile(const std::string& path);
+bool DeleteFile(const std::string& path);
+// One directory, not recursive.
+bool CreateDir(const std::string& path);
+bool DeleteDir(const std::string& path);
+// Entries of a directory without "." and "..", sorted by name.
+std::vector<std::string> ListDir(const std::string& path);
+
+// The whole file into `out`. Fails (and leaves `out` empty) when the file is
+// missing, unreadable or larger than maxBytes.
+bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes = DEFAULT_MAX_READ);
+// Writes a temporary file next to `path` and renames it into place, so the
+// target holds either its old content or all of the new one.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+// Opens the file for reading and writing without truncating it (creating it
+// when missing) and writes `data` at the end, or at the start when atEnd is false.
+bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd);
+
+std::string CurrentDir();
+bool ChangeDir(const std::string& path);
+
+} // namespace os
