@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "resources/ResourceText.h"
+#include "resources/TResourceConfig.h"
 
 namespace {
 
@@ -100,8 +101,21 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
     bool exists = false;
     // Only plain files are read: a name that is no file is not handed to the
     // parser as a stream or URL.
+    damaged = 0;
     if (ReadWholeFile(file, bytes, exists)) {
         xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, PARSE_OPTIONS);
+        if (!xmlDoc && allowRecovery && !bytes.empty()) {
+            xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                   PARSE_OPTIONS | XML_PARSE_RECOVER);
+            if (xmlDoc && !xmlDocGetRootElement(xmlDoc)) {
+                xmlFreeDoc(xmlDoc);
+                xmlDoc = nullptr;
+            }
+            if (xmlDoc) {
+                damaged = 1;
+                std::cout << "Document ~" << file << "~ is damaged; using what could be read." << std::endl;
+            }
+        }
     }
     if (!xmlDoc) {
         if (createIfMissing) {
@@ -311,4 +325,51 @@ int TXmlHelper::_SetNodeAttribute(const std::string& path, const std::string& at
     xmlNodePtr n = GetNode(node, path, 1);
     if (!n) return 0;
     return xmlSetProp(n, X(attributeName), X(value)) ? 1 : 0;
+}
+
+std::shared_ptr<TResourceConfig> TXmlHelper::LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
+                                                              const std::vector<std::string>& names,
+                                                              const std::vector<std::string>& childNodeNames) {
+    if (!node || !data) return data;
+    for (const std::string& entry : names) {
+        std::string value;
+        if (!_FindOne(node, ResText::Lower(entry), entry, childNodeNames, 0, value)) continue;
+        const std::string key = entry.substr(0, entry.find('|'));
+        data->AddString(key, value);
+    }
+    return data;
+}
+
+namespace {
+
+std::shared_ptr<TResourceConfig> LoadAllValues(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
+                                               const std::vector<std::string>& ignoreNames, int depth) {
+    if (!node || !data || depth > 256) return data;
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+        const std::string name = FromXml(a->name);
+        if (InList(ignoreNames, ResText::Lower(name))) continue;
+        data->AddString(name, AttrValue(node, a));
+    }
+    for (xmlNodePtr c = node->children; c; c = c->next) {
+        if (!IsElement(c)) continue;
+        const std::string name = FromXml(c->name);
+        const std::string lower = ResText::Lower(name);
+        if (InList(ignoreNames, lower)) continue;
+        const bool nested = lower == "data" || c->properties || !TXmlHelper::GetNodeChildElements(c).empty();
+        if (nested) {
+            auto sub = LoadAllValues(c, TResourceConfig::Create(), ignoreNames, depth + 1);
+            data->AddObject(lower == "data" ? std::string("data") : name, sub);
+        } else {
+            data->AddString(name, TXmlHelper::GetNodeContent(c));
+        }
+    }
+    return data;
+}
+
+} // namespace
+
+std::shared_ptr<TResourceConfig> TXmlHelper::LoadAllValuesToData(xmlNodePtr node,
+                                                                 std::shared_ptr<TResourceConfig> data,
+                                                                 const std::vector<std::string>& ignoreNames) {
+    return LoadAllValues(node, std::move(data), ignoreNames, 0);
 }

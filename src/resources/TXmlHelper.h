@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class TData;
+class TResourceConfig;
 
 // The XML access layer of the manifests and of the stored data containers:
 // loading documents, case-insensitive lookups of values with defaults, and
@@ -22,6 +22,12 @@ public:
 
     std::string filename;
     xmlDocPtr xmlDoc = nullptr;
+    // With recovery a damaged document (truncated, unclosed elements) keeps
+    // what could be read and `damaged` is set; without it such a document is
+    // refused. Manifests load what they can; stored data must not be
+    // half-read and written back.
+    int allowRecovery = 0;
+    int damaged = 0;
 
     TXmlHelper() = default;
     ~TXmlHelper();
@@ -64,11 +70,12 @@ public:
                                const std::string& logMessage = "",
                                const std::vector<std::string>& childNodeNames = {});
 
-    static std::shared_ptr<TData> LoadValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
-                                                   const std::vector<std::string>& names,
-                                                   const std::vector<std::string>& childNodeNames = {});
-    static std::shared_ptr<TData> LoadAllValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
-                                                      const std::vector<std::string>& ignoreNames = {});
+    static std::shared_ptr<TResourceConfig> LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
+                                                             const std::vector<std::string>& names,
+                                                             const std::vector<std::string>& childNodeNames = {});
+    static std::shared_ptr<TResourceConfig> LoadAllValuesToData(xmlNodePtr node,
+                                                                std::shared_ptr<TResourceConfig> data,
+                                                                const std::vector<std::string>& ignoreNames = {});
 
     static int GetNodeDepth(xmlNodePtr node);
     xmlNodePtr GetNode(xmlNodePtr node, const std::string& path, int createIfMissing = 1);
