@@ -5,6 +5,7 @@
 #include "app/TLogFile.h"
 #include "app/TLogger.h"
 #include "app/Time.h"
+#include "base/TEventManager.h"
 
 namespace {
 
@@ -31,11 +32,14 @@ void InitLogging() {
 
 void InitTime() { Time::InitModule(); }
 
+void InitEvents() { TEventManager::GetInstance(); }
+
 // The foundation's own steps, in order. A foundation module that needs
 // start-up adds its line here.
 const TNamedStep kBaseSteps[] = {
     {"logging", &InitLogging},
     {"time", &InitTime},
+    {"event manager", &InitEvents},
 };
 
 } // namespace
