@@ -3,15 +3,13 @@
 #include <map>
 
 #include "app/TLogger.h"
+#include "base/TData.h"
+#include "base/TEventManager.h"
+#include "base/TEventSimple.h"
 
 namespace ResLog {
 
 namespace {
-
-std::map<int, Observer>& Observers() {
-    static std::map<int, Observer> observers;
-    return observers;
-}
 
 std::string& Recent() {
     static std::string recent;
@@ -27,18 +25,9 @@ void Log(const std::string& source, const std::string& message, int types) {
     TLogger::Log(source, message, types);
 }
 
-int AddObserver(Observer observer) {
-    static int next = 0;
-    Observers()[++next] = std::move(observer);
-    return next;
-}
-
-void RemoveObserver(int handle) { Observers().erase(handle); }
-
-void Emit(const Event& event) {
-    // A copy, so an observer may remove itself while being told.
-    auto observers = Observers();
-    for (auto& [handle, observer] : observers) observer(event);
+void Emit(const std::string& trigger, const std::shared_ptr<TData>& data, const TObjectPtr& sender,
+          const TObjectPtr& receiver) {
+    TEventManager::GetInstance().triggerEvent(TEventSimple::Create(trigger, data, sender, receiver));
 }
 
 std::string TakeRecentLog() {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <string>
 
-#include "resources/TResourceConfig.h"
+#include "base/TObject.h"
+
+class TData;
 
 // The resource layer's outlet for log lines and announced events. Log lines
-// go to the program's logger; events go to the event manager and to any
-// observer registered here (tools and tests watch the loader this way).
+// go to the program's logger, events to the event manager.
 namespace ResLog {
 
 constexpr int ERR = 1;
@@ -19,18 +20,9 @@ constexpr int XML = 512;
 
 void Log(const std::string& source, const std::string& message, int types);
 
-struct Event {
-    std::string trigger;
-    TResourceConfig data;
-    const void* sender = nullptr;
-    std::string receiver;
-};
-using Observer = std::function<void(const Event&)>;
-
-// Returns a handle for RemoveObserver.
-int AddObserver(Observer observer);
-void RemoveObserver(int handle);
-void Emit(const Event& event);
+// Announces an event at once through the event manager.
+void Emit(const std::string& trigger, const std::shared_ptr<TData>& data, const TObjectPtr& sender = nullptr,
+          const TObjectPtr& receiver = nullptr);
 
 // Lines logged since the last call (kept for tests and tools; bounded).
 std::string TakeRecentLog();

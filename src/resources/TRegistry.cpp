@@ -1,5 +1,6 @@
 #include "resources/TRegistry.h"
 
+#include "base/TData.h"
 #include "resources/ResourceText.h"
 
 TRegistry& TRegistry::GetInstance() {
@@ -53,4 +54,14 @@ std::shared_ptr<TRegistryDataBlock> GetDataFromRegistry(const std::string& name,
 
 std::string GetStringFromRegistry(const std::string& name, const TRegistryValue& defaultObject) {
     return GetRegistry().Get(name, defaultObject, "string").AsString();
+}
+
+void AppendToDataBlock(TData& target, const TResourceConfig& values) {
+    for (const auto& [lower, entry] : values.Entries()) {
+        if (entry.value.Is<std::string>()) {
+            target.AddString(entry.key, entry.value.AsString());
+        } else if (auto nested = entry.value.As<TData>()) {
+            target.Add(entry.key, nested);
+        }
+    }
 }

@@ -4,12 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "base/TData.h"
 #include "resources/TRegistryValue.h"
 #include "resources/TResourceConfig.h"
 
 // The named key/value blocks of "data" nodes.
-using TRegistryDataBlock = TResourceConfig;
-inline void AppendToDataBlock(TRegistryDataBlock& target, const TResourceConfig& values) { target.Append(values); }
+using TRegistryDataBlock = TData;
+// Adds the text entries of `values` to `target`, replacing equal keys.
+void AppendToDataBlock(TData& target, const TResourceConfig& values);
 
 // The program's single name-to-object store for loaded resources, with one
 // fallback object per resource type. Names and type names are matched without

@@ -1,5 +1,6 @@
 #include "resources/TRegistryDataLoader.h"
 
+#include "base/TData.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 #include "resources/TRegistry.h"

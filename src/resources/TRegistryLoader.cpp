@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "base/TData.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 #include "resources/TRegistryUnloadedResourceCollection.h"
@@ -27,12 +28,18 @@ std::string NormalizedPath(const std::string& path) {
     return p.string();
 }
 
-// Stands in for the node in event payloads without owning it.
-TRegistryValue NodeValue(xmlNodePtr node) {
-    return TRegistryValue::Of(std::shared_ptr<xmlNode>(std::shared_ptr<xmlNode>(), node));
-}
 
 } // namespace
+
+const TTypeInfo& TRegistryLoader::TypeInfo() {
+    static const TTypeInfo info("TRegistryLoader", &TObject::TypeInfo());
+    return info;
+}
+
+const TTypeInfo& TXmlNodeObject::TypeInfo() {
+    static const TTypeInfo info("TXmlNodeObject", &TObject::TypeInfo());
+    return info;
+}
 
 TRegistryLoader::TRegistryLoader() {
     InitializeResourceLoaders();
@@ -126,9 +133,9 @@ int TRegistryLoader::LoadFromXML(const std::string& file, int forceDirectLoad) {
         auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
         while (!collection.FinishedLoading()) collection.Update();
     }
-    ResLog::Event ev{"RegistryLoader.onLoadXmlFromFinished", {}, nullptr, ""};
-    ev.data.AddString("uri", url);
-    ResLog::Emit(ev);
+    auto data = TData::Create();
+    data->AddString("uri", url);
+    ResLog::Emit("RegistryLoader.onLoadXmlFromFinished", data);
     return 1;
 }
 
@@ -162,10 +169,11 @@ void TRegistryLoader::LoadSingleResourceFromXML(xmlNodePtr node, int forceDirect
             }
         }
     }
-    ResLog::Event ev{"RegistryLoader.onLoadResourceFromXML", {}, this, ResText::Upper(type)};
-    ev.data.AddString("resourceName", type);
-    ev.data.Add("xmlNode", NodeValue(node));
-    ResLog::Emit(ev);
+    auto data = TData::Create();
+    data->AddString("resourceName", type);
+    data->Add("xmlNode", std::make_shared<TXmlNodeObject>(node));
+    ResLog::Emit("RegistryLoader.onLoadResourceFromXML", data, weak_from_this().lock(),
+                 TStringObject::Create(ResText::Upper(type)));
 }
 
 void TRegistryLoader::AddLazyLoadedResource(const std::string& name, const std::string& resourceType,

@@ -7,15 +7,29 @@
 #include <string>
 #include <vector>
 
+#include "base/TObject.h"
 #include "resources/TRegistryBaseLoader.h"
 #include "resources/TResourceConfig.h"
 #include "resources/TXmlHelper.h"
 
+// A manifest node handed along in event payloads; it does not own the node,
+// which lives as long as the document being walked.
+class TXmlNodeObject : public TObject {
+public:
+    explicit TXmlNodeObject(xmlNodePtr n) : node(n) {}
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+    xmlNodePtr node = nullptr;
+};
+
 // Walks a resource manifest and hands each node to the loader registered for
 // its resource type; groups nest, includes are walked where they stand, and
 // resources are either created at once or queued for deferred loading.
-class TRegistryLoader {
+class TRegistryLoader : public TObject {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     // Includes nest at most this deep; an include of a manifest that is being
     // walked already is skipped.
     static constexpr int MAX_INCLUDE_DEPTH = 16;

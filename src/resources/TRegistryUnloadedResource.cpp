@@ -1,5 +1,6 @@
 #include "resources/TRegistryUnloadedResource.h"
 
+#include "base/TData.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 #include "resources/TRegistryLoader.h"
@@ -18,15 +19,15 @@ TRegistryUnloadedResource& TRegistryUnloadedResource::Init(const std::string& n,
 }
 
 int TRegistryUnloadedResource::Load() {
-    ResLog::Event begin{"RegistryLoader.onBeginLoadResource", {}, nullptr, ""};
-    begin.data.AddString("name", name).AddString("resourceName", resourceName);
-    ResLog::Emit(begin);
+    auto begin = TData::Create();
+    begin->AddString("name", name).AddString("resourceName", resourceName);
+    ResLog::Emit("RegistryLoader.onBeginLoadResource", begin);
     auto loader = TRegistryLoader::GetResourceLoader(resourceName);
     if (!loader || !config) return 0;
     if (loader->LoadFromConfig(config, resourceName).IsNull()) return 0;
-    ResLog::Event done{"RegistryLoader.onLoadResource", {}, nullptr, ""};
-    done.data.AddString("name", name).AddString("resourceName", resourceName);
-    ResLog::Emit(done);
+    auto done = TData::Create();
+    done->AddString("name", name).AddString("resourceName", resourceName);
+    ResLog::Emit("RegistryLoader.onLoadResource", done);
     return 1;
 }
 

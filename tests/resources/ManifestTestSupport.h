@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/ModuleInit.h"
+#include "base/TData.h"
+#include "base/TEventManager.h"
 #include "resources/ResourceText.h"
 #include "resources/ResourceLog.h"
 #include "resources/TRegistry.h"
@@ -16,23 +18,37 @@ inline std::string FixtureDir(const std::string& sub) {
     return std::string(src ? src : ".") + "/tests/resources/fixtures/" + sub + "/";
 }
 
-// Records every announced event while it lives.
+// Records the loader's events while it lives, through the event manager.
 class EventRecorder {
 public:
-    std::vector<ResLog::Event> events;
+    struct Seen {
+        std::string trigger;
+        std::shared_ptr<TData> data;
+        TObjectPtr sender;
+        TObjectPtr receiver;
+    };
+    std::vector<Seen> events;
     EventRecorder() {
-        _handle = ResLog::AddObserver([this](const ResLog::Event& e) { events.push_back(e); });
+        for (const char* t : {"RegistryLoader.onLoadXmlFromFinished", "RegistryLoader.onLoadResourceFromXML",
+                              "RegistryLoader.onBeginLoadResource", "RegistryLoader.onLoadResource"}) {
+            const std::string trigger = t;
+            _links.push_back(TEventManager::GetInstance().registerListenerFunction(
+                trigger, [this, trigger](const TEventPtr& e) {
+                    events.push_back({trigger, e->GetData(), e->GetSender(), e->GetReceiver()});
+                    return 1;
+                }));
+        }
     }
-    ~EventRecorder() { ResLog::RemoveObserver(_handle); }
+    ~EventRecorder() { TEventManager::GetInstance().unregisterListenersByLinks(_links); }
     std::vector<std::string> Names(const std::string& trigger, const std::string& key) const {
         std::vector<std::string> out;
         for (const auto& e : events)
-            if (e.trigger == trigger) out.push_back(e.data.GetString(key));
+            if (e.trigger == trigger) out.push_back(e.data->GetString(key));
         return out;
     }
 
 private:
-    int _handle = 0;
+    std::vector<TEventLinkPtr> _links;
 };
 
 // A loader for the type "probe" that records what it creates and can be told

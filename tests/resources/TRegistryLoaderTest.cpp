@@ -4,7 +4,8 @@
 
 TEST_F(ManifestTest, GroupsDecideDirectLoadingAndDeferredOnesComeInOrder) {
     EventRecorder rec;
-    TRegistryLoader loader;
+    auto loaderPtr = std::make_shared<TRegistryLoader>();
+    TRegistryLoader& loader = *loaderPtr;
     loader.SetBaseURI(FixtureDir("manifests"));
     ASSERT_EQ(loader.LoadFromXML("groups.xml", 0), 1);
     // p2 and p3 sit in a group with directload="1"; the nested group turns it off again.
@@ -22,9 +23,13 @@ TEST_F(ManifestTest, GroupsDecideDirectLoadingAndDeferredOnesComeInOrder) {
                                                  "RESOURCES", "PROBE", "unknownkind"}));
     for (const auto& e : rec.events) {
         if (e.trigger == "RegistryLoader.onLoadResourceFromXML") {
-            EXPECT_EQ(e.sender, &loader);
-            EXPECT_EQ(e.receiver, ResText::Upper(e.data.GetString("resourceName")));
-            EXPECT_FALSE(e.data.Get("xmlNode").IsNull());
+            EXPECT_EQ(e.sender, loaderPtr);
+            ASSERT_NE(e.receiver, nullptr);
+            EXPECT_EQ(e.receiver->ToString(), ResText::Upper(e.data->GetString("resourceName")));
+            auto node = std::dynamic_pointer_cast<TXmlNodeObject>(e.data->Get("xmlNode"));
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(TXmlHelper::FindValue(node->node, "type", TXmlHelper::GetNodeName(node->node)),
+                      e.data->GetString("resourceName"));
         }
     }
     EXPECT_EQ(rec.Names("RegistryLoader.onBeginLoadResource", "name"),
@@ -136,7 +141,7 @@ TEST_F(ManifestTest, DataBlocksMergeUnlessToldToReplace) {
     ASSERT_EQ(loader.LoadFromXML("data.xml", 1), 1);
     auto block = GetDataFromRegistry("block");
     ASSERT_NE(block, nullptr);
-    EXPECT_EQ(block->GetString("volume"), "5");
+    ASSERT_EQ(block->GetString("volume"), "5");
     EXPECT_EQ(block->GetInt("SPEED"), 3);
     EXPECT_EQ(block->GetString("extra"), "1");
     EXPECT_FALSE(block->Has("x"));
