@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GL/glew.h>
+
+#include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TPixmap.h"
 
 namespace TPixelUtils {
@@ -138,6 +142,55 @@ TPixmap* BlurPixmap(TPixmap* pixmap, float k) {
         for (int y = h - 3; y >= 0; --y)
             pixmap->WritePixel(x, y, MixARGB(pixmap->ReadPixel(x, y), pixmap->ReadPixel(x, y + 1), k));
     return pixmap;
+}
+
+std::shared_ptr<TPixmap> PixmapOf(TImage* image, bool write) {
+    if (!image || image->FrameCount() < 1) return nullptr;
+    return image->Lock(0, true, write);
+}
+
+std::shared_ptr<TImage> ColorizeImage(TImage* sourceImage, const TPixmap* sourcePixmap, const Tint& color,
+                                      int cellWidth, int cellHeight, int firstCell, int cellCount, int flags,
+                                      int mode) {
+    std::shared_ptr<TPixmap> held;
+    const TPixmap* src = sourcePixmap;
+    if (sourceImage) {
+        held = PixmapOf(sourceImage, false);
+        src = held.get();
+    }
+    if (!src) return nullptr;
+    std::shared_ptr<TPixmap> tinted = ColorizePixmap(src, color, mode);
+    if (!tinted) return nullptr;
+    if (cellWidth < 1 || cellCount < 1) return max2d::LoadImage(tinted, -1);
+    return max2d::LoadAnimImage(tinted, cellWidth, cellHeight, firstCell, cellCount, flags);
+}
+
+int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage, TPixmap* targetPixmap,
+                     int x, int y, const Tint* color) {
+    std::shared_ptr<TPixmap> heldSource, heldTarget;
+    const TPixmap* src = sourcePixmap;
+    TPixmap* dst = targetPixmap;
+    if (sourceImage) {
+        heldSource = PixmapOf(sourceImage, false);
+        src = heldSource.get();
+    }
+    if (targetImage) {
+        heldTarget = PixmapOf(targetImage, true);
+        dst = heldTarget.get();
+    }
+    if (!src || !dst) return 0;
+    return DrawPixmapOnPixmap(src, dst, x, y, color);
+}
+
+int MaxTextureSize() {
+    static int cached = 0;
+    if (cached > 0) return cached;
+    if (!max2d::CurrentGraphics()) return 8192;
+    GLint v = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
+    if (v <= 0) return 8192;
+    cached = v < 16384 ? v : 16384;
+    return cached;
 }
 
 } // namespace TPixelUtils

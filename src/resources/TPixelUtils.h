@@ -4,6 +4,7 @@
 #include <memory>
 
 class TPixmap;
+class TImage;
 
 // Load-time pixel work on pictures: tinting grey artwork with a colour,
 // source-over compositing of one picture into another, and smoothing.
@@ -31,5 +32,21 @@ int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, con
 // Smooths in place; returns the pixmap.
 TPixmap* BlurPixmap(TPixmap* pixmap, float strength);
 uint32_t MixARGB(uint32_t a, uint32_t b, float strength);
+
+// The pixels of an image's first frame, or the pixmap itself.
+std::shared_ptr<TPixmap> PixmapOf(TImage* image, bool write);
+// A tinted copy of an image's first frame (or of a pixmap) as a new image:
+// one picture with the default flags when cellWidth < 1 or cellCount < 1,
+// else cells of cellWidth x cellHeight. Null when there is no source.
+std::shared_ptr<TImage> ColorizeImage(TImage* sourceImage, const TPixmap* sourcePixmap, const Tint& color,
+                                      int cellWidth = 0, int cellHeight = 0, int firstCell = 0, int cellCount = 1,
+                                      int flags = 0, int mode = 0);
+// Composites an image's first frame or a pixmap into an image's first frame
+// or a pixmap; 0 when either side is missing.
+int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage, TPixmap* targetPixmap,
+                     int x, int y, const Tint* color);
+// The largest texture side the graphics allow (a safe figure without a
+// graphics context).
+int MaxTextureSize();
 
 } // namespace TPixelUtils
