@@ -15,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool initialized = false;
     if (!initialized) {
         InitializeModules();
+        InitializeResourceLoaders();
+        // Sprites without their picture and unknown sprite scripts end the
+        // program by design, and fonts need a display; the walk itself is what
+        // is fuzzed here, so those kinds go to a loader that ignores them.
+        TRegistryLoader::RegisterResourceLoader(std::make_shared<TRegistryBaseLoader>(),
+                                                "sprite|spritepack|image|bitmapfont|bitmapfonts");
         initialized = true;
     }
     const std::string text(reinterpret_cast<const char*>(data), size);
