@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "resources/TRegistryBitmapFontLoader.h"
 #include "resources/TRegistryDataLoader.h"
 #include "resources/TRegistryFileLoader.h"
 #include "resources/TRegistryImageLoader.h"
@@ -17,4 +18,5 @@ void InitializeResourceLoaders() {
     init(std::make_shared<TRegistryDataLoader>());
     init(std::make_shared<TRegistryImageLoader>());
     init(std::make_shared<TRegistrySpriteLoader>());
+    init(std::make_shared<TRegistryBitmapFontLoader>());
 }
