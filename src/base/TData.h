@@ -40,7 +40,8 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     int GetInt(const std::string& key, int defaultValue = 0) const;
     int64_t GetLong(const std::string& key, int64_t defaultValue = 0) const;
-    std::shared_ptr<TData> GetData(const std::string& key, std::shared_ptr<TData> defaultValue = nullptr) const;
+    std::shared_ptr<TData> GetData(const std::string& key,
+                                   std::shared_ptr<TData> defaultValue = nullptr) const;
 
     std::shared_ptr<TData> Copy() const;
     static int JoinData(const TData* source, TData* target);
@@ -49,7 +50,9 @@ public:
     TData& AppendTo(TData* target);
     // What b has that a lacks or holds as a different text.
     static std::shared_ptr<TData> GetDataDifference(const TData* a, const TData* b);
-    std::shared_ptr<TData> GetDifferenceTo(const TData* other) const { return GetDataDifference(other, this); }
+    std::shared_ptr<TData> GetDifferenceTo(const TData* other) const {
+        return GetDataDifference(other, this);
+    }
 
     std::string ToString() const override { return ToStringFormat(0); }
     std::string ToStringFormat(int depth) const;
@@ -73,3 +76,7 @@ private:
 };
 
 using TDataPtr = std::shared_ptr<TData>;
+
+// The value as a number or as a container; null when it is something else.
+const TDoubleData* AsNumber(const TObject* obj);
+std::shared_ptr<TData> AsData(const TObjectPtr& obj);

@@ -28,7 +28,8 @@ void TEventBase::setStatus(int bits, int enable) {
 }
 
 std::shared_ptr<TData> TEventBase::GetData() const {
-    if (!_data || !_data->IsA("TData")) return nullptr;
+    if (!_data || !_data->IsA("TData"))
+        return nullptr;
     return std::static_pointer_cast<TData>(_data);
 }
 
@@ -36,7 +37,9 @@ int TEventBase::isTrigger(const std::string& name) const {
     return StringHelper::ToLowerUnicode(name) == _trigger ? 1 : 0;
 }
 
-void TEventBase::SetTriggerName(const std::string& name) { _trigger = StringHelper::ToLowerUnicode(name); }
+void TEventBase::SetTriggerName(const std::string& name) {
+    _trigger = StringHelper::ToLowerUnicode(name);
+}
 
 std::shared_ptr<TEventBase> TEventBase::Trigger() {
     auto self = std::static_pointer_cast<TEventBase>(shared_from_this());

@@ -34,7 +34,9 @@ public:
     std::shared_ptr<TEventBase> Trigger();
     std::shared_ptr<TEventBase> Register();
     // Orders by start time.
-    int Compare(const TEventBase& other) const { return _startTime - other._startTime; }
+    int Compare(const TEventBase& other) const {
+        return _startTime < other._startTime ? -1 : (_startTime > other._startTime ? 1 : 0);
+    }
 
     int _startTime = 0;
     std::string _trigger;

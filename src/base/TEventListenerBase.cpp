@@ -9,13 +9,15 @@ const TTypeInfo& TEventListenerBase::TypeInfo() {
 }
 
 int TEventListenerBase::ignoreEvent(const TEventPtr& event) const {
-    if (!event) return 1;
-    if (_limitToSender &&
-        (!event->GetSender() || !TEventManager::ObjectsAreEqual(event->GetSender().get(), _limitToSender.get()))) {
+    if (!event)
+        return 1;
+    if (_limitToSender && (!event->GetSender() ||
+                           !TEventManager::ObjectsAreEqual(event->GetSender().get(), _limitToSender.get()))) {
         return 1;
     }
-    if (_limitToReceiver && (!event->GetReceiver() ||
-                             !TEventManager::ObjectsAreEqual(event->GetReceiver().get(), _limitToReceiver.get()))) {
+    if (_limitToReceiver &&
+        (!event->GetReceiver() ||
+         !TEventManager::ObjectsAreEqual(event->GetReceiver().get(), _limitToReceiver.get()))) {
         return 1;
     }
     return 0;
@@ -26,9 +28,8 @@ const TTypeInfo& TEventListenerRunFunction::TypeInfo() {
     return info;
 }
 
-std::shared_ptr<TEventListenerRunFunction> TEventListenerRunFunction::Create(Function function,
-                                                                             TObjectPtr limitSender,
-                                                                             TObjectPtr limitReceiver) {
+std::shared_ptr<TEventListenerRunFunction>
+TEventListenerRunFunction::Create(Function function, TObjectPtr limitSender, TObjectPtr limitReceiver) {
     auto l = std::make_shared<TEventListenerRunFunction>();
     l->_function = std::move(function);
     l->_limitToSender = std::move(limitSender);
@@ -37,8 +38,10 @@ std::shared_ptr<TEventListenerRunFunction> TEventListenerRunFunction::Create(Fun
 }
 
 int TEventListenerRunFunction::OnEvent(const TEventPtr& event) {
-    if (!event) return 0;
-    if (ignoreEvent(event)) return 1;
+    if (!event)
+        return 0;
+    if (ignoreEvent(event))
+        return 1;
     return _function ? _function(event) : 0;
 }
 
@@ -60,8 +63,10 @@ std::shared_ptr<TEventListenerRunMethod> TEventListenerRunMethod::Create(TObject
 }
 
 int TEventListenerRunMethod::OnEvent(const TEventPtr& event) {
-    if (!event) return 0;
-    if (ignoreEvent(event)) return 1;
+    if (!event)
+        return 0;
+    if (ignoreEvent(event))
+        return 1;
     const TTypeInfo::TMethodEntry* method =
         _objectInstance ? _objectInstance->GetTypeInfo().FindMethod(_methodName) : nullptr;
     if (!method) {

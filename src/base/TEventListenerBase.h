@@ -30,8 +30,8 @@ public:
     static const TTypeInfo& TypeInfo();
     const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
 
-    static std::shared_ptr<TEventListenerRunFunction> Create(Function function, TObjectPtr limitSender = nullptr,
-                                                             TObjectPtr limitReceiver = nullptr);
+    static std::shared_ptr<TEventListenerRunFunction>
+    Create(Function function, TObjectPtr limitSender = nullptr, TObjectPtr limitReceiver = nullptr);
     int OnEvent(const TEventPtr& event) override;
 
     Function _function;
@@ -42,7 +42,8 @@ public:
     static const TTypeInfo& TypeInfo();
     const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
 
-    static std::shared_ptr<TEventListenerRunMethod> Create(TObjectPtr objectInstance, const std::string& methodName,
+    static std::shared_ptr<TEventListenerRunMethod> Create(TObjectPtr objectInstance,
+                                                           const std::string& methodName,
                                                            TObjectPtr limitSender = nullptr,
                                                            TObjectPtr limitReceiver = nullptr);
     int OnEvent(const TEventPtr& event) override;

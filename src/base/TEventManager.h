@@ -30,8 +30,10 @@ public:
     int GetRegisteredListenersCount() const;
 
     TEventLinkPtr registerListener(const std::string& trigger, TEventListenerPtr listener);
-    TEventLinkPtr registerListenerFunction(const std::string& trigger, TEventListenerRunFunction::Function function,
-                                           TObjectPtr limitSender = nullptr, TObjectPtr limitReceiver = nullptr);
+    TEventLinkPtr registerListenerFunction(const std::string& trigger,
+                                           TEventListenerRunFunction::Function function,
+                                           TObjectPtr limitSender = nullptr,
+                                           TObjectPtr limitReceiver = nullptr);
     TEventLinkPtr registerListenerMethod(const std::string& trigger, TObjectPtr objectInstance,
                                          const std::string& methodName, TObjectPtr limitSender = nullptr,
                                          TObjectPtr limitReceiver = nullptr);
@@ -41,7 +43,9 @@ public:
     void unregisterListenerByLimit(const TObjectPtr& limitReceiver, const TObjectPtr& limitSender);
     void unregisterListenerByLink(const TEventLinkPtr& link);
     void unregisterListenersByLinks(const std::vector<TEventLinkPtr>& links);
-    void unregisterListenersByLinkList(const std::vector<TEventLinkPtr>& links) { unregisterListenersByLinks(links); }
+    void unregisterListenersByLinkList(const std::vector<TEventLinkPtr>& links) {
+        unregisterListenersByLinks(links);
+    }
 
     void registerEvent(const TEventPtr& event);
     int triggerEvent(const TEventPtr& event);

@@ -11,6 +11,7 @@ const TTypeInfo& TStringObject::TypeInfo() {
 }
 
 const std::string* AsString(const TObject* obj) {
-    if (!obj || &obj->GetTypeInfo() != &TStringObject::TypeInfo()) return nullptr;
+    if (!obj || &obj->GetTypeInfo() != &TStringObject::TypeInfo())
+        return nullptr;
     return &static_cast<const TStringObject*>(obj)->value;
 }

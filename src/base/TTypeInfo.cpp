@@ -7,7 +7,8 @@ TTypeInfo::TTypeInfo(std::string name, const TTypeInfo* parent, std::vector<TMet
 
 bool TTypeInfo::IsA(const std::string& typeName) const {
     for (const TTypeInfo* t = this; t; t = t->_parent) {
-        if (t->_name == typeName) return true;
+        if (t->_name == typeName)
+            return true;
     }
     return false;
 }
@@ -16,7 +17,8 @@ const TTypeInfo::TMethodEntry* TTypeInfo::FindMethod(const std::string& name) co
     const TLowerString key(name);
     for (const TTypeInfo* t = this; t; t = t->_parent) {
         for (const auto& m : t->_methods) {
-            if (key.Compare(m.name) == 0) return &m;
+            if (key.Compare(m.name) == 0)
+                return &m;
         }
     }
     return nullptr;

@@ -36,17 +36,14 @@ public:
 
     // Wraps a member function taking the event (returning void or anything
     // else, which is ignored) into a table entry.
-    template <auto M>
-    static TMethodEntry Method(const char* name) {
+    template <auto M> static TMethodEntry Method(const char* name) {
         return {name, [](TObject& obj, const std::shared_ptr<TEventBase>& ev) { CallMember<M>(obj, ev); }};
     }
 
 private:
-    template <class C, class R, class A>
-    static C& ClassOf(R (C::*)(A));
+    template <class C, class R, class A> static C& ClassOf(R (C::*)(A));
 
-    template <auto M>
-    static void CallMember(TObject& obj, const std::shared_ptr<TEventBase>& ev) {
+    template <auto M> static void CallMember(TObject& obj, const std::shared_ptr<TEventBase>& ev) {
         using C = std::remove_reference_t<decltype(ClassOf(M))>;
         (static_cast<C&>(obj).*M)(ev);
     }

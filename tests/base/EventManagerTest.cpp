@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "app/ModuleInit.h"
 #include "app/Time.h"
 #include "base/TEventManager.h"
@@ -93,13 +95,19 @@ public:
 
 TEST_F(EventManagerTest, VetoStopsDeliveryAndFollowUp) {
     std::vector<int> order;
-    em().registerListenerFunction("e", [&](const TEventPtr&) { order.push_back(1); return 1; });
+    em().registerListenerFunction("e", [&](const TEventPtr&) {
+        order.push_back(1);
+        return 1;
+    });
     em().registerListenerFunction("e", [&](const TEventPtr& e) {
         order.push_back(2);
         e->setVeto();
         return 1;
     });
-    em().registerListenerFunction("e", [&](const TEventPtr&) { order.push_back(3); return 1; });
+    em().registerListenerFunction("e", [&](const TEventPtr&) {
+        order.push_back(3);
+        return 1;
+    });
     auto ev = std::make_shared<TCountingEvent>();
     ev->_trigger = "e";
     EXPECT_EQ(em().triggerEvent(ev), 3);
@@ -222,10 +230,12 @@ TEST_F(EventManagerTest, ObjectsAreEqualRules) {
         int equal;
     };
     const TCase cases[] = {
-        {nullptr, button.get(), 0},  {button.get(), nullptr, 0},   {button.get(), button.get(), 1},
-        {button.get(), fancy.get(), 0}, {text.get(), sameText.get(), 1}, {text.get(), otherCase.get(), 0},
-        {empty.get(), empty.get(), 1}, {text.get(), empty.get(), 0}, {button.get(), typeName.get(), 1},
-        {fancy.get(), typeName.get(), 1}, {label.get(), typeName.get(), 0}, {label.get(), baseName.get(), 1},
+        {nullptr, button.get(), 0},        {button.get(), nullptr, 0},
+        {button.get(), button.get(), 1},   {button.get(), fancy.get(), 0},
+        {text.get(), sameText.get(), 1},   {text.get(), otherCase.get(), 0},
+        {empty.get(), empty.get(), 1},     {text.get(), empty.get(), 0},
+        {button.get(), typeName.get(), 1}, {fancy.get(), typeName.get(), 1},
+        {label.get(), typeName.get(), 0},  {label.get(), baseName.get(), 1},
         {typeName.get(), button.get(), 0}, {button.get(), nope.get(), 0},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -235,11 +245,11 @@ TEST_F(EventManagerTest, ObjectsAreEqualRules) {
 
 TEST_F(EventManagerTest, SenderLimitedByTypeName) {
     int calls = 0;
-    em().registerListenerFunction("guiobject.onclick", [&](const TEventPtr&) { return ++calls; },
-                                  TStringObject::Create("TGUIButton"));
-    for (TObjectPtr sender : std::vector<TObjectPtr>{std::make_shared<TGUIButtonFake>(),
-                                                     std::make_shared<TFancyButtonFake>(),
-                                                     std::make_shared<TGUILabelFake>(), nullptr}) {
+    em().registerListenerFunction(
+        "guiobject.onclick", [&](const TEventPtr&) { return ++calls; }, TStringObject::Create("TGUIButton"));
+    for (TObjectPtr sender :
+         std::vector<TObjectPtr>{std::make_shared<TGUIButtonFake>(), std::make_shared<TFancyButtonFake>(),
+                                 std::make_shared<TGUILabelFake>(), nullptr}) {
         TEventSimple::Create("guiobject.onClick", nullptr, sender)->Trigger();
     }
     EXPECT_EQ(calls, 2);
@@ -248,9 +258,10 @@ TEST_F(EventManagerTest, SenderLimitedByTypeName) {
 TEST_F(EventManagerTest, ReceiverLimitByObjectAndString) {
     auto target = std::make_shared<TGUILabelFake>();
     int byObject = 0, byString = 0;
-    em().registerListenerFunction("e", [&](const TEventPtr&) { return ++byObject; }, nullptr, target);
-    em().registerListenerFunction("e", [&](const TEventPtr&) { return ++byString; }, nullptr,
-                                  TStringObject::Create("door"));
+    em().registerListenerFunction(
+        "e", [&](const TEventPtr&) { return ++byObject; }, nullptr, target);
+    em().registerListenerFunction(
+        "e", [&](const TEventPtr&) { return ++byString; }, nullptr, TStringObject::Create("door"));
     TEventSimple::Create("e", nullptr, nullptr, target)->Trigger();
     TEventSimple::Create("e", nullptr, nullptr, std::make_shared<TGUILabelFake>())->Trigger();
     TEventSimple::Create("e", nullptr, nullptr, TStringObject::Create("door"))->Trigger();
@@ -272,12 +283,55 @@ TEST_F(EventManagerTest, MethodListenersByName) {
     EXPECT_EQ(missing->OnEvent(nullptr), 0);
     std::string log;
     ASSERT_TRUE(os::ReadWholeFile("log.app.txt", log));
-    EXPECT_NE(log.find("DBG WRN  | TEVENTLISTENER.ONEVENT: Tried to call non-existing method \"noSuchMethod\"."),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("DBG WRN  | TEVENTLISTENER.ONEVENT: Tried to call non-existing method \"noSuchMethod\"."),
+        std::string::npos);
     // A listener limited away from the event reports 1 without calling.
     auto limited = TEventListenerRunMethod::Create(button, "onClickButtons", TStringObject::Create("other"));
     EXPECT_EQ(limited->OnEvent(TEventSimple::Create("x")), 1);
     EXPECT_EQ(button->clicks, 1);
+}
+
+TEST_F(EventManagerTest, EventStatusAndTiming) {
+    auto ev = TEventSimple::Create("x");
+    EXPECT_EQ(ev->getStartTime(), -1); // stamped with the ticks of a manager not yet started
+    ev->setStartTime(100).delayStart(50);
+    EXPECT_EQ(ev->getStartTime(), 150);
+    ev->setAccepted();
+    ev->setVeto();
+    EXPECT_EQ(ev->_status, TEventBase::STATUS_VETO | TEventBase::STATUS_ACCEPTED);
+    ev->setVeto(0);
+    EXPECT_EQ(ev->isVeto(), 0);
+    EXPECT_EQ(ev->isAccepted(), 1);
+    auto other = TEventSimple::Create("y");
+    other->setStartTime(INT_MIN);
+    EXPECT_GT(ev->Compare(*other), 0);
+    EXPECT_LT(other->Compare(*ev), 0);
+    // A payload that is not a container is not handed out as one.
+    ev->_data = TStringObject::Create("text");
+    EXPECT_EQ(ev->GetData(), nullptr);
+    EXPECT_EQ(em().registerListener("x", nullptr), nullptr);
+    EXPECT_EQ(em().GetRegisteredListenersCount(), 0);
+}
+
+TEST_F(EventManagerTest, NestedTriggersDeliverBeforeReturning) {
+    std::vector<std::string> order;
+    em().registerListenerFunction("outer", [&](const TEventPtr&) {
+        order.push_back("outer-begin");
+        TEventSimple::Create("inner")->Trigger();
+        order.push_back("outer-end");
+        return 1;
+    });
+    em().registerListenerFunction("outer", [&](const TEventPtr&) {
+        order.push_back("outer-second");
+        return 1;
+    });
+    em().registerListenerFunction("inner", [&](const TEventPtr&) {
+        order.push_back("inner");
+        return 1;
+    });
+    TEventSimple::Create("outer")->Trigger();
+    EXPECT_EQ(order, (std::vector<std::string>{"outer-begin", "inner", "outer-end", "outer-second"}));
 }
 
 TEST_F(EventManagerTest, UnregisterByLimitsAndTrigger) {

@@ -16,9 +16,11 @@ TEST(TDataTest, KeysIgnoreCaseAndKeepFirstSpelling) {
 
 TEST(TDataTest, KeyOrderIsLowerCaseCodeUnitOrder) {
     TData d;
-    for (const char* k : {"b", "Ab", "a", "", "B1", "ä"}) d.AddString(k, "x");
+    for (const char* k : {"b", "Ab", "a", "", "B1", "ä"})
+        d.AddString(k, "x");
     std::string order;
-    for (const auto& [k, v] : d.Entries()) order += "[" + k.ToString() + "]";
+    for (const auto& [k, v] : d.Entries())
+        order += "[" + k.ToString() + "]";
     EXPECT_EQ(order, "[][a][Ab][b][B1][ä]");
 }
 
@@ -92,8 +94,9 @@ TEST(TDataTest, DumpOfNestedContainer) {
     stats->AddNumber("coins", 3);
     TData d;
     d.AddString("name", "Ann").Add("stats", stats);
-    EXPECT_EQ(d.ToString(), "TData\n|- name = Ann\n|- stats = TData\n|  |- coins = 3.0000000000000000\n|  '-------\n"
-                            "'-------\n");
+    EXPECT_EQ(d.ToString(),
+              "TData\n|- name = Ann\n|- stats = TData\n|  |- coins = 3.0000000000000000\n|  '-------\n"
+              "'-------\n");
 }
 
 TEST(TDataTest, CopyIsDeepForContainersOnly) {
