@@ -10,7 +10,9 @@
 
 namespace max2d {
 namespace {
-TDrawContext& DC() { return TDrawContext::Get(); }
+TDrawContext& DC() {
+    return TDrawContext::Get();
+}
 
 // segments of an oval so its outline stays smooth at the size it is drawn
 int OvalSegments(float w, float h, const TDrawContext& dc) {
@@ -96,6 +98,35 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
     DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs);
 }
 
+void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,
+                      int frame) {
+    TImageFrame* f = image && xy && uv && count >= 3 && DC().graphics ? image->Frame(frame) : nullptr;
+    if (!f || !f->TextureName())
+        return;
+    TDrawContext& dc = DC();
+    TBatchVertex* v = dc.Batch().AddTriangles(dc.MakeKey(f->TextureName()), count - 2);
+    if (!v)
+        return;
+    float us = f->UScale(), vs = f->VScale();
+    float ox = dc.originX + x, oy = dc.originY + y;
+    auto put = [&](TBatchVertex& out, int i) {
+        float lx = xy[2 * i] - image->handle_x, ly = xy[2 * i + 1] - image->handle_y;
+        out.x = ox + lx * dc.ix + ly * dc.iy;
+        out.y = oy + lx * dc.jx + ly * dc.jy;
+        out.u = uv[2 * i] * us;
+        out.v = uv[2 * i + 1] * vs;
+        out.rgba = dc.packedColor;
+    };
+    // a fan from the first corner; shared corners are computed once, so
+    // neighbouring triangles meet without seams
+    for (int t = 0; t < count - 2; ++t) {
+        put(v[3 * t], 0);
+        put(v[3 * t + 1], t + 1);
+        put(v[3 * t + 2], t + 2);
+    }
+    dc.drawnSinceFlip = true;
+}
+
 void DrawImage(TImage* image, float x, float y, int frame) {
     if (!image)
         return;
@@ -110,8 +141,8 @@ void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame)
     DrawFrame(image->Frame(frame), x, y, w, h, 0, 0, iw, ih, image->handle_x, image->handle_y);
 }
 
-void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      float hx, float hy, int frame) {
+void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, float hx, float hy, int frame) {
     if (image)
         DrawFrame(image->Frame(frame), x, y, w, h, sx, sy, sw, sh, hx, hy);
 }
@@ -132,10 +163,15 @@ void DrawText(const std::string& text, float x, float y) {
     unsigned tex = frame->TextureName();
     float us = frame->UScale(), vs = frame->VScale();
     float pen = -dc.handleX;
+    int previous = -1;
     for (size_t pos = 0; pos < text.size();) {
-        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(font.CharToGlyph(TImageFont::NextCodePoint(text, pos)));
+        int index = font.CharToGlyph(TImageFont::NextCodePoint(text, pos));
+        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(index);
         if (!g)
             continue;
+        if (previous >= 0)
+            pen += font.Kerning(previous, index);
+        previous = index;
         if (g->hasPixels) {
             float gx = pen + g->x, gy = g->y - dc.handleY;
             dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),
@@ -146,7 +182,9 @@ void DrawText(const std::string& text, float x, float y) {
     }
 }
 
-float TextWidth(const std::string& text) { return GetImageFont()->TextWidth(text); }
+float TextWidth(const std::string& text) {
+    return GetImageFont()->TextWidth(text);
+}
 
 float TextHeight(const std::string& text) {
     (void)text;
@@ -167,12 +205,10 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     dc.Batch().Flush();
     if (x1 <= x0 || y1 <= y0)
         return out;
-    // after a flip the back buffer holds nothing defined; the frame just
-    // shown is in the front buffer
     GLint fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
     if (fbo == 0)
-        glReadBuffer(dc.drawnSinceFlip ? GL_BACK : GL_FRONT);
+        glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     int rw = x1 - x0, rh = y1 - y0;
@@ -182,9 +218,8 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     glReadPixels(x0, gh - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows->Pixels());
     // GL's rows run bottom-up
     for (int r = 0; r < rh; ++r)
-        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4, out->PixelPtr(x0 - x, y0 - y + r));
-    if (fbo == 0)
-        glReadBuffer(GL_BACK);
+        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4,
+                    out->PixelPtr(x0 - x, y0 - y + r));
     return out;
 }
 

@@ -14,7 +14,9 @@ TDrawContext& TDrawContext::Get() {
     return *instance;
 }
 
-bool TDrawContext::ContextReady() const { return graphics && TWindow::GetInstance().ContextCurrent(); }
+bool TDrawContext::ContextReady() const {
+    return graphics && TWindow::GetInstance().ContextCurrent();
+}
 
 void TDrawContext::DeleteTexture(unsigned name) {
     if (!name)
@@ -77,8 +79,10 @@ void TDrawContext::UpdateScissor() {
         return;
     }
     float fx = static_cast<float>(w) / virtualW, fy = static_cast<float>(h) / virtualH;
-    int x0 = static_cast<int>(std::lround(viewX * fx)), x1 = static_cast<int>(std::lround((viewX + viewW) * fx));
-    int y0 = static_cast<int>(std::lround(viewY * fy)), y1 = static_cast<int>(std::lround((viewY + viewH) * fy));
+    int x0 = static_cast<int>(std::lround(viewX * fx)),
+        x1 = static_cast<int>(std::lround((viewX + viewW) * fx));
+    int y0 = static_cast<int>(std::lround(viewY * fy)),
+        y1 = static_cast<int>(std::lround((viewY + viewH) * fy));
     x0 = std::clamp(x0, 0, w);
     x1 = std::clamp(x1, x0, w);
     y0 = std::clamp(y0, 0, h);
@@ -103,6 +107,9 @@ void TDrawContext::ApplyProjection() {
 }
 
 unsigned TDrawContext::WhiteTexture() {
+    // without a window nothing may be queued: it would show in the next one
+    if (!graphics)
+        return 0;
     if (whiteTexture || !ContextReady())
         return whiteTexture;
     batch.Flush();
@@ -117,8 +124,10 @@ unsigned TDrawContext::WhiteTexture() {
     return whiteTexture;
 }
 
-void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
-                            float v0, float u1, float v1) {
+void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1,
+                            float u0, float v0, float u1, float v1) {
+    if (!graphics)
+        return;
     TBatchVertex* v = batch.AddQuad(MakeKey(texture));
     float ox = originX + x, oy = originY + y;
     const float cx[4] = {x0, x1, x1, x0};

@@ -31,8 +31,8 @@ public:
     void ApplyProjection();
     unsigned WhiteTexture();
     // four corners (local, before transform) into four batch vertices
-    void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0, float v0,
-                  float u1, float v1);
+    void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
+                  float v0, float u1, float v1);
 
     std::shared_ptr<TMax2DGraphics> graphics;
     std::string lastError;

@@ -14,7 +14,8 @@ std::shared_ptr<TPixmap> Masked(const std::shared_ptr<TPixmap>& src, int r, int 
     auto out = src->format == TPixmap::PF_RGBA8888 ? src->Copy() : src->Convert(TPixmap::PF_RGBA8888);
     if (!out)
         return src;
-    uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    uint32_t key =
+        (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
     for (int y = 0; y < out->height; ++y) {
         uint8_t* p = out->PixelPtr(0, y);
         for (int x = 0; x < out->width; ++x, p += 4) {

@@ -125,7 +125,7 @@ uint32_t TImageFont::NextCodePoint(const std::string& s, size_t& pos) {
         ++pos;
         return c;
     }
-    int extra = (c >= 0xf0 && c < 0xf5) ? 3 : (c >= 0xe0) ? 2 : (c >= 0xc2 && c < 0xe0) ? 1 : -1;
+    int extra = (c >= 0xf0 && c < 0xf5) ? 3 : (c >= 0xe0 && c < 0xf0) ? 2 : (c >= 0xc2 && c < 0xe0) ? 1 : -1;
     if (extra < 0 || pos + static_cast<size_t>(extra) >= s.size()) {
         ++pos;
         return 0xfffd;
@@ -151,10 +151,16 @@ uint32_t TImageFont::NextCodePoint(const std::string& s, size_t& pos) {
 
 float TImageFont::TextWidth(const std::string& utf8) {
     float w = 0;
+    int previous = -1;
     for (size_t pos = 0; pos < utf8.size();) {
-        const AtlasGlyph* g = GetAtlasGlyph(CharToGlyph(NextCodePoint(utf8, pos)));
-        if (g)
-            w += g->advance;
+        int index = CharToGlyph(NextCodePoint(utf8, pos));
+        const AtlasGlyph* g = GetAtlasGlyph(index);
+        if (!g)
+            continue;
+        if (previous >= 0)
+            w += Kerning(previous, index);
+        w += g->advance;
+        previous = index;
     }
     return w;
 }

@@ -35,6 +35,10 @@ public:
     int Ascent() const { return ascent; }
     int Height() const { return lineHeight; }
 
+    // extra advance between two glyphs (pixels, usually negative), 0 when
+    // the font has no kerning for the pair
+    virtual float Kerning(int /*leftGlyph*/, int /*rightGlyph*/) const { return 0; }
+
     // the glyph as an alpha-only image with its own flags; null for a bad index
     const TImageGlyph* LoadGlyph(int index);
 
@@ -53,7 +57,8 @@ public:
 protected:
     // the glyph as an alpha-only pixmap (null when it has no pixels) with
     // its offsets and advance; false for a bad index
-    virtual bool Rasterize(int index, std::shared_ptr<TPixmap>& pixels, float& x, float& y, float& advance) = 0;
+    virtual bool Rasterize(int index, std::shared_ptr<TPixmap>& pixels, float& x, float& y,
+                           float& advance) = 0;
     // called by subclasses once the metrics are known
     void InitGlyphTables(int glyphCount, int imageFlags);
     // packs the common Latin glyphs at once so steady drawing never rasterises

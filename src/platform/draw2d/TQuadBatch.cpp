@@ -79,7 +79,9 @@ void TQuadBatch::ApplyState() {
             glEnable(GL_ALPHA_TEST);
             glAlphaFunc(GL_GEQUAL, 0.5f);
             break;
-        case 2: glDisable(GL_BLEND); break;
+        case 2:
+            glDisable(GL_BLEND);
+            break;
         case 4:
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -100,7 +102,8 @@ void TQuadBatch::ApplyState() {
         }
     }
     if (!glValid || bound.scissor != key.scissor ||
-        (key.scissor && (bound.sx != key.sx || bound.sy != key.sy || bound.sw != key.sw || bound.sh != key.sh))) {
+        (key.scissor &&
+         (bound.sx != key.sx || bound.sy != key.sy || bound.sw != key.sw || bound.sh != key.sh))) {
         if (key.scissor) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(key.sx, key.sy, key.sw, key.sh);

@@ -3,14 +3,15 @@
 #include "platform/window/TInput.h"
 #include "platform/window/TWindowImpl.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/xf86vmode.h>
 
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 std::string gXError;
@@ -30,12 +31,6 @@ bool HasExtension(const char* list, const char* name) {
         if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
             return true;
     return false;
-}
-
-int ModeHertz(const XF86VidModeModeInfo& m) {
-    if (m.htotal == 0 || m.vtotal == 0)
-        return 0;
-    return static_cast<int>((m.dotclock * 1000.0) / (m.htotal * m.vtotal) + 0.5);
 }
 
 int64_t NowNs() {
@@ -94,66 +89,6 @@ bool TWindow::Connect() {
     return true;
 }
 
-void TWindow::ReadDesktopMode() {
-    desktopW = 640;
-    desktopH = 480;
-    desktopHz = 60;
-    Display* d = impl->display;
-    if (!d)
-        return;
-    desktopW = DisplayWidth(d, impl->screen);
-    desktopH = DisplayHeight(d, impl->screen);
-    if (impl->hasVidMode) {
-        int dotclock = 0;
-        XF86VidModeModeLine line{};
-        if (XF86VidModeGetModeLine(d, impl->screen, &dotclock, &line)) {
-            if (line.hdisplay > 0 && line.vdisplay > 0) {
-                desktopW = line.hdisplay;
-                desktopH = line.vdisplay;
-            }
-            if (line.htotal && line.vtotal)
-                desktopHz = static_cast<int>(dotclock * 1000.0 / (line.htotal * line.vtotal) + 0.5);
-            if (line.privsize > 0)
-                XFree(line.c_private);
-        }
-    }
-}
-
-int TWindow::DesktopWidth() {
-    if (!desktopW && !Connect())
-        desktopW = 640, desktopH = 480, desktopHz = 60;
-    return desktopW;
-}
-
-int TWindow::DesktopHeight() {
-    DesktopWidth();
-    return desktopH;
-}
-
-int TWindow::DesktopHertz() {
-    DesktopWidth();
-    return desktopHz;
-}
-
-std::vector<TDisplayMode> TWindow::DisplayModes() {
-    std::vector<TDisplayMode> modes;
-    if (!Connect())
-        return modes;
-    int depth = DefaultDepth(impl->display, impl->screen);
-    if (impl->hasVidMode) {
-        int count = 0;
-        XF86VidModeModeInfo** list = nullptr;
-        if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
-            for (int i = 0; i < count; ++i)
-                modes.push_back({list[i]->hdisplay, list[i]->vdisplay, depth, ModeHertz(*list[i])});
-            XFree(list);
-        }
-    }
-    if (modes.empty())
-        modes.push_back({DesktopWidth(), DesktopHeight(), depth, DesktopHertz()});
-    return modes;
-}
-
 bool TWindow::CreateContext() {
     if (impl->context)
         return true;
@@ -163,20 +98,30 @@ bool TWindow::CreateContext() {
         Fail("the display offers no GLX 1.3");
         return false;
     }
-    const int withAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                             GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                             GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, None};
-    const int noAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                           GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                           GLX_BLUE_SIZE, 8, None};
-    for (const int* attribs : {withAlpha, noAlpha}) {
+    // A copying swap keeps the frame in the back buffer after it is shown,
+    // so a screenshot taken after the flip reads what the player sees.
+    const char* ext = glXQueryExtensionsString(d, impl->screen);
+    bool canCopy = HasExtension(ext, "GLX_OML_swap_method");
+    for (int attempt = 0; attempt < 4 && !impl->fbConfig; ++attempt) {
+        bool copy = attempt < 2, alpha = attempt % 2 == 0;
+        if (copy && !canCopy)
+            continue;
+        std::vector<int> attribs = {GLX_X_RENDERABLE,  True,
+                                    GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                                    GLX_RENDER_TYPE,   GLX_RGBA_BIT,
+                                    GLX_DOUBLEBUFFER,  True,
+                                    GLX_RED_SIZE,      8,
+                                    GLX_GREEN_SIZE,    8,
+                                    GLX_BLUE_SIZE,     8};
+        if (alpha)
+            attribs.insert(attribs.end(), {GLX_ALPHA_SIZE, 8});
+        if (copy)
+            attribs.insert(attribs.end(), {GLX_SWAP_METHOD_OML, GLX_SWAP_COPY_OML});
+        attribs.push_back(None);
         int count = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(d, impl->screen, attribs, &count);
-        if (configs && count > 0) {
+        GLXFBConfig* configs = glXChooseFBConfig(d, impl->screen, attribs.data(), &count);
+        if (configs && count > 0)
             impl->fbConfig = configs[0];
-            XFree(configs);
-            break;
-        }
         if (configs)
             XFree(configs);
     }
@@ -195,10 +140,10 @@ bool TWindow::CreateContext() {
         return false;
     }
     impl->colormap = XCreateColormap(d, RootWindow(d, impl->screen), impl->visual->visual, AllocNone);
-    const char* ext = glXQueryExtensionsString(d, impl->screen);
     auto proc = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
     if (HasExtension(ext, "GLX_EXT_swap_control"))
-        impl->swapIntervalEXT = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));
+        impl->swapIntervalEXT =
+            reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));
     if (HasExtension(ext, "GLX_MESA_swap_control"))
         impl->swapIntervalMESA = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
     if (HasExtension(ext, "GLX_SGI_swap_control"))
@@ -220,16 +165,17 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     attrs.colormap = impl->colormap;
     attrs.background_pixel = BlackPixel(d, impl->screen);
     attrs.border_pixel = 0;
-    attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                       FocusChangeMask | StructureNotifyMask | ExposureMask | EnterWindowMask;
+    attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
+                       EnterWindowMask;
     bool full = depth != 0;
     int x = full ? 0 : (DesktopWidth() - w) / 2;
     int y = full ? 0 : (DesktopHeight() - h) / 2;
     gXError.clear();
-    impl->window = XCreateWindow(d, root, x < 0 ? 0 : x, y < 0 ? 0 : y, static_cast<unsigned>(w),
-                                 static_cast<unsigned>(h), 0, impl->visual->depth, InputOutput,
-                                 impl->visual->visual, CWColormap | CWBackPixel | CWBorderPixel | CWEventMask,
-                                 &attrs);
+    impl->window =
+        XCreateWindow(d, root, x < 0 ? 0 : x, y < 0 ? 0 : y, static_cast<unsigned>(w),
+                      static_cast<unsigned>(h), 0, impl->visual->depth, InputOutput, impl->visual->visual,
+                      CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
     XSync(d, False);
     if (!impl->window || !gXError.empty()) {
         Fail("cannot create the window: " + gXError);
@@ -296,47 +242,12 @@ void TWindow::Close() {
     TInput::GetInstance().ReleaseAll();
 }
 
-bool TWindow::IsOpen() const { return impl->window != 0; }
-
-bool TWindow::ContextCurrent() const { return IsOpen() && impl->context && glXGetCurrentContext() == impl->context; }
-
-void TWindow::SwitchVideoMode(int w, int h, int hz) {
-    if (!impl->hasVidMode)
-        return;
-    int count = 0;
-    XF86VidModeModeInfo** list = nullptr;
-    if (!XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list))
-        return;
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        if (list[i]->hdisplay != w || list[i]->vdisplay != h)
-            continue;
-        if (best < 0 || (hz > 0 && ModeHertz(*list[i]) == hz))
-            best = i;
-    }
-    // entry 0 is the mode in use now
-    if (best > 0 && XF86VidModeSwitchToMode(impl->display, impl->screen, list[best])) {
-        XF86VidModeSetViewPort(impl->display, impl->screen, 0, 0);
-        impl->modeSwitched = true;
-        impl->savedModeIndex = 0;
-    }
-    XFree(list);
+bool TWindow::IsOpen() const {
+    return impl->window != 0;
 }
 
-void TWindow::RestoreVideoMode() {
-    if (!impl->modeSwitched)
-        return;
-    int count = 0;
-    XF86VidModeModeInfo** list = nullptr;
-    if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
-        for (int i = 0; i < count; ++i)
-            if (list[i]->hdisplay == desktopW && list[i]->vdisplay == desktopH) {
-                XF86VidModeSwitchToMode(impl->display, impl->screen, list[i]);
-                break;
-            }
-        XFree(list);
-    }
-    impl->modeSwitched = false;
+bool TWindow::ContextCurrent() const {
+    return IsOpen() && impl->context && glXGetCurrentContext() == impl->context;
 }
 
 bool TWindow::HasSwapControl() const {
@@ -403,10 +314,14 @@ bool TWindow::GetScreenPosition(int& x, int& y) const {
     if (!IsOpen())
         return false;
     Window child = 0;
-    return XTranslateCoordinates(impl->display, impl->window, RootWindow(impl->display, impl->screen), 0, 0, &x,
-                                 &y, &child);
+    return XTranslateCoordinates(impl->display, impl->window, RootWindow(impl->display, impl->screen), 0, 0,
+                                 &x, &y, &child);
 }
 
-void* TWindow::NativeDisplay() const { return impl->display; }
+void* TWindow::NativeDisplay() const {
+    return impl->display;
+}
 
-unsigned long TWindow::NativeWindow() const { return impl->window; }
+unsigned long TWindow::NativeWindow() const {
+    return impl->window;
+}
