@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/TLogger.h"
+#include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
 #include "app/TWindowInputSource.h"
 #include "platform/draw2d/Max2D.h"
@@ -120,6 +121,7 @@ void TGraphicsManager::InitGraphics() {
     TWindow::GetInstance().HidePointer();
 
     TWindowInputSource::Install();
+    TMax2DColorState::Install();
 
     TVirtualGfx::SetVirtualGraphics(GetWidth(), GetHeight(), 0);
     TLogger::Log(SOURCE, "Initialized virtual graphics (for optional letterboxes).", LOG_DBG);

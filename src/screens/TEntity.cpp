@@ -8,6 +8,11 @@ namespace {
 float globalWorldSpeedFactor = 1.0f;
 }
 
+const TTypeInfo& TEntity::TypeInfo() {
+    static const TTypeInfo info("TEntity", &TRenderableEntity::TypeInfo());
+    return info;
+}
+
 TEntity::TEntity() {
     name = "TEntity";
 }

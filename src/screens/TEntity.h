@@ -6,6 +6,9 @@
 // once per update step, scaled by the fixed step length and a speed factor.
 class TEntity : public TRenderableEntity {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     TEntity();
 
     std::string GenerateGUID() const override;

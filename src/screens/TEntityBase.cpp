@@ -24,6 +24,11 @@ std::string TEntityBase::GenerateGUID() const {
     return "entitybase-" + std::to_string(id);
 }
 
+const TTypeInfo& TEntityBase::TypeInfo() {
+    static const TTypeInfo info("TEntityBase", &TObject::TypeInfo());
+    return info;
+}
+
 int TEntityBase::GetLastID() {
     return lastEntityID;
 }

@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "base/TObject.h"
+
 // Root of every on-screen object: a process-unique number that is never reused
 // and an identity text. Ids start at 1 and only grow.
-class TEntityBase {
+class TEntityBase : public TObject {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     TEntityBase();
     virtual ~TEntityBase() = default;
 
@@ -20,7 +25,7 @@ public:
     virtual std::string GenerateGUID() const;
     // Hook for owners that drop the entity; 1 = removed.
     virtual int Remove() { return 1; }
-    virtual std::string ToString() const { return "TEntityBase"; }
+    std::string ToString() const override { return "TEntityBase"; }
 
     // Number the next constructed entity would get minus one; tests use it to
     // predict ids without depending on how many entities earlier code made.

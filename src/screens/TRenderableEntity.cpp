@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+const TTypeInfo& TRenderableEntity::TypeInfo() {
+    static const TTypeInfo info("TRenderableEntity", &TEntityBase::TypeInfo());
+    return info;
+}
+
 TRenderableEntity::TRenderableEntity() {
     area.Init(0, 0, 0, 0);
 }
@@ -34,7 +39,7 @@ void TRenderableEntity::AddChild(const Ptr& child, const std::shared_ptr<TVec2D>
     }
     // An entity that is not owned by a shared pointer cannot be linked to weakly;
     // its children then simply have no parent.
-    child->parent = weak_from_this();
+    child->parent = std::static_pointer_cast<TRenderableEntity>(weak_from_this().lock());
 }
 
 void TRenderableEntity::RemoveChild(const Ptr& child) {

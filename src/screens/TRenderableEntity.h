@@ -16,8 +16,11 @@
 // Entities are shared objects (create them with std::make_shared); a child
 // keeps only a weak link to its parent so parent and child never keep each
 // other alive.
-class TRenderableEntity : public TEntityBase, public std::enable_shared_from_this<TRenderableEntity> {
+class TRenderableEntity : public TEntityBase {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     static constexpr int OPTION_IGNORE_PARENT_SCREENLIMIT = 1;
     static constexpr int OPTION_IGNORE_PARENT_SCREENCOORDS = 2;
 

@@ -4,6 +4,11 @@
 
 #include "screens/TScreenManager.h"
 
+const TTypeInfo& TScreen::TypeInfo() {
+    static const TTypeInfo info("TScreen", &TObject::TypeInfo());
+    return info;
+}
+
 TScreen::TScreen() : fadeInEffect(std::make_shared<TScreenFader>()) {}
 
 TScreen* TScreen::Init(const std::string& screenName) {
@@ -14,7 +19,7 @@ TScreen* TScreen::Init(const std::string& screenName) {
 
 void TScreen::PrepareStart() {
     auto* manager = TScreenManager::GetInstance();
-    std::shared_ptr<TScreen> self = weak_from_this().lock();
+    auto self = std::static_pointer_cast<TScreen>(weak_from_this().lock());
     if (self) {
         manager->Set(self, "");
         manager->SetCurrent(self);

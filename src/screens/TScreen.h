@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "base/TObject.h"
 #include "screens/TLayer.h"
 #include "screens/TScreenFader.h"
 
 // One of the program's screens. Switching is always animated: the current
 // screen fades out, is killed, and the next one prepares itself, becomes current
 // and fades in.
-class TScreen : public std::enable_shared_from_this<TScreen> {
+class TScreen : public TObject {
 public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
     TScreen();
     virtual ~TScreen() = default;
 
@@ -41,7 +45,7 @@ public:
     // A null target means the manager's exit screen. Ignored while fading.
     virtual void FadeToScreen(const std::shared_ptr<TScreen>& target, float duration, int allowScreenUpdate);
 
-    virtual std::string ToString() const { return "TScreen:" + name; }
+    std::string ToString() const override { return "TScreen:" + name; }
 
     // Keeps the list in ascending zIndex order; equal indexes keep insertion order.
     void AddLayer(const std::shared_ptr<TLayer>& layer);
