@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/TColor.h"
+
 class TPixmap;
 class TImage;
 
@@ -17,6 +19,9 @@ struct Tint {
     int g = 255;
     int b = 255;
     float a = 1.0f;
+    Tint() = default;
+    Tint(int r_, int g_, int b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+    Tint(const TColor& c) : r(c.r), g(c.g), b(c.b), a(c.a) {}
 };
 
 constexpr int MODE_MULTIPLY = 0;
