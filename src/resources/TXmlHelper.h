@@ -7,6 +7,7 @@
 #include <vector>
 
 class TResourceConfig;
+class TData;
 
 // The XML access layer of the manifests and of the stored data containers:
 // loading documents, case-insensitive lookups of values with defaults, and
@@ -76,6 +77,13 @@ public:
     static std::shared_ptr<TResourceConfig> LoadAllValuesToData(xmlNodePtr node,
                                                                 std::shared_ptr<TResourceConfig> data,
                                                                 const std::vector<std::string>& ignoreNames = {});
+
+    // The same for the program's data containers (settings, profiles).
+    static std::shared_ptr<TData> LoadValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
+                                                   const std::vector<std::string>& names,
+                                                   const std::vector<std::string>& childNodeNames = {});
+    static std::shared_ptr<TData> LoadAllValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
+                                                      const std::vector<std::string>& ignoreNames = {});
 
     static int GetNodeDepth(xmlNodePtr node);
     xmlNodePtr GetNode(xmlNodePtr node, const std::string& path, int createIfMissing = 1);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/TData.h"
+#include "resources/TResourceConfig.h"
 #include "resources/TXmlHelper.h"
 
 namespace {
@@ -132,4 +134,37 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
               std::string::npos)
         << dump;
+}
+
+TEST(TXmlHelper, LoadValuesIntoContainers) {
+    auto h = Parse(R"(<r frameW="5" f="3"><cw>9</cw><name>n</name></r>)");
+    auto data = TXmlHelper::LoadValuesToData(h->GetRootNode(), TData::Create(), {"frameW|cw", "frames|f", "missing"});
+    EXPECT_EQ(data->GetInt("FRAMEW"), 5);
+    EXPECT_EQ(data->GetInt("frames"), 3);
+    EXPECT_FALSE(data->Has("missing"));
+    EXPECT_EQ(TXmlHelper::LoadValuesToData(nullptr, data, {"x"}), data);
+}
+
+TEST(TXmlHelper, LoadAllValuesNestsStructuredChildren) {
+    auto h = Parse(R"(<profile name="Ann" skip="1">
+        <coins>12</coins>
+        <stats level="3"><best>9</best></stats>
+        <data volume="0.5"/>
+        <coins>13</coins>
+        <skip>x</skip>
+    </profile>)");
+    auto data = TXmlHelper::LoadAllValuesToData(h->GetRootNode(), TData::Create(), {"SKIP"});
+    EXPECT_EQ(data->GetString("name"), "Ann");
+    EXPECT_FALSE(data->Has("skip"));
+    EXPECT_EQ(data->GetInt("coins"), 13);
+    auto stats = data->GetData("stats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->GetInt("level"), 3);
+    EXPECT_EQ(stats->GetInt("best"), 9);
+    ASSERT_NE(data->GetData("data"), nullptr);
+    EXPECT_EQ(data->GetData("data")->GetString("volume"), "0.5");
+    // The loaders' own configuration type reads the same way.
+    auto config = TXmlHelper::LoadAllValuesToData(h->GetRootNode(), TResourceConfig::Create(), {});
+    EXPECT_EQ(config->GetString("skip"), "x");
+    EXPECT_NE(config->GetObject<TResourceConfig>("stats"), nullptr);
 }
