@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/draw2d/Max2D.h"
+
 std::shared_ptr<TSpriteAtlas> TSpriteAtlas::Create(int w, int h, int maxSize) {
     auto atlas = std::make_shared<TSpriteAtlas>();
     atlas->maxSize = maxSize > 0 ? maxSize : DEFAULT_MAX_SIZE;
@@ -104,4 +106,17 @@ int TSpriteAtlas::Repack() {
 const TAtlasElement* TSpriteAtlas::GetElement(const std::string& name) const {
     auto it = elements.find(name);
     return it == elements.end() ? nullptr : &it->second;
+}
+
+void TSpriteAtlas::Draw(float x, float y) const {
+    int r, g, b;
+    max2d::GetColor(r, g, b);
+    max2d::SetColor(255, 100, 100);
+    max2d::DrawRect(x, y, static_cast<float>(w), static_cast<float>(h));
+    max2d::SetColor(50, 100, 200);
+    for (const auto& [name, e] : elements) {
+        max2d::DrawRect(static_cast<float>(e.x + 1), static_cast<float>(e.y + 1), static_cast<float>(e.w - 2),
+                        static_cast<float>(e.h - 2));
+    }
+    max2d::SetColor(r, g, b);
 }

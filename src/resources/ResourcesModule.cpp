@@ -1,0 +1,5 @@
+#include "resources/ResourcesModule.h"
+
+#include "resources/TRegistryLoader.h"
+
+void InitializeResourcesModule() { InitializeResourceLoaders(); }
