@@ -82,25 +82,30 @@ public:
     std::vector<std::string> TextToMultiLine(const std::string& text, float w, float h, float lineHeight,
                                              int wrapLastLine = 1);
     TSpriteAlign drawLinesBlock(const std::vector<std::string>& lines, float x, float y, float w, float h,
-                                const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                                const TSpriteAlign* alignment = nullptr, const TColor* color = nullptr,
                                 int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
                                 int capHeightForSingleLine = 0, int fixedLineHeight = -1);
     TSpriteAlign drawBlock(const std::string& text, float x, float y, float w, float h,
-                           const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                           const TSpriteAlign* alignment = nullptr, const TColor* color = nullptr,
                            int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
                            int capHeightForSingleLine = 0, int fixedLineHeight = -1);
     TSpriteAlign drawWithBG(const std::string& text, int x, int y, float bgAlpha = 0.3f, int bgGrey = 0,
                             int style = 0);
     void ProcessCommand(std::string_view name, std::string_view value, TBitmapFontStyle& styleObj,
                         Ptr& currentFont);
-    TSpriteAlign draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+    TSpriteAlign draw(const std::string& text, float x, float y, const TColor* color = nullptr,
                       int doDraw = 1);
-    TSpriteAlign drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+    TSpriteAlign drawStyled(const std::string& text, float x, float y, const TColor* color = nullptr,
                             int style = 0, int doDraw = 1, float special = -1.0f);
-    TSpriteAlign __drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int style,
+    TSpriteAlign __drawStyled(const std::string& text, float x, float y, const TColor* color, int style,
                               int doDraw, float special, TBitmapFontStyle& styleObj);
-    TSpriteAlign __draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int doDraw,
+    TSpriteAlign __draw(const std::string& text, float x, float y, const TColor* color, int doDraw,
                         TBitmapFontStyle& styleObj);
+
+    // Outside text (a player's name) made safe to paste into markup: every
+    // "|" is escaped, and a backslash at the very end, which would escape the
+    // markup that follows, is dropped.
+    static std::string EscapeMarkup(const std::string& text);
 
     // The glyph and its sprite for a code, or null.
     const TBitmapFontChar* GetChar(uint32_t code) const;

@@ -52,6 +52,15 @@ private:
     TBitmapFontStyle* _style;
 };
 
+void PushBase(TBitmapFontStyle& style, const std::string& name, int size, int fontStyle, const TColor* color) {
+    if (color) {
+        const TPixelUtils::Tint t(*color);
+        style.Push(name, size, fontStyle, &t);
+    } else {
+        style.Push(name, size, fontStyle, nullptr);
+    }
+}
+
 void ApplyColor(const TPixelUtils::Tint& c) {
     max2d::SetColor(c.r, c.g, c.b);
     max2d::SetAlpha(c.a);
@@ -92,14 +101,14 @@ void TBitmapFont::ProcessCommand(std::string_view name, std::string_view value, 
     if (auto f = styleObj.GetFont()) currentFont = f;
 }
 
-TSpriteAlign TBitmapFont::__draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color,
+TSpriteAlign TBitmapFont::__draw(const std::string& text, float x, float y, const TColor* color,
                                  int doDraw, TBitmapFontStyle& styleObj) {
     EnsureGlyphs(text);
     int savedR = 255, savedG = 255, savedB = 255;
     float savedAlpha = 1.0f;
     max2d::GetColor(savedR, savedG, savedB);
     savedAlpha = max2d::GetAlpha();
-    TPixelUtils::Tint used = color ? *color : TPixelUtils::Tint{savedR, savedG, savedB, 1.0f};
+    TPixelUtils::Tint used = color ? TPixelUtils::Tint(*color) : TPixelUtils::Tint{savedR, savedG, savedB, 1.0f};
     used.a = (color ? color->a : 1.0f) * savedAlpha;
     styleObj.baseAlpha = savedAlpha;
     if (doDraw) ApplyColor(used);
@@ -189,7 +198,7 @@ TSpriteAlign TBitmapFont::__draw(const std::string& text, float x, float y, cons
     return {width, lineY};
 }
 
-TSpriteAlign TBitmapFont::__drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color,
+TSpriteAlign TBitmapFont::__drawStyled(const std::string& text, float x, float y, const TColor* color,
                                        int style, int doDraw, float special, TBitmapFontStyle& styleObj) {
     if (special == -1.0f) special = 1.0f;
     if (drawAtFixedPoints) {
@@ -201,7 +210,7 @@ TSpriteAlign TBitmapFont::__drawStyled(const std::string& text, float x, float y
         max2d::GetColor(r, g, b);
         const float a = max2d::GetAlpha();
         ++styleObj.ignoreColorTag;
-        const TPixelUtils::Tint white{255, 255, 255, 1.0f}, black{0, 0, 0, 1.0f};
+        const TColor white(255, 255, 255, 1.0f), black(0, 0, 0, 1.0f);
         if (style == STYLE_EMBOSS) {
             max2d::SetAlpha(a * special * 0.5f);
             __draw(text, x, y + 1, &white, doDraw, styleObj);
@@ -225,16 +234,16 @@ TSpriteAlign TBitmapFont::__drawStyled(const std::string& text, float x, float y
     return __draw(text, x, y, color, doDraw, styleObj);
 }
 
-TSpriteAlign TBitmapFont::draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int doDraw) {
+TSpriteAlign TBitmapFont::draw(const std::string& text, float x, float y, const TColor* color, int doDraw) {
     StyleLease lease;
-    lease.Get().Push(FName, FSize, FStyle, color);
+    PushBase(lease.Get(), FName, FSize, FStyle, color);
     return __draw(text, x, y, color, doDraw, lease.Get());
 }
 
-TSpriteAlign TBitmapFont::drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color,
+TSpriteAlign TBitmapFont::drawStyled(const std::string& text, float x, float y, const TColor* color,
                                      int style, int doDraw, float special) {
     StyleLease lease;
-    lease.Get().Push(FName, FSize, FStyle, color);
+    PushBase(lease.Get(), FName, FSize, FStyle, color);
     return __drawStyled(text, x, y, color, style, doDraw, special, lease.Get());
 }
 
@@ -249,7 +258,7 @@ std::vector<std::string> TBitmapFont::TextToMultiLine(const std::string& text, f
 }
 
 TSpriteAlign TBitmapFont::drawLinesBlock(const std::vector<std::string>& lines, float x, float y, float w, float h,
-                                         const TSpriteAlign* alignment, const TPixelUtils::Tint* color, int style,
+                                         const TSpriteAlign* alignment, const TColor* color, int style,
                                          int doDraw, float special, int /*wrapLastLine*/, int capHeightForSingleLine,
                                          int fixedLineHeight) {
     float lh = static_cast<float>(GetMaxCharHeight(1));
@@ -264,7 +273,7 @@ TSpriteAlign TBitmapFont::drawLinesBlock(const std::vector<std::string>& lines, 
     if (alignment && alignment->y != 0 && h > 0) y += alignment->y * (h - blockHeight);
     const float top = y;
     StyleLease lease;
-    lease.Get().Push(FName, FSize, FStyle, color);
+    PushBase(lease.Get(), FName, FSize, FStyle, color);
     float blockWidth = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const float lineWidth = GetWidth(lines[i]);
@@ -280,7 +289,7 @@ TSpriteAlign TBitmapFont::drawLinesBlock(const std::vector<std::string>& lines, 
 }
 
 TSpriteAlign TBitmapFont::drawBlock(const std::string& text, float x, float y, float w, float h,
-                                    const TSpriteAlign* alignment, const TPixelUtils::Tint* color, int style,
+                                    const TSpriteAlign* alignment, const TColor* color, int style,
                                     int doDraw, float special, int wrapLastLine, int capHeightForSingleLine,
                                     int fixedLineHeight) {
     return drawLinesBlock(TextToMultiLine(text, w, h, static_cast<float>(GetMaxCharHeight(1)), wrapLastLine), x, y,
@@ -311,4 +320,18 @@ TSpriteAlign TBitmapFont::drawWithBG(const std::string& text, int x, int y, floa
     max2d::SetColor(r, g, b);
     max2d::SetAlpha(a);
     return drawStyled(text, static_cast<float>(x), static_cast<float>(y), nullptr, style, 1, -1.0f);
+}
+
+std::string TBitmapFont::EscapeMarkup(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (char c : text) {
+        if (c == '|') out += '\\';
+        out += c;
+    }
+    while (!out.empty() && out.back() == '\\') {
+        // An escaped pipe ends in "|", so only a bare backslash gets here.
+        out.pop_back();
+    }
+    return out;
 }

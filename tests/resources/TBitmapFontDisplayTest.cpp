@@ -122,7 +122,7 @@ TEST_F(FontDisplayTest, ManagerLookups) {
 }
 
 TEST_F(FontDisplayTest, MarkupSpansDrawInTheirColours) {
-    const TPixelUtils::Tint white{255, 255, 255, 1.0f};
+    const TColor white(255, 255, 255, 1.0f);
     font->draw("|color=255,0,0|HHHH|/color|HHHH", 10, 20, &white);
     const float half = font->GetWidth("HHHH");
     Ink left = InkIn(10, 10, 10 + static_cast<int>(half) - 1, 60);
