@@ -76,6 +76,8 @@ void TBitmapFont::InitFont(const TResourceConfig* config) {
     CreateCharmapImage(*atlas);
     _maxCharHeight = _maxCharHeightAboveBaseline = 0;
     _hasEllipsis = -1;
+    // Cleared at its next use: a block being drawn may still read its lines.
+    _blockCacheStale = 1;
 }
 
 void TBitmapFont::LoadExtendedCharacters() {

@@ -114,6 +114,22 @@ public:
     void EnsureGlyphs(const std::string& text);
 
 private:
+    // Recent line breaks of drawBlock, so that a block drawn every frame is
+    // broken (and allocates) only once.
+    struct BlockLayout {
+        size_t hash = 0;
+        std::string text;
+        float w = 0, h = 0, lineHeight = 0, spaceWidth = 0;
+        int wrapLastLine = 0;
+        std::vector<std::string> lines;
+    };
+    static constexpr size_t BLOCK_CACHE_SIZE = 32;
+    std::vector<BlockLayout> _blockCache;
+    size_t _blockCacheNext = 0;
+    int _blockCacheStale = 0;
+    const std::vector<std::string>& _CachedLines(const std::string& text, float w, float h, float lineHeight,
+                                                 int wrapLastLine);
+
     void _SetChar(uint32_t code, const TBitmapFontChar::Ptr& c);
     void _SetCharSprite(uint32_t code, const TSprite::Ptr& s);
     void _LoadCode(TImageFont* imageFont, uint32_t code, bool updateDisplace, bool& sawCapital);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <functional>
 #include <string_view>
 
 #include "platform/draw2d/Max2D.h"
@@ -257,6 +258,33 @@ std::vector<std::string> TBitmapFont::TextToMultiLine(const std::string& text, f
         text, w, h, lineHeight, wrapLastLine, [this](const std::string& s) { return GetWidth(s); }, GetEllipsis());
 }
 
+const std::vector<std::string>& TBitmapFont::_CachedLines(const std::string& text, float w, float h,
+                                                         float lineHeight, int wrapLastLine) {
+    if (_blockCacheStale) {
+        _blockCache.clear();
+        _blockCacheNext = 0;
+        _blockCacheStale = 0;
+    }
+    const size_t hash = std::hash<std::string_view>()(text);
+    for (const BlockLayout& b : _blockCache) {
+        if (b.hash == hash && b.w == w && b.h == h && b.lineHeight == lineHeight && b.wrapLastLine == wrapLastLine &&
+            b.spaceWidth == spaceWidthModifier && b.text == text)
+            return b.lines;
+    }
+    if (_blockCache.size() < BLOCK_CACHE_SIZE) _blockCache.emplace_back();
+    BlockLayout& slot = _blockCache[_blockCacheNext % _blockCache.size()];
+    _blockCacheNext = (_blockCacheNext + 1) % BLOCK_CACHE_SIZE;
+    slot.hash = hash;
+    slot.text = text;
+    slot.w = w;
+    slot.h = h;
+    slot.lineHeight = lineHeight;
+    slot.spaceWidth = spaceWidthModifier;
+    slot.wrapLastLine = wrapLastLine;
+    slot.lines = TextToMultiLine(text, w, h, lineHeight, wrapLastLine);
+    return slot.lines;
+}
+
 TSpriteAlign TBitmapFont::drawLinesBlock(const std::vector<std::string>& lines, float x, float y, float w, float h,
                                          const TSpriteAlign* alignment, const TColor* color, int style,
                                          int doDraw, float special, int /*wrapLastLine*/, int capHeightForSingleLine,
@@ -292,7 +320,7 @@ TSpriteAlign TBitmapFont::drawBlock(const std::string& text, float x, float y, f
                                     const TSpriteAlign* alignment, const TColor* color, int style,
                                     int doDraw, float special, int wrapLastLine, int capHeightForSingleLine,
                                     int fixedLineHeight) {
-    return drawLinesBlock(TextToMultiLine(text, w, h, static_cast<float>(GetMaxCharHeight(1)), wrapLastLine), x, y,
+    return drawLinesBlock(_CachedLines(text, w, h, static_cast<float>(GetMaxCharHeight(1)), wrapLastLine), x, y,
                           w, h, alignment, color, style, doDraw, special, wrapLastLine, capHeightForSingleLine,
                           fixedLineHeight);
 }

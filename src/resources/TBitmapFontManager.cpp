@@ -4,6 +4,21 @@
 
 #include "resources/ResourceText.h"
 
+namespace {
+
+// `a` equals the lower-case `lower` ignoring the case of ASCII letters.
+bool EqualsLower(const std::string& a, const std::string& lower) {
+    if (a.size() != lower.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i]) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TBitmapFontManager& TBitmapFontManager::GetInstance() {
     static TBitmapFontManager instance;
     return instance;
@@ -47,17 +62,20 @@ TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, in
     if (style == -1) style = d->FStyle;
     // Fonts clamp their size, so asking beyond the range finds the clamped one.
     size = std::clamp(size, 1, 512);
-    std::string file = d->FFile;
+    // Looked up on every markup command while drawing, so nothing is copied
+    // unless a new variant has to be made.
+    const std::string* file = &d->FFile;
     for (const auto& f : List) {
-        if (ResText::Lower(f->FName) != name || f->FStyle != style) continue;
-        file = f->FFile;
+        if (f->FStyle != style || !EqualsLower(f->FName, name)) continue;
+        file = &f->FFile;
         if (f->FSize == size) return f;
     }
     // The fallback font answers to its own name too.
-    if (_systemFont && ResText::Lower(_systemFont->FName) == name && _systemFont->FSize == size &&
+    if (_systemFont && EqualsLower(_systemFont->FName, name) && _systemFont->FSize == size &&
         _systemFont->FStyle == style)
         return _systemFont;
-    return Add(name, file, size, style);
+    const std::string fileCopy = *file;
+    return Add(name, fileCopy, size, style);
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const std::string& newName, int size,

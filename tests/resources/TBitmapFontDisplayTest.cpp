@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "AllocationCounter.h"
 #include "DisplayFixture.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"
@@ -212,4 +213,21 @@ TEST_F(FontDisplayTest, FontsFromManifest) {
         EXPECT_NE(f->FName, "nourl");
         EXPECT_NE(f->FName, "escape");
     }
+}
+
+TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
+    const std::string label = "|color=200,10,10|Score|/color| |b|12345|/b|\xE2\x82\xAC";
+    const std::string block = "A longer tooltip text that wraps over a few lines of a narrow box";
+    const TSpriteAlign centre = ALIGN_CENTER_CENTER;
+    auto frame = [&] {
+        font->draw(label, 10, 10);
+        font->drawStyled(label, 10, 40, nullptr, TBitmapFont::STYLE_GLOW, 1, -1.0f);
+        font->drawBlock(block, 10, 80, 120, 100, &centre);
+        max2d::Flip(0);
+    };
+    frame();
+    frame();
+    const long before = AllocationCount();
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
 }

@@ -1,0 +1,3 @@
+#pragma once
+// Heap allocations made by the program so far (operator new and new[]).
+long AllocationCount();
