@@ -216,6 +216,7 @@ TEST_F(FontDisplayTest, FontsFromManifest) {
 }
 
 TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
+    if (AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted in this build";
     const std::string label = "|color=200,10,10|Score|/color| |b|12345|/b|\xE2\x82\xAC";
     const std::string block = "A longer tooltip text that wraps over a few lines of a narrow box";
     const TSpriteAlign centre = ALIGN_CENTER_CENTER;
