@@ -232,3 +232,47 @@ TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_EQ(AllocationCount() - before, 0);
 }
+
+TEST_F(FontDisplayTest, GlyphsAbove255AreLoadedWhenFirstNeeded) {
+    const uint32_t omega = 0x03A9;
+    ASSERT_EQ(font->GetChar(omega), nullptr);
+    const float w = font->GetWidth("\xCE\xA9");
+    ASSERT_NE(font->GetChar(omega), nullptr);
+    EXPECT_NEAR(w, font->GetChar(omega)->charWidth, 0.01f);
+    EXPECT_NE(font->ExtraChars.find(static_cast<char32_t>(omega)), std::u32string::npos);
+    // Earlier glyphs survive the rebuild of the atlas.
+    EXPECT_NE(font->GetCharSprite('A'), nullptr);
+    const TColor white(255, 255, 255, 1.0f);
+    font->draw("\xCE\xA9", 10, 10, &white);
+    EXPECT_GT(InkIn(5, 5, 40, 40).whitish, 10);
+}
+
+TEST_F(FontDisplayTest, ColouredGlyphsNeedTheColourAtlas) {
+    // An effect that paints every glyph red, as the game's gradient effects do.
+    auto paintRed = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+        if (!c || !c->img) return c;
+        auto src = TPixelUtils::PixmapOf(c->img.get(), false);
+        auto red = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < src->width; ++x)
+                red->WritePixel(x, y, (src->ReadPixel(x, y) & 0xFF000000u) | 0x00FF0000u);
+        auto out = TBitmapFontChar::Create(max2d::LoadImage(red, 0), c->area.x, c->area.y, c->area.w, c->area.h,
+                                           c->charWidth);
+        return out;
+    };
+    struct Case {
+        int format;
+        bool red;
+    } cases[] = {{2, false}, {6, true}};
+    for (const auto& c : cases) {
+        auto f = GetBitmapFontManager().Add("effect" + std::to_string(c.format), FONT, 20, 0);
+        f->SetCharsEffectFunction(1, paintRed);
+        f->_pixmapFormat = c.format;
+        f->InitFont(nullptr);
+        max2d::Cls();
+        f->draw("HHHH", 10, 10);
+        Ink ink = InkIn(5, 5, 120, 40);
+        EXPECT_EQ(ink.reddish > 20, c.red) << c.format;
+        EXPECT_EQ(ink.whitish > 20, !c.red) << c.format;
+    }
+}

@@ -220,3 +220,43 @@ TEST_F(SpriteDisplayTest, FrameLayout) {
     narrow.frameW = 0;
     EXPECT_EQ(narrow.GetFramePos(3).x, 0);
 }
+
+TEST_F(SpriteDisplayTest, SpriteGroupsStopAtTheFirstGap) {
+    auto tones = GetSpriteFromRegistry("tones");
+    auto grey = GetSpriteFromRegistry("grey");
+    GetRegistry().Set("walk1", tones);
+    GetRegistry().Set("WALK2", grey);
+    GetRegistry().Set("walk4", tones);
+    auto group = GetSpriteGroupFromRegistry("walk");
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0], tones);
+    EXPECT_EQ(group[1], grey);
+    struct Case {
+        TRegistryValue def;
+        size_t size;
+    } cases[] = {{{}, 0}, {TRegistryValue::Of(grey), 1}, {TRegistryValue::OfString("TONES"), 1},
+                 {TRegistryValue::OfString(""), 0}};
+    for (const auto& c : cases) EXPECT_EQ(GetSpriteGroupFromRegistry("run", c.def).size(), c.size);
+    EXPECT_EQ(GetSpriteGroupFromRegistry("run", TRegistryValue::OfString("tones"))[0], tones);
+}
+
+TEST_F(SpriteDisplayTest, NinePatchClipRectLimitsTheDrawing) {
+    auto panel = GetSpriteFromRegistry("panel");
+    float vx, vy, vw, vh;
+    max2d::GetViewport(vx, vy, vw, vh);
+    const TSpriteRect clip{10, 10, 20, 40};
+    panel->DrawArea(10, 10, 60, 40, -1, 0, &clip);
+    EXPECT_EQ(Pixel(10, 10), RED);
+    EXPECT_EQ(Pixel(29, 20), BLUE);
+    EXPECT_EQ(Pixel(31, 20), BLACK);
+    EXPECT_EQ(Pixel(69, 10), BLACK);
+    float ax, ay, aw, ah;
+    max2d::GetViewport(ax, ay, aw, ah);
+    EXPECT_EQ(aw, vw);
+    EXPECT_EQ(ah, vh);
+    // A clip rectangle beside the target draws nothing at all.
+    max2d::Cls();
+    const TSpriteRect away{200, 200, 10, 10};
+    panel->DrawArea(10, 10, 60, 40, -1, 0, &away);
+    EXPECT_EQ(Pixel(10, 10), BLACK);
+}
