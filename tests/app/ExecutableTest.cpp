@@ -51,4 +51,19 @@ TEST(ExecutableTest, RunsWindowlessAndWritesTheLog) {
     EXPECT_EQ(printed[3], "App shutdown completed. Bye.");
 }
 
+TEST(ExecutableTest, UncreatableLogFileEndsTheProgram) {
+    const std::string dir = "scratch_nolog";
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(os::CreateDir(dir));
+    // A folder where the log file should be: it can be neither emptied nor written.
+    ASSERT_TRUE(os::CreateDir(dir + "/log.app.txt"));
+    const std::string cmd = "cd " + Quote(dir) + " && " + Quote(BK_GAME_EXE) + " > stdout.txt 2> stderr.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string err;
+    ASSERT_TRUE(os::ReadWholeFile(dir + "/stderr.txt", err));
+    EXPECT_NE(err.find("Cannot create logfile: log.app.txt"), std::string::npos) << err;
+}
+
 } // namespace
