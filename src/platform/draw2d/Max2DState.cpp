@@ -73,7 +73,6 @@ std::shared_ptr<TMax2DGraphics> Graphics(int width, int height, int depth, int h
     dc.UpdateScissor();
     dc.ApplyProjection();
     dc.DeletePendingTextures();
-    dc.drawnSinceFlip = false;
     return dc.graphics;
 }
 
@@ -111,7 +110,6 @@ void Flip(int sync) {
     dc.Batch().ResetDrawCalls();
     dc.DeletePendingTextures();
     win.SwapBuffers(sync);
-    dc.drawnSinceFlip = false;
     win.PollEvents();
 }
 
@@ -129,7 +127,6 @@ void Cls() {
     }
     glClearColor(dc.clsR / 255.0f, dc.clsG / 255.0f, dc.clsB / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    dc.drawnSinceFlip = true;
 }
 
 void SetColor(int r, int g, int b) {

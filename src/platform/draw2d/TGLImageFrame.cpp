@@ -78,6 +78,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pi
     frame->width = pixmap.width;
     frame->height = pixmap.height;
     frame->flags = flags;
+    frame->unfiltered = !filtered;
     frame->uscale = 1.0f / static_cast<float>(pixmap.width);
     frame->vscale = 1.0f / static_cast<float>(pixmap.height);
     return frame;

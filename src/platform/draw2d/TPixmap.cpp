@@ -1,6 +1,7 @@
 #include "platform/draw2d/TPixmap.h"
 
 #include <cstring>
+#include <new>
 
 int TPixmap::BytesPerPixel(int format) {
     switch (format) {
@@ -30,7 +31,12 @@ std::shared_ptr<TPixmap> TPixmap::Create(int w, int h, int fmt, int align) {
     p->height = h;
     p->format = fmt;
     p->pitch = (w * bpp + align - 1) & ~(align - 1);
-    p->storage.assign(static_cast<size_t>(p->pitch) * h, 0);
+    // a picture too big for memory is a failed load, not the end of the game
+    try {
+        p->storage.assign(static_cast<size_t>(p->pitch) * h, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     p->pixels = p->storage.data();
     return p;
 }

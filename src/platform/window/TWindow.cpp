@@ -65,7 +65,6 @@ void TWindow::SetAppTitle(const std::string& t) {
 bool TWindow::Connect() {
     if (impl->display)
         return true;
-    XInitThreads();
     impl->display = XOpenDisplay(nullptr);
     if (!impl->display) {
         Fail("cannot connect to the X display");
@@ -216,7 +215,6 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
-    XSetInputFocus(d, impl->window, RevertToParent, CurrentTime);
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;

@@ -142,3 +142,20 @@ TEST_F(DrawTest, GlyphImagesAndKerningOfATrueTypeFont) {
     float apart = font->TextWidth("A") + font->TextWidth("V");
     EXPECT_LT(av, apart);
 }
+
+TEST_F(DrawTest, BuiltInFontStaysCrispWhenScaled) {
+    SetScale(3, 3);
+    DrawText("H1", 10.5f, 10.5f);
+    SetScale(1, 1);
+    auto p = GrabPixmap(0, 0, 60, 50);
+    int lit = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            uint32_t c = p->ReadPixel(x, y) & 0xffffffu;
+            if (c != 0) {
+                ++lit;
+                EXPECT_EQ(c, 0xffffffu) << "blurred pixel at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(lit, 100);
+}

@@ -31,6 +31,11 @@ protected:
         win.SetAppTitle("Brimkettle test");
         ASSERT_TRUE(win.Open(W, H)) << win.LastError();
         win.HidePointer();
+        // other suites may show centred windows on the same display at the
+        // same time; the top-left corner stays clear of them
+        XMoveWindow(other, win.NativeWindow(), 0, 0);
+        XRaiseWindow(other, win.NativeWindow());
+        XSync(other, False);
         TInput::GetInstance().FlushKeys();
         TInput::GetInstance().FlushMouse();
         Focus(win.NativeWindow());
