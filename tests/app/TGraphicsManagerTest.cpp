@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
@@ -127,6 +128,34 @@ TEST(TVirtualGfxTest, LetterboxArithmetic) {
     EXPECT_EQ(v.vyoff, 0);
     EXPECT_FLOAT_EQ(v.vscale, 1.0f);
     TVirtualGfx::getInstance()->Create(800, 600);
+}
+
+TEST(TVirtualGfxTest, MisuseWithoutAWindowIsNoticedAndHarmless) {
+    InitializeModules();
+    TVirtualGfx* v = TVirtualGfx::getInstance();
+    struct Case {
+        bool initFirst;
+        const char* notice;
+    } cases[] = {{false, "Programmer error! Call InitVirtualGraphics before Graphics!"},
+                 {true, "Programmer error! Must call Graphics before SetVirtualGraphics"}};
+    for (const auto& c : cases) {
+        if (c.initFirst) {
+            v->Init();
+            EXPECT_EQ(TVirtualGfx::IsInitialized(), 1);
+            EXPECT_GT(TVirtualGfx::DesktopWidth(), 0);
+        }
+        v->vxoff = v->vyoff = 0;
+        ::testing::internal::CaptureStderr();
+        TVirtualGfx::SetVirtualGraphics(1920, 1080, 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.notice), std::string::npos) << err;
+        // The designed size is kept, nothing was divided by a zero window size.
+        EXPECT_EQ(TVirtualGfx::getInstance()->VirtualWidth(), 1920);
+        EXPECT_EQ(v->vxoff, 0);
+        EXPECT_EQ(v->vyoff, 0);
+        EXPECT_FLOAT_EQ(v->VMouseX(), 0);
+    }
+    v->Create(800, 600);
 }
 
 TEST(TGraphicsManagerDeathTest, WindowThatCannotOpenEndsTheProcess) {
