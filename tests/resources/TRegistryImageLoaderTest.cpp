@@ -92,7 +92,9 @@ TEST_F(ImageLoaderTest, PixmapsFromManifest) {
     EXPECT_EQ(red->ReadPixel(1, 1), 0xFF640000u);
     const std::string log = ResLog::TakeRecentLog();
     EXPECT_NE(log.find("File \"broken.png\" is missing or corrupt."), std::string::npos);
-    EXPECT_NE(log.find("File \"wide.png\" is larger than the graphics allow"), std::string::npos);
+    // Refused by the decoder's limits or by the texture limit, with a line either way.
+    EXPECT_NE(log.find("File \"wide.png\" is"), std::string::npos);
+    EXPECT_EQ(GetPixmapFromRegistry("wide"), GetRegistry().GetDefault("pixmap").As<TPixmap>());
     EXPECT_NE(log.find("Url \"../grey.png\" refused"), std::string::npos);
     // Failed pictures fall back to the placeholder and are left for a retry.
     EXPECT_EQ(GetPixmapFromRegistry("broken"), GetRegistry().GetDefault("pixmap").As<TPixmap>());
