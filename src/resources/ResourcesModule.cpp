@@ -2,4 +2,6 @@
 
 #include "resources/TRegistryLoader.h"
 
-void InitializeResourcesModule() { InitializeResourceLoaders(); }
+void InitializeResourcesModule() {
+    InitializeResourceLoaders();
+}

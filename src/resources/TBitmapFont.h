@@ -37,8 +37,8 @@ public:
     int FSize = 0;
     int FStyle = 0;
     std::shared_ptr<TImageFont> FImageFont;
-    std::vector<TBitmapFontChar::Ptr> chars;          // codes below 256
-    std::vector<TSprite::Ptr> charsSprites;          // codes below 256
+    std::vector<TBitmapFontChar::Ptr> chars; // codes below 256
+    std::vector<TSprite::Ptr> charsSprites;  // codes below 256
     std::unordered_map<uint32_t, TBitmapFontChar::Ptr> extendedChars;
     std::unordered_map<uint32_t, TSprite::Ptr> extendedSprites;
     std::shared_ptr<TSpritePack> spriteSet;
@@ -59,7 +59,8 @@ public:
     int _hasEllipsis = -1;
 
     static Ptr Create(const std::string& name, const std::string& file, int size, int style);
-    void SetCharsEffectFunction(int position, CharsEffect effect, std::shared_ptr<TResourceConfig> config = nullptr);
+    void SetCharsEffectFunction(int position, CharsEffect effect,
+                                std::shared_ptr<TResourceConfig> config = nullptr);
     void ApplyCharsEffect(const TResourceConfig* config);
     Ptr GetVariant(int size = -1, int style = -1);
     void InitFont(const TResourceConfig* config = nullptr);

@@ -27,14 +27,18 @@ TRenderImage& TGLRenderImage::CreateRenderImage(int w, int h) {
 int TGLRenderImage::Init() {
     _frame = TGLRenderImageFrame::CreateRenderTarget(width, height);
     frames.clear();
-    if (_frame) frames.push_back(_frame);
+    if (_frame)
+        frames.push_back(_frame);
     return _frame ? 1 : 0;
 }
 
-TImageFrame* TGLRenderImage::Frame(int) { return _frame.get(); }
+TImageFrame* TGLRenderImage::Frame(int) {
+    return _frame.get();
+}
 
 void TGLRenderImage::SetRenderImage() {
-    if (!_frame || _frame->_fbo == 0) return;
+    if (!_frame || _frame->_fbo == 0)
+        return;
     max2d::Flush();
     glBindFramebuffer(GL_FRAMEBUFFER, _frame->_fbo);
     glMatrixMode(GL_PROJECTION);
@@ -43,7 +47,10 @@ void TGLRenderImage::SetRenderImage() {
 }
 
 void TGLRenderImage::DestroyRenderImage() {
-    if (_frame) _frame->DestroyRenderTarget();
+    if (_frame)
+        _frame->DestroyRenderTarget();
 }
 
-std::shared_ptr<TPixmap> TGLRenderImage::ToPixmap() { return _frame ? _frame->ToPixmap(width, height) : nullptr; }
+std::shared_ptr<TPixmap> TGLRenderImage::ToPixmap() {
+    return _frame ? _frame->ToPixmap(width, height) : nullptr;
+}

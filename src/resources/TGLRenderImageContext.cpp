@@ -18,7 +18,8 @@ bool FramebuffersAvailable() {
     static int state = -1;
     if (state < 0) {
         const GLenum err = glewInit();
-        state = (err == GLEW_OK || err == GLEW_ERROR_NO_GLX_DISPLAY) && (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)
+        state = (err == GLEW_OK || err == GLEW_ERROR_NO_GLX_DISPLAY) &&
+                        (GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)
                     ? 1
                     : 0;
     }
@@ -27,8 +28,10 @@ bool FramebuffersAvailable() {
 
 } // namespace
 
-std::shared_ptr<TGLRenderImageContext> TGLRenderImageContext::Create(const std::shared_ptr<TGLGraphics>& graphics) {
-    if (!graphics || !FramebuffersAvailable()) return nullptr;
+std::shared_ptr<TGLRenderImageContext>
+TGLRenderImageContext::Create(const std::shared_ptr<TGLGraphics>& graphics) {
+    if (!graphics || !FramebuffersAvailable())
+        return nullptr;
     max2d::Flush();
     auto c = std::make_shared<TGLRenderImageContext>();
     c->_gc = graphics;
@@ -43,15 +46,18 @@ std::shared_ptr<TGLRenderImageContext> TGLRenderImageContext::Create(const std::
 
 std::shared_ptr<TRenderImage> TGLRenderImageContext::CreateRenderImage(int width, int height) {
     const int limit = TPixelUtils::MaxTextureSize();
-    if (width <= 0 || height <= 0 || width > limit || height > limit) return nullptr;
+    if (width <= 0 || height <= 0 || width > limit || height > limit)
+        return nullptr;
     auto image = std::make_shared<TGLRenderImage>();
     image->CreateRenderImage(width, height);
-    if (!image->Init()) return nullptr;
+    if (!image->Init())
+        return nullptr;
     return image;
 }
 
 void TGLRenderImageContext::DestroyRenderImage(TRenderImage* image) {
-    if (image) image->DestroyRenderImage();
+    if (image)
+        image->DestroyRenderImage();
 }
 
 void TGLRenderImageContext::SetRenderImage(TRenderImage* image) {
@@ -71,14 +77,17 @@ std::shared_ptr<TPixmap> TGLRenderImageContext::CreatePixmapFromRenderImage(TRen
     return gl ? gl->ToPixmap() : nullptr;
 }
 
-std::shared_ptr<TRenderimageContext> CreateRenderImageContext(const std::shared_ptr<TMax2DGraphics>& graphics) {
-    if (!graphics || !graphics->_graphics) return nullptr;
+std::shared_ptr<TRenderimageContext>
+CreateRenderImageContext(const std::shared_ptr<TMax2DGraphics>& graphics) {
+    if (!graphics || !graphics->_graphics)
+        return nullptr;
     return TGLRenderImageContext::Create(graphics->_graphics);
 }
 
 std::shared_ptr<TRenderImage> CreateRenderImage(const std::shared_ptr<TMax2DGraphics>& graphics, int width,
                                                 int height) {
-    if (!graphics) return nullptr;
+    if (!graphics)
+        return nullptr;
     auto& current = Current();
     // The window was closed and opened again: its size, framebuffer and
     // projection are captured anew.
@@ -86,21 +95,27 @@ std::shared_ptr<TRenderImage> CreateRenderImage(const std::shared_ptr<TMax2DGrap
         current->Destroy();
         current.reset();
     }
-    if (!current) current = CreateRenderImageContext(graphics);
+    if (!current)
+        current = CreateRenderImageContext(graphics);
     return current ? current->CreateRenderImage(width, height) : nullptr;
 }
 
 void SetRenderImage(TRenderImage* image) {
-    if (auto& c = Current()) c->SetRenderImage(image);
+    if (auto& c = Current())
+        c->SetRenderImage(image);
 }
 
 void DestroyRenderImage(TRenderImage* image) {
-    if (auto& c = Current()) c->DestroyRenderImage(image);
+    if (auto& c = Current())
+        c->DestroyRenderImage(image);
 }
 
 std::shared_ptr<TPixmap> CreatePixmapFromRenderImage(TRenderImage* image) {
-    if (auto& c = Current()) return c->CreatePixmapFromRenderImage(image);
+    if (auto& c = Current())
+        return c->CreatePixmapFromRenderImage(image);
     return nullptr;
 }
 
-std::shared_ptr<TRenderimageContext> GetRenderImageContext() { return Current(); }
+std::shared_ptr<TRenderimageContext> GetRenderImageContext() {
+    return Current();
+}

@@ -4,10 +4,13 @@
 
 #include "platform/draw2d/Max2D.h"
 
-TGLRenderImageFrame::~TGLRenderImageFrame() { DeleteFramebuffer(); }
+TGLRenderImageFrame::~TGLRenderImageFrame() {
+    DeleteFramebuffer();
+}
 
 void TGLRenderImageFrame::DeleteFramebuffer() {
-    if (_fbo == 0) return;
+    if (_fbo == 0)
+        return;
     max2d::Flush();
     GLuint fbo = _fbo;
     glDeleteFramebuffers(1, &fbo);
@@ -15,7 +18,8 @@ void TGLRenderImageFrame::DeleteFramebuffer() {
 }
 
 std::shared_ptr<TGLRenderImageFrame> TGLRenderImageFrame::CreateRenderTarget(int width, int height) {
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0)
+        return nullptr;
     // Drawing queued so far belongs to whatever target is bound now.
     max2d::Flush();
     GLint savedFbo = 0, savedTexture = 0;
@@ -52,21 +56,25 @@ std::shared_ptr<TGLRenderImageFrame> TGLRenderImageFrame::CreateRenderTarget(int
     frame->uscale = 1.0f / static_cast<float>(width);
     frame->vscale = 1.0f / static_cast<float>(height);
 
-    if (scissor) glEnable(GL_SCISSOR_TEST);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
     glClearColor(savedClear[0], savedClear[1], savedClear[2], savedClear[3]);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(savedFbo));
     // An incomplete target would silently swallow all drawing; it is refused
     // and the caller takes its fallback.
-    if (status != GL_FRAMEBUFFER_COMPLETE) return nullptr;
+    if (status != GL_FRAMEBUFFER_COMPLETE)
+        return nullptr;
     return frame;
 }
 
 std::shared_ptr<TPixmap> TGLRenderImageFrame::ToPixmap(int width, int height) {
-    if (name == 0 || width <= 0 || height <= 0) return nullptr;
+    if (name == 0 || width <= 0 || height <= 0)
+        return nullptr;
     max2d::Flush();
     auto pix = TPixmap::Create(width, height, TPixmap::PF_RGBA8888, 4);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     GLint savedTexture = 0, savedPack = 4;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &savedTexture);
     glGetIntegerv(GL_PACK_ALIGNMENT, &savedPack);

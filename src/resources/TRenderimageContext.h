@@ -23,7 +23,8 @@ public:
 // What the callers use. CreateRenderImage returns null when no render image
 // can be made (graphics without framebuffer objects, a size of 0 or one beyond
 // the largest texture); the others do nothing without a current context.
-std::shared_ptr<TRenderimageContext> CreateRenderImageContext(const std::shared_ptr<TMax2DGraphics>& graphics);
+std::shared_ptr<TRenderimageContext>
+CreateRenderImageContext(const std::shared_ptr<TMax2DGraphics>& graphics);
 std::shared_ptr<TRenderImage> CreateRenderImage(const std::shared_ptr<TMax2DGraphics>& graphics, int width,
                                                 int height);
 void SetRenderImage(TRenderImage* image);

@@ -8,7 +8,9 @@ const TTypeInfo& TSpriteEntity::TypeInfo() {
     return info;
 }
 
-TSpriteEntity::TSpriteEntity() { name = "TSpriteEntity"; }
+TSpriteEntity::TSpriteEntity() {
+    name = "TSpriteEntity";
+}
 
 TSpriteEntity& TSpriteEntity::Init(const std::shared_ptr<TSprite>& s) {
     SetSprite(s);
@@ -25,7 +27,8 @@ void TSpriteEntity::SetSprite(const std::shared_ptr<TSprite>& s) {
 }
 
 std::shared_ptr<TSpriteFrameAnimationCollection> TSpriteEntity::GetFrameAnimations() {
-    if (!frameAnimations) frameAnimations = std::make_shared<TSpriteFrameAnimationCollection>();
+    if (!frameAnimations)
+        frameAnimations = std::make_shared<TSpriteFrameAnimationCollection>();
     return frameAnimations;
 }
 
@@ -37,7 +40,8 @@ void TSpriteEntity::Render(float x, float y, const AlignRef& alignment) {
             sprite->Draw(sx, sy, -1, align, 1.0f, 0);
         } else if (auto current = frameAnimations->GetCurrent()) {
             const int frame = current->GetCurrentImageFrame();
-            if (frame >= 0) sprite->Draw(sx, sy, frame, align, 1.0f, 0);
+            if (frame >= 0)
+                sprite->Draw(sx, sy, frame, align, 1.0f, 0);
         }
     }
     RenderChildren(x, y, alignment);
@@ -56,17 +60,20 @@ void TSpriteEntity::RenderAnimationAt(float x, float y, const std::string& anima
 }
 
 void TSpriteEntity::Update() {
-    if (frameAnimations) frameAnimations->Update(GetDeltaTime());
+    if (frameAnimations)
+        frameAnimations->Update(GetDeltaTime());
     TEntity::Update();
 }
 
 TSpriteEntity::Ptr TSpriteEntity::InitFromConfig(const TResourceConfig* config) {
-    if (!config) return nullptr;
+    if (!config)
+        return nullptr;
     auto e = std::make_shared<TSpriteEntity>();
     e->name = config->GetString("name", "unknownSpriteEntity");
     e->SetPosition(config->GetFloat("x", 0), config->GetFloat("y", 0));
     e->SetSize(config->GetFloat("w", 0), config->GetFloat("h", 0));
-    if (auto s = config->GetObject<TSprite>("sprite")) e->SetSprite(s);
+    if (auto s = config->GetObject<TSprite>("sprite"))
+        e->SetSprite(s);
     if (auto animations = config->GetObject<TResourceConfig>("frameAnimations")) {
         e->GetFrameAnimations()->InitFromData(*animations);
     }
@@ -74,13 +81,16 @@ TSpriteEntity::Ptr TSpriteEntity::InitFromConfig(const TResourceConfig* config) 
         for (const auto& childConfig : *children) {
             auto child = InitFromConfig(childConfig.get());
             if (!child) {
-                const std::string childName = childConfig ? childConfig->GetString("name", "unknownSpriteEntity")
-                                                          : std::string("unknownSpriteEntity");
+                const std::string childName = childConfig
+                                                  ? childConfig->GetString("name", "unknownSpriteEntity")
+                                                  : std::string("unknownSpriteEntity");
                 ResLog::Log("TSpriteEntity.InitFromConfig()",
-                            "Child \"" + childName + "\" of \"" + e->name + "\" failed to load.", ResLog::ERR);
+                            "Child \"" + childName + "\" of \"" + e->name + "\" failed to load.",
+                            ResLog::ERR);
                 return nullptr;
             }
-            const float ox = childConfig->GetFloat("offsetLeft", 0), oy = childConfig->GetFloat("offsetTop", 0);
+            const float ox = childConfig->GetFloat("offsetLeft", 0),
+                        oy = childConfig->GetFloat("offsetTop", 0);
             e->AddChild(child, (ox != 0 || oy != 0) ? TVec2D::Create(ox, oy) : nullptr, -1);
         }
     }

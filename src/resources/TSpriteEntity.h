@@ -29,6 +29,7 @@ public:
     // Null when a child fails to build (logged).
     static Ptr InitFromConfig(const TResourceConfig* config);
     void SetSprite(const std::shared_ptr<TSprite>& sprite);
-    void RenderAnimationAt(float x, float y, const std::string& animationName, const AlignRef& alignment = nullptr);
+    void RenderAnimationAt(float x, float y, const std::string& animationName,
+                           const AlignRef& alignment = nullptr);
     std::shared_ptr<TSpriteFrameAnimationCollection> GetFrameAnimations();
 };

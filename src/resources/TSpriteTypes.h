@@ -19,7 +19,8 @@ struct TSpriteBorder {
     float top = 0, left = 0, bottom = 0, right = 0;
     TSpriteBorder() = default;
     TSpriteBorder(float t, float l, float b, float r) : top(t), left(l), bottom(b), right(r) {}
-    TSpriteBorder(const TRectangle& r) : top(r.GetTop()), left(r.GetLeft()), bottom(r.GetBottom()), right(r.GetRight()) {}
+    TSpriteBorder(const TRectangle& r)
+        : top(r.GetTop()), left(r.GetLeft()), bottom(r.GetBottom()), right(r.GetRight()) {}
     TRectangle ToRectangle() const { return TRectangle(top, left, bottom, right); }
     float GetTop() const { return top; }
     float GetLeft() const { return left; }

@@ -20,18 +20,22 @@ struct Ink {
 Ink InkIn(int x0, int y0, int x1, int y1) {
     Ink ink;
     auto pix = max2d::GrabPixmap(x0, y0, x1 - x0, y1 - y0);
-    if (!pix) return ink;
+    if (!pix)
+        return ink;
     for (int y = 0; y < pix->height; ++y) {
         for (int x = 0; x < pix->width; ++x) {
             const uint32_t p = pix->ReadPixel(x, y);
             const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (r + g + b < 60) continue;
+            if (r + g + b < 60)
+                continue;
             ink.minX = std::min(ink.minX, x0 + x);
             ink.maxX = std::max(ink.maxX, x0 + x);
             ink.minY = std::min(ink.minY, y0 + y);
             ink.maxY = std::max(ink.maxY, y0 + y);
-            if (r > 100 && g < 40 && b < 40) ++ink.reddish;
-            if (r > 100 && g > 100 && b > 100) ++ink.whitish;
+            if (r > 100 && g < 40 && b < 40)
+                ++ink.reddish;
+            if (r > 100 && g > 100 && b > 100)
+                ++ink.whitish;
         }
     }
     return ink;
@@ -89,7 +93,8 @@ TEST_F(FontDisplayTest, MarkupMeasures) {
         {"\xE2\x82\xAC", font->GetChar(0x20AC)->charWidth},
     };
     EXPECT_GT(pipe, 0);
-    for (const auto& c : cases) EXPECT_NEAR(font->GetWidth(c.text), c.expected, 0.01f) << c.text;
+    for (const auto& c : cases)
+        EXPECT_NEAR(font->GetWidth(c.text), c.expected, 0.01f) << c.text;
     // A character the font lacks is measured as "?".
     EXPECT_NEAR(font->GetWidth("\xF4\x8F\xBF\xBD"), font->GetWidth("?"), 0.01f);
 }
@@ -141,7 +146,8 @@ TEST_F(FontDisplayTest, MarkupSpansDrawInTheirColours) {
     auto p = max2d::GrabPixmap(10, 100, static_cast<int>(half), 20);
     int maxRed = 0;
     for (int y = 0; y < p->height; ++y)
-        for (int x = 0; x < p->width; ++x) maxRed = std::max(maxRed, static_cast<int>((p->ReadPixel(x, y) >> 16) & 255));
+        for (int x = 0; x < p->width; ++x)
+            maxRed = std::max(maxRed, static_cast<int>((p->ReadPixel(x, y) >> 16) & 255));
     EXPECT_NEAR(maxRed, 128, 8);
 }
 
@@ -154,13 +160,14 @@ TEST_F(FontDisplayTest, BlocksBreakLinesAndAlign) {
     EXPECT_EQ(lines[1], "World");
 
     const float lh = static_cast<float>(font->GetMaxCharHeight(1));
-    auto cut = font->TextToMultiLine("one two three four five six", font->GetWidth("one two") + 2, 2.5f * lh, lh, 1);
+    auto cut =
+        font->TextToMultiLine("one two three four five six", font->GetWidth("one two") + 2, 2.5f * lh, lh, 1);
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[1].substr(cut[1].size() - 3), "\xE2\x80\xA6");
 
     struct Case {
         TSpriteAlign align;
-        int expectLeft;  // 1: ink starts at the box's left, 0: ends at its right
+        int expectLeft; // 1: ink starts at the box's left, 0: ends at its right
     } cases[] = {{ALIGN_LEFT_TOP, 1}, {ALIGN_RIGHT_TOP, 0}};
     for (const auto& c : cases) {
         max2d::Cls();
@@ -216,7 +223,8 @@ TEST_F(FontDisplayTest, FontsFromManifest) {
 }
 
 TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
-    if (AllocationCount() < 0) GTEST_SKIP() << "allocations are not counted in this build";
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
     const std::string label = "|color=200,10,10|Score|/color| |b|12345|/b|\xE2\x82\xAC";
     const std::string block = "A longer tooltip text that wraps over a few lines of a narrow box";
     const TSpriteAlign centre = ALIGN_CENTER_CENTER;
@@ -229,7 +237,8 @@ TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
     frame();
     frame();
     const long before = AllocationCount();
-    for (int i = 0; i < 5; ++i) frame();
+    for (int i = 0; i < 5; ++i)
+        frame();
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 
@@ -250,14 +259,15 @@ TEST_F(FontDisplayTest, GlyphsAbove255AreLoadedWhenFirstNeeded) {
 TEST_F(FontDisplayTest, ColouredGlyphsNeedTheColourAtlas) {
     // An effect that paints every glyph red, as the game's gradient effects do.
     auto paintRed = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
-        if (!c || !c->img) return c;
+        if (!c || !c->img)
+            return c;
         auto src = TPixelUtils::PixmapOf(c->img.get(), false);
         auto red = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
         for (int y = 0; y < src->height; ++y)
             for (int x = 0; x < src->width; ++x)
                 red->WritePixel(x, y, (src->ReadPixel(x, y) & 0xFF000000u) | 0x00FF0000u);
-        auto out = TBitmapFontChar::Create(max2d::LoadImage(red, 0), c->area.x, c->area.y, c->area.w, c->area.h,
-                                           c->charWidth);
+        auto out = TBitmapFontChar::Create(max2d::LoadImage(red, 0), c->area.x, c->area.y, c->area.w,
+                                           c->area.h, c->charWidth);
         return out;
     };
     struct Case {

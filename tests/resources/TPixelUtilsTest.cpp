@@ -31,11 +31,21 @@ TEST(TPixelUtils, ColorizeOnePixel) {
         {"opaque black screen", PackARGB(255, 0, 0, 0), {10, 20, 30}, 1, PackARGB(255, 10, 20, 30)},
         {"half-transparent black stays", PackARGB(100, 0, 0, 0), {10, 20, 30}, 0, PackARGB(100, 0, 0, 0)},
         {"transparent stays", PackARGB(0, 50, 50, 50), {10, 20, 30}, 0, PackARGB(0, 50, 50, 50)},
-        {"screen", PackARGB(255, 100, 100, 100), {200, 0, 255}, 1,
+        {"screen",
+         PackARGB(255, 100, 100, 100),
+         {200, 0, 255},
+         1,
          PackARGB(255, 255 - 55 * 155 / 255, 255 - 255 * 155 / 255, 255)},
-        {"overlay light", PackARGB(255, 200, 200, 200), {100, 100, 100}, 2,
+        {"overlay light",
+         PackARGB(255, 200, 200, 200),
+         {100, 100, 100},
+         2,
          PackARGB(255, 255 - (155 * 2) * 55 / 255, 255 - (155 * 2) * 55 / 255, 255 - (155 * 2) * 55 / 255)},
-        {"overlay dark", PackARGB(255, 60, 60, 60), {100, 0, 255}, 2, PackARGB(255, 60 * 2 * 100 / 255, 0, 120)},
+        {"overlay dark",
+         PackARGB(255, 60, 60, 60),
+         {100, 0, 255},
+         2,
+         PackARGB(255, 60 * 2 * 100 / 255, 0, 120)},
         {"tint above 255 is clamped", PackARGB(255, 255, 255, 255), {999, 0, 0}, 0, PackARGB(255, 255, 0, 0)},
     };
     for (const auto& c : cases) {
@@ -59,17 +69,30 @@ TEST(TPixelUtils, CompositeSourceOver) {
     } cases[] = {
         {"onto transparent copies exactly", PackARGB(77, 1, 2, 3), 0, false, {}, PackARGB(77, 1, 2, 3)},
         {"transparent source leaves target", 0, PackARGB(255, 9, 9, 9), false, {}, PackARGB(255, 9, 9, 9)},
-        {"opaque over opaque", PackARGB(255, 10, 20, 30), PackARGB(255, 200, 200, 200), false, {},
+        {"opaque over opaque",
+         PackARGB(255, 10, 20, 30),
+         PackARGB(255, 200, 200, 200),
+         false,
+         {},
          PackARGB(255, 10, 20, 30)},
-        {"half over opaque", PackARGB(128, 255, 0, 0), PackARGB(255, 0, 0, 255), false, {},
+        {"half over opaque",
+         PackARGB(128, 255, 0, 0),
+         PackARGB(255, 0, 0, 255),
+         false,
+         {},
          PackARGB(255, 128, 0, 126)},
-        {"coloured onto transparent", PackARGB(255, 255, 255, 255), 0, true, {255, 0, 128, 0.5f},
+        {"coloured onto transparent",
+         PackARGB(255, 255, 255, 255),
+         0,
+         true,
+         {255, 0, 128, 0.5f},
          PackARGB(127, 255, 0, 128)},
     };
     for (const auto& c : cases) {
         auto src = OnePixel(c.src);
         auto dst = OnePixel(c.dst);
-        EXPECT_EQ(TPixelUtils::DrawPixmapOnPixmap(src.get(), dst.get(), 0, 0, c.tinted ? &c.tint : nullptr), 1);
+        EXPECT_EQ(TPixelUtils::DrawPixmapOnPixmap(src.get(), dst.get(), 0, 0, c.tinted ? &c.tint : nullptr),
+                  1);
         const uint32_t got = dst->ReadPixel(0, 0);
         for (int shift : {24, 16, 8, 0}) {
             EXPECT_NEAR(static_cast<int>((got >> shift) & 255), static_cast<int>((c.out >> shift) & 255), 1)
@@ -93,7 +116,8 @@ TEST(TPixelUtils, CompositeClipsToTheTarget) {
         TPixelUtils::DrawPixmapOnPixmap(src.get(), dst.get(), c.x, c.y, nullptr);
         int red = 0;
         for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 3; ++x) red += dst->ReadPixel(x, y) == 0xFFFF0000u;
+            for (int x = 0; x < 3; ++x)
+                red += dst->ReadPixel(x, y) == 0xFFFF0000u;
         EXPECT_EQ(red, c.redPixels) << c.x << "," << c.y;
     }
 }

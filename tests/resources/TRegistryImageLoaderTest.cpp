@@ -32,8 +32,12 @@ TEST_F(ImageLoaderTest, ImageFlagWords) {
     struct Case {
         std::string flags;
         int expected;
-    } cases[] = {{"maskedimage, filteredimage", 3}, {"DYNAMICIMAGE", 8}, {"", 0},
-                 {"bogus,FilteredImage", 2},        {" , ", 0},         {"MASKEDIMAGE,DYNAMICIMAGE,FILTEREDIMAGE", 11}};
+    } cases[] = {{"maskedimage, filteredimage", 3},
+                 {"DYNAMICIMAGE", 8},
+                 {"", 0},
+                 {"bogus,FilteredImage", 2},
+                 {" , ", 0},
+                 {"MASKEDIMAGE,DYNAMICIMAGE,FILTEREDIMAGE", 11}};
     for (const auto& c : cases) {
         auto h = TXmlHelper::CreateFromString("<r><p flags=\"" + c.flags + "\"/></r>");
         EXPECT_EQ(TRegistryImageLoader::GetImageFlags(FirstChild(h)), c.expected) << c.flags;
@@ -54,8 +58,8 @@ TEST_F(ImageLoaderTest, NodeConfiguration) {
         {R"(<p url="a.png" name="" r="1" g="2" b="3"/>)", "base/a.png", true, false},
         {R"(<p url="a.png" name="IMAGE"><scripts><s do="x" r="1" g="2"/></scripts></p>)", "base/a.png", false,
          false},
-        {R"(<p url="a.png" name="Named"><scripts><s do="x" r="1" g="2" b="0"/></scripts></p>)", "Named", false,
-         true},
+        {R"(<p url="a.png" name="Named"><scripts><s do="x" r="1" g="2" b="0"/></scripts></p>)", "Named",
+         false, true},
         {R"(<p url="a.png" r="-1" g="2" b="3"/>)", "p", false, false},
     };
     for (const auto& c : cases) {
@@ -107,10 +111,20 @@ TEST_F(ImageLoaderTest, PlaceholderIsAValidNinePatchPicture) {
     struct Case {
         int x, y;
         uint32_t argb;
-    } cases[] = {{0, 0, 0},           {12, 0, 0xFF000000u}, {18, 31, 0xFF000000u}, {19, 0, 0},
-                 {0, 15, 0xFF000000u}, {1, 1, 0xFFFF0000u}, {30, 30, 0xFFFF0000u}, {15, 15, 0xFFFFFFFFu},
-                 {15, 1, 0xFFFFFFFFu}, {11, 11, 0xFFFFFFFFu}, {10, 10, 0xFFFF0000u}, {31, 31, 0}};
-    for (const auto& c : cases) EXPECT_EQ(p->ReadPixel(c.x, c.y), c.argb) << c.x << "," << c.y;
+    } cases[] = {{0, 0, 0},
+                 {12, 0, 0xFF000000u},
+                 {18, 31, 0xFF000000u},
+                 {19, 0, 0},
+                 {0, 15, 0xFF000000u},
+                 {1, 1, 0xFFFF0000u},
+                 {30, 30, 0xFFFF0000u},
+                 {15, 15, 0xFFFFFFFFu},
+                 {15, 1, 0xFFFFFFFFu},
+                 {11, 11, 0xFFFFFFFFu},
+                 {10, 10, 0xFFFF0000u},
+                 {31, 31, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(p->ReadPixel(c.x, c.y), c.argb) << c.x << "," << c.y;
     EXPECT_NE(GetRegistry().GetDefault("pixmap").As<TPixmap>(), nullptr);
     EXPECT_NE(GetRegistry().GetDefault("image").As<TImage>(), nullptr);
 }

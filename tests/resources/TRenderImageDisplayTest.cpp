@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t At(const std::shared_ptr<TPixmap>& p, int x, int y) { return p->ReadPixel(x, y); }
+uint32_t At(const std::shared_ptr<TPixmap>& p, int x, int y) {
+    return p->ReadPixel(x, y);
+}
 
 // Draws red into the top-left 4 x 2 pixels and blue into the bottom-right
 // 6 x 2 of a 16 x 8 render image.
@@ -33,7 +35,8 @@ TEST_F(RenderImageTest, FreshImageIsTransparentBlack) {
     ASSERT_EQ(pix->width, 16);
     ASSERT_EQ(pix->height, 8);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(At(pix, x, y), 0u) << x << "," << y;
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(At(pix, x, y), 0u) << x << "," << y;
     EXPECT_EQ(image->Frame(0), image->Frame(5));
     EXPECT_EQ(image->Frame(-3), image->Frame(0));
     EXPECT_NE(image->Frame(0), nullptr);
@@ -47,9 +50,10 @@ TEST_F(RenderImageTest, DrawnIntoReadBackAndDrawnToTheWindow) {
     struct Case {
         int x, y;
         uint32_t argb;
-    } cases[] = {{0, 0, 0xFFFF0000u}, {3, 1, 0xFFFF0000u}, {4, 0, 0u},          {0, 2, 0u},
-                 {15, 7, 0xFF0000FFu}, {10, 6, 0xFF0000FFu}, {9, 7, 0u},       {15, 5, 0u}};
-    for (const auto& c : cases) EXPECT_EQ(At(pix, c.x, c.y), c.argb) << c.x << "," << c.y;
+    } cases[] = {{0, 0, 0xFFFF0000u},  {3, 1, 0xFFFF0000u},  {4, 0, 0u}, {0, 2, 0u},
+                 {15, 7, 0xFF0000FFu}, {10, 6, 0xFF0000FFu}, {9, 7, 0u}, {15, 5, 0u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(At(pix, c.x, c.y), c.argb) << c.x << "," << c.y;
 
     // Drawn like any image: what was drawn at the top is at the top.
     max2d::Cls();
@@ -99,7 +103,8 @@ TEST_F(RenderImageTest, SizesThatCannotBeMadeGiveNone) {
     struct Case {
         int w, h;
     } cases[] = {{0, 8}, {8, 0}, {-1, 5}, {1 << 20, 4}};
-    for (const auto& c : cases) EXPECT_EQ(CreateRenderImage(max2d::CurrentGraphics(), c.w, c.h), nullptr) << c.w;
+    for (const auto& c : cases)
+        EXPECT_EQ(CreateRenderImage(max2d::CurrentGraphics(), c.w, c.h), nullptr) << c.w;
     EXPECT_EQ(CreateRenderImage(nullptr, 8, 8), nullptr);
 }
 

@@ -7,7 +7,8 @@ namespace {
 std::shared_ptr<TSprite> TwoFrameSprite() {
     auto p = TPixmap::Create(8, 4, TPixmap::PF_RGBA8888);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) p->WritePixel(x, y, x < 4 ? 0xFFFFFFFFu : 0xFF0000FFu);
+        for (int x = 0; x < 8; ++x)
+            p->WritePixel(x, y, x < 4 ? 0xFFFFFFFFu : 0xFF0000FFu);
     return TSprite::InitFromImage(max2d::LoadImage(p, 0), "frames", 2);
 }
 
@@ -67,13 +68,15 @@ TEST_F(SpriteEntityTest, InitFromConfigBuildsChildrenAtOffsets) {
     auto animation = TResourceConfig::Create();
     animation->AddString("name", "walk").AddString("frames", "1::0").AddString("framesTime", "0.1");
     auto animations = TResourceConfig::Create();
-    animations->AddObject("animations", std::make_shared<TResourceConfig::List>(TResourceConfig::List{animation}));
+    animations->AddObject("animations",
+                          std::make_shared<TResourceConfig::List>(TResourceConfig::List{animation}));
     auto childConfig = TResourceConfig::Create();
     childConfig->AddString("name", "kid").AddString("offsetLeft", "12").AddObject("sprite", TwoFrameSprite());
     auto config = TResourceConfig::Create();
     config->AddString("name", "boss").AddString("x", "100").AddString("y", "100");
     config->AddObject("sprite", TwoFrameSprite()).AddObject("frameAnimations", animations);
-    config->AddObject("childrenData", std::make_shared<TResourceConfig::List>(TResourceConfig::List{childConfig}));
+    config->AddObject("childrenData",
+                      std::make_shared<TResourceConfig::List>(TResourceConfig::List{childConfig}));
     auto e = TSpriteEntity::InitFromConfig(config.get());
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->name, "boss");

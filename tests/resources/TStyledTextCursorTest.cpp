@@ -50,7 +50,8 @@ TEST(TStyledTextCursor, Tokens) {
         {"\xC0\xAF", "U+FFFDU+FFFD"},
         {"\xED\xA0\x80", "U+FFFDU+FFFDU+FFFD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Dump(c.in), c.expected) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(Dump(c.in), c.expected) << c.in;
 }
 
 TEST(TStyledTextCursor, ColorValues) {
@@ -82,7 +83,7 @@ TEST(TStyledTextCursor, ColorValues) {
 TEST(TStyledTextCursor, EscapedOutsideTextCannotOpenCommands) {
     struct Case {
         std::string name, shown;
-    } cases[] = {{"Ann", "Ann"},         {"a|b=1|c", "a|b=1|c"}, {"|color=0,0,0|", "|color=0,0,0|"},
+    } cases[] = {{"Ann", "Ann"},       {"a|b=1|c", "a|b=1|c"}, {"|color=0,0,0|", "|color=0,0,0|"},
                  {"trail\\", "trail"}, {"x\\|y", "x\\|y"},     {"\\\\", ""}};
     for (const auto& c : cases) {
         const std::string line = "|color=100,0,0|" + TBitmapFont::EscapeMarkup(c.name) + "|/color|";

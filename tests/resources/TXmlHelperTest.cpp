@@ -76,12 +76,8 @@ TEST(TXmlHelper, LookupsIgnoreCase) {
 }
 
 TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
-    {
-        std::ofstream("broken.xml") << "<root><unclosed></root";
-    }
-    {
-        std::ofstream("empty.xml");
-    }
+    { std::ofstream("broken.xml") << "<root><unclosed></root"; }
+    { std::ofstream("empty.xml"); }
     struct Case {
         std::string file;
         std::string message;
@@ -106,9 +102,7 @@ TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
 }
 
 TEST(TXmlHelper, ExternalEntitiesAreNotExpanded) {
-    {
-        std::ofstream("secret.txt") << "SECRET";
-    }
+    { std::ofstream("secret.txt") << "SECRET"; }
     auto h = TXmlHelper::CreateFromString(
         R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "secret.txt">]><r><v>&x;</v></r>)");
     if (h->xmlDoc) {
@@ -131,14 +125,16 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     xmlDocDumpMemory(h->xmlDoc, &mem, &size);
     std::string dump(reinterpret_cast<char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
-    EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
+    EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name "
+                        "value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
               std::string::npos)
         << dump;
 }
 
 TEST(TXmlHelper, LoadValuesIntoContainers) {
     auto h = Parse(R"(<r frameW="5" f="3"><cw>9</cw><name>n</name></r>)");
-    auto data = TXmlHelper::LoadValuesToData(h->GetRootNode(), TData::Create(), {"frameW|cw", "frames|f", "missing"});
+    auto data =
+        TXmlHelper::LoadValuesToData(h->GetRootNode(), TData::Create(), {"frameW|cw", "frames|f", "missing"});
     EXPECT_EQ(data->GetInt("FRAMEW"), 5);
     EXPECT_EQ(data->GetInt("frames"), 3);
     EXPECT_FALSE(data->Has("missing"));
