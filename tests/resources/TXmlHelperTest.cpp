@@ -115,6 +115,8 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     h->xmlDoc = TXmlHelper::CreateDocument("config");
     ASSERT_EQ(h->_SetNodeContent("Settings/Volume", "0.5"), 1);
     ASSERT_EQ(h->_SetNodeAttribute("settings/name", "value", "A&B"), 1);
+    ASSERT_EQ(h->_SetNodeContent("settings/text", "a<b & c"), 1);
+    EXPECT_EQ(TXmlHelper::GetNodeContent(h->FindElementNodeLS(nullptr, "text")), "a<b & c");
     xmlNodePtr vol = h->FindElementNodeLS(nullptr, "volume");
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(TXmlHelper::GetNodeContent(vol), "0.5");
@@ -126,7 +128,7 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     std::string dump(reinterpret_cast<char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
     EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name "
-                        "value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
+                        "value=\"A&amp;B\"/>\n\t\t<text>a&lt;b &amp; c</text>\n\t</settings>\n</config>"),
               std::string::npos)
         << dump;
 }
