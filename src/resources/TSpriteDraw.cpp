@@ -58,7 +58,9 @@ void TSprite::Draw(float x, float y, int frame, const TSpriteAlign* alignment, f
             hx = static_cast<float>(-static_cast<int>((a.y - 1) * area.w));
             hy = static_cast<float>(static_cast<int>(a.x * area.h));
         } else if (rotated == -90) {
-            hx = static_cast<float>(static_cast<int>((1 - a.y) * area.w));
+            // Turned back clockwise, the picture's top-left is the area's
+            // bottom-left corner, so the alignment's y runs along the area's x.
+            hx = static_cast<float>(static_cast<int>(a.y * area.w));
             hy = static_cast<float>(static_cast<int>((1 - a.x) * area.h));
         }
     }
