@@ -9,7 +9,7 @@
 
 namespace {
 
-// Tiling a tiny picture at a tiny scale over a huge length would issue
+// Tiling a tiny picture at a tiny scale over a huge length would make
 // millions of draws; beyond this many pieces the rest is left out.
 constexpr int MAX_TILE_PIECES = 100000;
 
