@@ -211,7 +211,9 @@ void TBitmapFont::CreateCharmapImage(const TSpriteAtlas& atlas) {
         place(static_cast<uint32_t>(code), chars[code]);
     for (auto& [code, c] : extendedChars)
         place(code, c);
-    spriteSet->image = max2d::LoadImage(pix, -1);
+    // Filtered but never masked: glyphs of effect fonts may be drawn in pure
+    // black (shadows), which a mask would make transparent.
+    spriteSet->image = max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
 }
 
 const TBitmapFontChar* TBitmapFont::GetChar(uint32_t code) const {

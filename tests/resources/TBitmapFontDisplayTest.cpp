@@ -286,3 +286,30 @@ TEST_F(FontDisplayTest, ColouredGlyphsNeedTheColourAtlas) {
         EXPECT_EQ(ink.whitish > 20, !c.red) << c.format;
     }
 }
+
+TEST_F(FontDisplayTest, BlackGlyphsOfColourFontsStayVisible) {
+    auto paintBlack = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+        if (!c || !c->img)
+            return c;
+        auto src = TPixelUtils::PixmapOf(c->img.get(), false);
+        auto black = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < src->width; ++x)
+                black->WritePixel(x, y, src->ReadPixel(x, y) & 0xFF000000u);
+        return TBitmapFontChar::Create(max2d::LoadImage(black, 0), c->area.x, c->area.y, c->area.w, c->area.h,
+                                       c->charWidth);
+    };
+    auto f = GetBitmapFontManager().Add("shadowy", FONT, 20, 0);
+    f->SetCharsEffectFunction(1, paintBlack);
+    f->_pixmapFormat = 6;
+    f->InitFont(nullptr);
+    max2d::SetClsColor(255, 255, 255);
+    max2d::Cls();
+    f->draw("HHHH", 10, 10);
+    int dark = 0;
+    auto p = max2d::GrabPixmap(5, 5, 80, 30);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            dark += (p->ReadPixel(x, y) & 0xFFFFFFu) == 0;
+    EXPECT_GT(dark, 40);
+}
