@@ -5,6 +5,7 @@
 #include "app/TLogFile.h"
 #include "app/TLogger.h"
 #include "app/Time.h"
+#include "base/TEventManager.h"
 
 namespace {
 
@@ -29,33 +30,48 @@ void InitLogging() {
     TLogger::ResetMemory();
 }
 
-void InitTime() { Time::InitModule(); }
+void InitTime() {
+    Time::InitModule();
+}
+
+void InitEvents() {
+    TEventManager::GetInstance();
+}
 
 // The foundation's own steps, in order. A foundation module that needs
 // start-up adds its line here.
 const TNamedStep kBaseSteps[] = {
     {"logging", &InitLogging},
     {"time", &InitTime},
+    {"event manager", &InitEvents},
 };
 
 } // namespace
 
 void AddModuleInitStep(const std::string& name, ModuleInitStep step) {
-    if (!step) return;
+    if (!step)
+        return;
     for (const auto& s : ExtraSteps()) {
-        if (s.step == step) return;
+        if (s.step == step)
+            return;
     }
     ExtraSteps().push_back({name, step});
-    if (g_done) step();
+    if (g_done)
+        step();
 }
 
 void InitializeModules() {
-    if (g_initialized) return;
+    if (g_initialized)
+        return;
     g_initialized = true;
-    for (const auto& s : kBaseSteps) s.step();
+    for (const auto& s : kBaseSteps)
+        s.step();
     // Steps may add further steps; index rather than iterate.
-    for (size_t i = 0; i < ExtraSteps().size(); ++i) ExtraSteps()[i].step();
+    for (size_t i = 0; i < ExtraSteps().size(); ++i)
+        ExtraSteps()[i].step();
     g_done = true;
 }
 
-int ModulesInitialized() { return g_initialized ? 1 : 0; }
+int ModulesInitialized() {
+    return g_initialized ? 1 : 0;
+}

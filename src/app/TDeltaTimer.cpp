@@ -9,7 +9,9 @@
 
 namespace {
 
-int NowMs() { return static_cast<int>(Time::GetTimeGone()); }
+int NowMs() {
+    return static_cast<int>(Time::GetTimeGone());
+}
 
 // Steps that must run a positive number of times per second: a rate of 0 or
 // less would make the catch-up loop spin, so it means "never".
@@ -24,7 +26,9 @@ TDeltaTimer& TDeltaTimer::GetInstance() {
     return instance;
 }
 
-TDeltaTimer::TDeltaTimer() { Init(60, -1, 60); }
+TDeltaTimer::TDeltaTimer() {
+    Init(60, -1, 60);
+}
 
 TDeltaTimer& TDeltaTimer::Init(int updatesPerSecond, int rendersPerSecond, int systemUpdatesPerSecond) {
     SetUpdateRate(updatesPerSecond);
@@ -34,39 +38,51 @@ TDeltaTimer& TDeltaTimer::Init(int updatesPerSecond, int rendersPerSecond, int s
     return *this;
 }
 
-void TDeltaTimer::SetUpdateRate(int n) { _updateRate = PositiveStepLength(n); }
+void TDeltaTimer::SetUpdateRate(int n) {
+    _updateRate = PositiveStepLength(n);
+}
 
-void TDeltaTimer::SetSystemUpdateRate(int n) { _systemUpdateRate = PositiveStepLength(n); }
+void TDeltaTimer::SetSystemUpdateRate(int n) {
+    _systemUpdateRate = PositiveStepLength(n);
+}
 
 void TDeltaTimer::SetRenderRate(int n) {
     // A negative rate (-1) means "render every iteration".
     _renderRate = n == 0 ? std::numeric_limits<float>::infinity() : 1.0f / static_cast<float>(n);
 }
 
-void TDeltaTimer::Reset() { _loopBeginTime = NowMs(); }
+void TDeltaTimer::Reset() {
+    _loopBeginTime = NowMs();
+}
 
-float TDeltaTimer::GetCurrentLoopTime() const { return static_cast<float>(Time::GetTimeGone() - _loopBeginTime); }
+float TDeltaTimer::GetCurrentLoopTime() const {
+    return static_cast<float>(Time::GetTimeGone() - _loopBeginTime);
+}
 
 float TDeltaTimer::GetLoopTimeAverage() const {
-    if (_loopTimeCount <= 0) return 0.0f;
+    if (_loopTimeCount <= 0)
+        return 0.0f;
     return _loopTimeSum / static_cast<float>(_loopTimeCount);
 }
 
 float TDeltaTimer::GetTween() const {
-    if (!(_updateRate > 0) || _updateRate == std::numeric_limits<float>::infinity()) return 0.0f;
+    if (!(_updateRate > 0) || _updateRate == std::numeric_limits<float>::infinity())
+        return 0.0f;
     return _updateAccumulator / _updateRate;
 }
 
 float TDeltaTimer::GetTweenResult(float currentValue, float oldValue, int avoidShortTween) const {
     const float t = GetTween();
     const float r = currentValue * t + oldValue * (1.0f - t);
-    if (avoidShortTween && std::abs(r - currentValue) < 0.1f) return currentValue;
+    if (avoidShortTween && std::abs(r - currentValue) < 0.1f)
+        return currentValue;
     return r;
 }
 
 void TDeltaTimer::UpdateStatistics() {
     _secondGone += _lastLoopTime;
-    if (_secondGone < 1000) return;
+    if (_secondGone < 1000)
+        return;
     _secondGone = 0;
     currentFPS = timesRendered;
     currentUPS = timesUpdated;
@@ -84,7 +100,8 @@ void TDeltaTimer::RunUpdate() {
     _updateAccumulator += static_cast<float>(std::max(0, _lastLoopTime)) / 1000.0f;
     const int64_t start = Time::GetTimeGone();
     while (_updateAccumulator > _updateRate) {
-        if (_funcUpdate) _funcUpdate();
+        if (_funcUpdate)
+            _funcUpdate();
         _updateAccumulator = std::max(0.0f, _updateAccumulator - _updateRate);
         timesUpdated += 1;
     }
@@ -95,7 +112,8 @@ void TDeltaTimer::RunSystemUpdate() {
     _systemUpdateAccumulator += static_cast<float>(std::max(0, _lastLoopTime)) / 1000.0f;
     const int64_t start = Time::GetTimeGone();
     while (_systemUpdateAccumulator > _systemUpdateRate) {
-        if (_funcSystemUpdate) _funcSystemUpdate();
+        if (_funcSystemUpdate)
+            _funcSystemUpdate();
         _systemUpdateAccumulator = std::max(0.0f, _systemUpdateAccumulator - _systemUpdateRate);
         timesSystemUpdated += 1;
     }
@@ -106,7 +124,8 @@ void TDeltaTimer::RunRender() {
     _renderAccumulator += std::max(0.0f, static_cast<float>(_lastLoopTime) - GetCurrentLoopTime()) / 1000.0f;
     if (_renderAccumulator > _renderRate) {
         const int64_t start = Time::GetTimeGone();
-        if (_funcRender) _funcRender();
+        if (_funcRender)
+            _funcRender();
         _renderAccumulator = 0;
         timesRendered += 1;
         _renderTime += Time::GetTimeGone() - start;

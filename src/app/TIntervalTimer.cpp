@@ -22,12 +22,14 @@ TIntervalTimer& TIntervalTimer::Init(int interval_, int actionTime_, int randomn
 
 void TIntervalTimer::SetInterval(int value, int resetTimer) {
     interval = value;
-    if (resetTimer) reset();
+    if (resetTimer)
+        reset();
 }
 
 void TIntervalTimer::SetActionTime(int value, int resetTimer) {
     actionTime = value;
-    if (resetTimer) reset();
+    if (resetTimer)
+        reset();
 }
 
 void TIntervalTimer::SetRandomness(int min, int max) {
@@ -46,24 +48,31 @@ int TIntervalTimer::doAction() {
     return (x > 0 && x < actionTime) ? 1 : 0;
 }
 
-int TIntervalTimer::isExpired() { return (timer + GetInterval() + actionTime <= _GetTimeGone()) ? 1 : 0; }
+int TIntervalTimer::isExpired() {
+    return (timer + GetInterval() + actionTime <= _GetTimeGone()) ? 1 : 0;
+}
 
 double TIntervalTimer::getTimeUntilExpire() {
     return static_cast<double>(timer + GetInterval() + actionTime - _GetTimeGone());
 }
 
-double TIntervalTimer::getTimeUntilAction() { return static_cast<double>(timer + GetInterval() - _GetTimeGone()); }
+double TIntervalTimer::getTimeUntilAction() {
+    return static_cast<double>(timer + GetInterval() - _GetTimeGone());
+}
 
 float TIntervalTimer::getTimeGoneInPercents() {
     // An interval of 0 (or a jitter that cancels it) has nothing left to wait for.
-    if (GetInterval() <= 0) return 1.0f;
+    if (GetInterval() <= 0)
+        return 1.0f;
     const int64_t a = static_cast<int64_t>(std::max(0.0, getTimeUntilExpire()));
-    if (a == 0) return 1.0f;
+    if (a == 0)
+        return 1.0f;
     return 1.0f - static_cast<float>(a) / static_cast<float>(GetInterval());
 }
 
 double TIntervalTimer::getTimeUntilActionInPercents() {
-    if (GetInterval() <= 0) return 1.0;
+    if (GetInterval() <= 0)
+        return 1.0;
     return 1.0 - std::min(1.0, std::max(0.0, getTimeUntilAction() / GetInterval()));
 }
 
@@ -74,6 +83,10 @@ int TIntervalTimer::reachedHalftime() {
                : 0;
 }
 
-void TIntervalTimer::expire() { timer = -GetInterval(); }
+void TIntervalTimer::expire() {
+    timer = -GetInterval();
+}
 
-int64_t TIntervalTimer::_GetTimeGone() { return Time::GetTimeGone(); }
+int64_t TIntervalTimer::_GetTimeGone() {
+    return Time::GetTimeGone();
+}

@@ -35,9 +35,11 @@ std::string TLogFile::EncodeLine(const std::string& text) {
 
 int TLogFile::AddLog(const std::string& text, int addTime) {
     std::string line = text;
-    if (addTime) line = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + line;
+    if (addTime)
+        line = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + line;
     Strings.push_back(line);
-    if (!immediateWrite) return 1;
+    if (!immediateWrite)
+        return 1;
 
     if (os::FileSize(filename) < 0 && !os::CreateFile(filename)) {
         os::FatalError("Cannot create logfile: " + filename);
@@ -49,7 +51,8 @@ int TLogFile::AddLog(const std::string& text, int addTime) {
         atEnd = false;
     }
     bytes += EncodeLine(line);
-    if (!os::WriteIntoFile(filename, bytes, atEnd)) os::FatalError("Cannot create logfile: " + filename);
+    if (!os::WriteIntoFile(filename, bytes, atEnd))
+        os::FatalError("Cannot create logfile: " + filename);
     headerWritten = 1;
     return 1;
 }
@@ -57,7 +60,9 @@ int TLogFile::AddLog(const std::string& text, int addTime) {
 void TLogFile::DumpLogs() {
     for (const auto& f : AllLogFiles()) {
         std::string bytes = EncodeLine(f->title);
-        for (const auto& line : f->Strings) bytes += EncodeLine(line);
-        if (os::WriteFileAtomic(f->filename, bytes)) f->headerWritten = 1;
+        for (const auto& line : f->Strings)
+            bytes += EncodeLine(line);
+        if (os::WriteFileAtomic(f->filename, bytes))
+            f->headerWritten = 1;
     }
 }

@@ -19,7 +19,8 @@ TOutputMemory g_fileMemory;
 TOutputMemory g_printMemory;
 
 bool Chosen(int types, int mask, int exact) {
-    if (exact) return (types & mask) == types;
+    if (exact)
+        return (types & mask) == types;
     return (types & mask) != 0;
 }
 
@@ -30,13 +31,17 @@ std::string SourceColumn(TOutputMemory& memory, const std::string& source, int t
     memory.any = true;
     memory.lastTypes = types;
     memory.lastSource = source;
-    return StringHelper::ToUpperAscii(source);
+    return StringHelper::ToUpperUnicode(source);
 }
 
 } // namespace
 
-void TLogger::setPrintMode(int mask) { g_printMode = mask; }
-void TLogger::setLogMode(int mask) { g_logMode = mask; }
+void TLogger::setPrintMode(int mask) {
+    g_printMode = mask;
+}
+void TLogger::setLogMode(int mask) {
+    g_logMode = mask;
+}
 
 void TLogger::changePrintMode(int types, int enable) {
     g_printMode = enable ? (g_printMode | types) : (g_printMode & ~types);
@@ -46,8 +51,12 @@ void TLogger::changeLogMode(int types, int enable) {
     g_logMode = enable ? (g_logMode | types) : (g_logMode & ~types);
 }
 
-int TLogger::getPrintMode() { return g_printMode; }
-int TLogger::getLogMode() { return g_logMode; }
+int TLogger::getPrintMode() {
+    return g_printMode;
+}
+int TLogger::getLogMode() {
+    return g_logMode;
+}
 
 void TLogger::ResetMemory() {
     g_fileMemory = TOutputMemory{};
@@ -64,7 +73,8 @@ std::string TLogger::TypeText(int types) {
                                           {LOG_DEV, "DEV "},   {LOG_DBG, "DBG "}};
     std::string text;
     for (const auto& l : kOrdered) {
-        if (types & l.bit) text += l.text;
+        if (types & l.bit)
+            text += l.text;
     }
     if (types & LOG_ERR) {
         text += "ERR ";
@@ -80,14 +90,17 @@ std::string TLogger::TypeText(int types) {
 void TLogger::Log(const std::string& source, const std::string& message, int types, int exact) {
     const bool toFile = Chosen(types, g_logMode, exact);
     const bool toPrint = Chosen(types, g_printMode, exact);
-    if (!toFile && !toPrint) return;
+    if (!toFile && !toPrint)
+        return;
 
     const std::string head = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + TypeText(types) + " | ";
     if (toFile) {
         const std::string line = head + SourceColumn(g_fileMemory, source, types) + ": " + message;
-        if (auto& file = TLogFile::AppLogFile()) file->AddLog(line, 0);
+        if (auto& file = TLogFile::AppLogFile())
+            file->AddLog(line, 0);
     }
     if (toPrint) {
-        os::Print(head + SourceColumn(g_printMemory, source, types) + ": " + StringHelper::RemoveUmlauts(message));
+        os::Print(head + SourceColumn(g_printMemory, source, types) + ": " +
+                  StringHelper::RemoveUmlauts(message));
     }
 }

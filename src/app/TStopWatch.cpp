@@ -3,7 +3,9 @@
 #include "app/Time.h"
 
 namespace {
-int Now() { return static_cast<int>(Time::GetTimeGone()); }
+int Now() {
+    return static_cast<int>(Time::GetTimeGone());
+}
 } // namespace
 
 TStopWatch& TStopWatch::Init() {
@@ -17,17 +19,23 @@ void TStopWatch::Reset() {
     pausedTime = 0;
 }
 
-void TStopWatch::Stop() { stopTime = Now(); }
+void TStopWatch::Stop() {
+    stopTime = Now();
+}
 
 void TStopWatch::Start() {
-    if (startTime == -1) Reset();
-    if (stopTime < 0) return;
+    if (startTime == -1)
+        Reset();
+    if (stopTime < 0)
+        return;
     pausedTime += Now() - stopTime;
     stopTime = -1;
 }
 
 int TStopWatch::GetTime() const {
-    if (startTime == -1) return 0;
-    if (stopTime >= 0) return stopTime - startTime - pausedTime;
+    if (startTime == -1)
+        return 0;
+    if (stopTime >= 0)
+        return stopTime - startTime - pausedTime;
     return Now() - startTime - pausedTime;
 }

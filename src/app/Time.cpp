@@ -13,7 +13,8 @@ int64_t Time::MilliSecsLong() {
     // Map the signed 32-bit counter onto 0 .. 2^32-1; a smaller sample than
     // the previous one means the counter wrapped.
     const int64_t c = static_cast<int64_t>(os::MilliSecs()) + 2147483648LL;
-    if (c < _lastSample) _wrapOffset += 4294967296LL;
+    if (c < _lastSample)
+        _wrapOffset += 4294967296LL;
     _lastSample = c;
     return _wrapOffset + c;
 }
@@ -31,9 +32,13 @@ int64_t Time::GetTimeGone() {
     return MilliSecsLong() - _timeGoneBase;
 }
 
-int64_t Time::GetAppTimeGone() { return MilliSecsLong() - _appStartTime; }
+int64_t Time::GetAppTimeGone() {
+    return MilliSecsLong() - _appStartTime;
+}
 
-std::string Time::GetSystemTime(const std::string& format) { return os::FormatLocalTime(format); }
+std::string Time::GetSystemTime(const std::string& format) {
+    return os::FormatLocalTime(format);
+}
 
 void Time::InitModule() {
     _lastSample = 0;

@@ -1,10 +1,12 @@
 #include "base/StringHelper.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
+#include "base/LowerCaseTable.h"
 #include "base/TLowerString.h"
 
 namespace {
@@ -21,12 +23,11 @@ struct TReplacement {
 // The order matters only where one replacement could create another's input,
 // which none of these do; it is kept as documented.
 constexpr TReplacement kUmlauts[] = {
-    {"ü", "ue"}, {"Ü", "Ue"}, {"ö", "oe"}, {"Ö", "Oe"}, {"ä", "ae"}, {"Ä", "Ae"}, {"ß", "ss"},
-    {"„", "\""}, {"“", "\""}, {"”", "\""}, {"«", "\""}, {"»", "\""},
-    {"é", "e"},  {"è", "e"},  {"ê", "e"},  {"É", "E"},  {"È", "E"},  {"Ê", "E"},
-    {"á", "a"},  {"à", "a"},  {"â", "a"},  {"Á", "A"},  {"À", "A"},  {"Â", "A"},
-    {"ó", "o"},  {"ò", "o"},  {"ô", "o"},  {"Ó", "O"},  {"Ò", "O"},  {"Ô", "O"},
-    {"ú", "u"},  {"ù", "u"},  {"û", "u"},  {"Ú", "U"},  {"Ù", "U"},  {"Û", "U"},
+    {"ü", "ue"}, {"Ü", "Ue"}, {"ö", "oe"}, {"Ö", "Oe"}, {"ä", "ae"}, {"Ä", "Ae"}, {"ß", "ss"}, {"„", "\""},
+    {"“", "\""}, {"”", "\""}, {"«", "\""}, {"»", "\""}, {"é", "e"},  {"è", "e"},  {"ê", "e"},  {"É", "E"},
+    {"È", "E"},  {"Ê", "E"},  {"á", "a"},  {"à", "a"},  {"â", "a"},  {"Á", "A"},  {"À", "A"},  {"Â", "A"},
+    {"ó", "o"},  {"ò", "o"},  {"ô", "o"},  {"Ó", "O"},  {"Ò", "O"},  {"Ô", "O"},  {"ú", "u"},  {"ù", "u"},
+    {"û", "u"},  {"Ú", "U"},  {"Ù", "U"},  {"Û", "U"},
 };
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -39,9 +40,11 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 
 } // namespace
 
-int StringHelper::GetArrayIndex(const std::string& text, const std::vector<std::string>& array, int caseSensitive) {
+int StringHelper::GetArrayIndex(const std::string& text, const std::vector<std::string>& array,
+                                int caseSensitive) {
     for (size_t i = 0; i < array.size(); ++i) {
-        if (caseSensitive ? array[i] == text : EqualsIgnoreCase(array[i], text)) return static_cast<int>(i);
+        if (caseSensitive ? array[i] == text : EqualsIgnoreCase(array[i], text))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -51,14 +54,17 @@ int StringHelper::InArray(const std::string& text, const std::vector<std::string
 }
 
 int StringHelper::RemoveArrayIndex(int index, std::vector<std::string>& array) {
-    if (array.empty() || index < 0 || static_cast<size_t>(index) >= array.size()) return 0;
+    if (array.empty() || index < 0 || static_cast<size_t>(index) >= array.size())
+        return 0;
     array.erase(array.begin() + index);
     return 1;
 }
 
-int StringHelper::RemoveArrayEntry(const std::string& text, std::vector<std::string>& array, int caseSensitive) {
+int StringHelper::RemoveArrayEntry(const std::string& text, std::vector<std::string>& array,
+                                   int caseSensitive) {
     const int index = GetArrayIndex(text, array, caseSensitive);
-    if (index < 0) return 0;
+    if (index < 0)
+        return 0;
     return RemoveArrayIndex(index, array);
 }
 
@@ -69,7 +75,8 @@ int StringHelper::IsAlphaNum(int ch) {
 std::string StringHelper::RemoveNonAlphaNum(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        if (IsAlphaNum(c)) out.push_back(static_cast<char>(c));
+        if (IsAlphaNum(c))
+            out.push_back(static_cast<char>(c));
     }
     return out;
 }
@@ -77,7 +84,8 @@ std::string StringHelper::RemoveNonAlphaNum(const std::string& text) {
 std::string StringHelper::IntArrayToString(const std::vector<int>& array, const std::string& separator) {
     std::string out;
     for (size_t i = 0; i < array.size(); ++i) {
-        if (i > 0) out += separator;
+        if (i > 0)
+            out += separator;
         out += std::to_string(array[i]);
     }
     return out;
@@ -85,20 +93,23 @@ std::string StringHelper::IntArrayToString(const std::vector<int>& array, const 
 
 std::string StringHelper::RemoveUmlauts(const std::string& text) {
     std::string out = text;
-    for (const auto& r : kUmlauts) ReplaceAll(out, r.from, r.to);
+    for (const auto& r : kUmlauts)
+        ReplaceAll(out, r.from, r.to);
     return out;
 }
 
 std::string StringHelper::ToUpperAscii(std::string text) {
     for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return text;
 }
 
 std::string StringHelper::ToLowerAscii(std::string text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
 }
@@ -106,7 +117,38 @@ std::string StringHelper::ToLowerAscii(std::string text) {
 std::string StringHelper::ToLowerUnicode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (uint32_t cp : DecodeUtf8(text)) AppendUtf8(out, TLowerString::LowerCodePoint(cp));
+    for (uint32_t cp : DecodeUtf8(text))
+        AppendUtf8(out, TLowerString::LowerCodePoint(cp));
+    return out;
+}
+
+std::string StringHelper::ToUpperUnicode(const std::string& text) {
+    // lower -> upper, sorted by the lower-case code point; where several upper
+    // forms share a lower one (I and U+0130 both give i) the first wins.
+    static const std::vector<TLowerCasePair> reverse = [] {
+        std::vector<TLowerCasePair> r;
+        r.reserve(static_cast<size_t>(kLowerCasePairCount));
+        for (int i = 0; i < kLowerCasePairCount; ++i) {
+            if (kLowerCasePairs[i].upper != 0x130)
+                r.push_back({kLowerCasePairs[i].lower, kLowerCasePairs[i].upper});
+        }
+        std::stable_sort(r.begin(), r.end(),
+                         [](const TLowerCasePair& a, const TLowerCasePair& b) { return a.upper < b.upper; });
+        return r;
+    }();
+    std::string out;
+    out.reserve(text.size());
+    for (uint32_t cp : DecodeUtf8(text)) {
+        if (cp >= 'a' && cp <= 'z') {
+            cp -= 'a' - 'A';
+        } else if (cp >= 0xE0 && cp <= 0xFFFF) {
+            auto it = std::lower_bound(reverse.begin(), reverse.end(), cp,
+                                       [](const TLowerCasePair& p, uint32_t v) { return p.upper < v; });
+            if (it != reverse.end() && it->upper == cp)
+                cp = it->lower;
+        }
+        AppendUtf8(out, cp);
+    }
     return out;
 }
 
@@ -134,10 +176,12 @@ std::vector<uint32_t> StringHelper::DecodeUtf8(std::string_view text) {
         bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
         for (int k = 1; ok && k < len; ++k) {
             const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((b & 0xC0) != 0x80) ok = false;
+            if ((b & 0xC0) != 0x80)
+                ok = false;
             cp = (cp << 6) | (b & 0x3F);
         }
-        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
         if (ok) {
             out.push_back(cp);
             i += static_cast<size_t>(len);
@@ -167,12 +211,15 @@ void StringHelper::AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-size_t StringHelper::CountCharacters(std::string_view text) { return DecodeUtf8(text).size(); }
+size_t StringHelper::CountCharacters(std::string_view text) {
+    return DecodeUtf8(text).size();
+}
 
 std::string StringHelper::ToLatin1Bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (uint32_t cp : DecodeUtf8(text)) out.push_back(static_cast<char>(cp & 0xFF));
+    for (uint32_t cp : DecodeUtf8(text))
+        out.push_back(static_cast<char>(cp & 0xFF));
     return out;
 }
 
@@ -181,15 +228,19 @@ int64_t StringHelper::ToLong(std::string_view text) {
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (end == s.c_str()) return 0;
-    if (errno == ERANGE) return v < 0 ? INT64_MIN : INT64_MAX;
+    if (end == s.c_str())
+        return 0;
+    if (errno == ERANGE)
+        return v < 0 ? INT64_MIN : INT64_MAX;
     return static_cast<int64_t>(v);
 }
 
 int StringHelper::ToInt(std::string_view text) {
     const int64_t v = ToLong(text);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -197,7 +248,9 @@ double StringHelper::ToDouble(std::string_view text) {
     const std::string s(text);
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str()) return 0.0;
-    if (std::isnan(v)) return 0.0;
+    if (end == s.c_str())
+        return 0.0;
+    if (std::isnan(v))
+        return 0.0;
     return v;
 }

@@ -9,11 +9,13 @@ class StringHelper {
 public:
     // Index of the first element equal to `text` (compared ignoring case
     // unless caseSensitive is non-zero), -1 if none.
-    static int GetArrayIndex(const std::string& text, const std::vector<std::string>& array, int caseSensitive = 0);
+    static int GetArrayIndex(const std::string& text, const std::vector<std::string>& array,
+                             int caseSensitive = 0);
     static int InArray(const std::string& text, const std::vector<std::string>& array, int caseSensitive = 0);
     // 0 when the array is empty or the index lies outside it (nothing changes), else 1.
     static int RemoveArrayIndex(int index, std::vector<std::string>& array);
-    static int RemoveArrayEntry(const std::string& text, std::vector<std::string>& array, int caseSensitive = 0);
+    static int RemoveArrayEntry(const std::string& text, std::vector<std::string>& array,
+                                int caseSensitive = 0);
     static int IsAlphaNum(int ch);
     static std::string RemoveNonAlphaNum(const std::string& text);
     static std::string IntArrayToString(const std::vector<int>& array, const std::string& separator);
@@ -24,6 +26,8 @@ public:
     static std::string ToLowerAscii(std::string text);
     // Simple lower-casing of every code point (see TLowerString).
     static std::string ToLowerUnicode(const std::string& text);
+    // Simple upper-casing, the reverse of the same table.
+    static std::string ToUpperUnicode(const std::string& text);
 
     // UTF-8 decoding that never fails: a byte that does not start a valid
     // sequence stands for itself (as Latin-1).

@@ -1,6 +1,7 @@
 #include "base/TLowerString.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/LowerCaseTable.h"
 #include "base/StringHelper.h"
@@ -10,13 +11,16 @@ std::shared_ptr<TLowerString> TLowerString::Create(const std::string& text) {
 }
 
 uint32_t TLowerString::LowerCodePoint(uint32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + ('a' - 'A');
-    if (cp < 0xC0 || cp > 0xFFFF) return cp;
+    if (cp >= 'A' && cp <= 'Z')
+        return cp + ('a' - 'A');
+    if (cp < 0xC0 || cp > 0xFFFF)
+        return cp;
     const TLowerCasePair* begin = kLowerCasePairs;
     const TLowerCasePair* end = kLowerCasePairs + kLowerCasePairCount;
     const TLowerCasePair* it =
         std::lower_bound(begin, end, cp, [](const TLowerCasePair& p, uint32_t v) { return p.upper < v; });
-    if (it != end && it->upper == cp) return it->lower;
+    if (it != end && it->upper == cp)
+        return it->lower;
     return cp;
 }
 
@@ -47,19 +51,25 @@ const std::u16string& TLowerString::Lowered() const {
 int TLowerString::CompareUnits(const std::u16string& a, const std::u16string& b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+        if (a[i] != b[i])
+            return static_cast<int>(a[i]) - static_cast<int>(b[i]);
     }
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
 }
 
 int TLowerString::Compare(const TLowerString& other) const {
-    if (&other == this) return 0;
+    if (&other == this)
+        return 0;
     return CompareUnits(Lowered(), other.Lowered());
 }
 
-int TLowerString::Compare(const std::string& other) const { return CompareUnits(Lowered(), LowerUnits(other)); }
+int TLowerString::Compare(const std::string& other) const {
+    return CompareUnits(Lowered(), LowerUnits(other));
+}
 
-int TLowerString::EqualsLower(const std::string& text) const { return Lowered() == LowerUnits(text) ? 1 : 0; }
+int TLowerString::EqualsLower(const std::string& text) const {
+    return Lowered() == LowerUnits(text) ? 1 : 0;
+}
 
 int TLowerString::StartsWithLower(const std::string& text) const {
     const std::u16string prefix = LowerUnits(text);
@@ -68,13 +78,43 @@ int TLowerString::StartsWithLower(const std::string& text) const {
 }
 
 int TLowerString::Find(const std::string& text, int start) const {
-    if (start < 0) start = 0;
+    if (start < 0)
+        start = 0;
     const std::u16string needle = LowerUnits(text);
-    if (needle.empty()) return start;
+    if (needle.empty())
+        return start;
     const std::u16string& mine = Lowered();
-    if (static_cast<size_t>(start) > mine.size()) return -1;
+    if (static_cast<size_t>(start) > mine.size())
+        return -1;
     const size_t pos = mine.find(needle, static_cast<size_t>(start));
     return pos == std::u16string::npos ? -1 : static_cast<int>(pos);
+}
+
+int TLowerString::HasSplitFieldInSplitText(const std::string& fields, const std::string& text,
+                                           const std::string& separator) {
+    if (separator.empty())
+        return (!fields.empty() && LowerUnits(fields) == LowerUnits(text)) ? 1 : 0;
+    auto split = [&separator](const std::string& s) {
+        std::vector<std::u16string> parts;
+        size_t start = 0;
+        for (;;) {
+            const size_t end = s.find(separator, start);
+            std::string part = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (!part.empty())
+                parts.push_back(LowerUnits(part));
+            if (end == std::string::npos)
+                break;
+            start = end + separator.size();
+        }
+        return parts;
+    };
+    const auto mine = split(fields);
+    const auto theirs = split(text);
+    for (const auto& a : mine) {
+        if (std::find(theirs.begin(), theirs.end(), a) != theirs.end())
+            return 1;
+    }
+    return 0;
 }
 
 void TLowerString::DeSerializeTLowerStringFromString(const std::string& text) {

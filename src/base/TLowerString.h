@@ -30,6 +30,11 @@ public:
     bool operator<(const TLowerString& other) const { return Compare(other) < 0; }
     bool operator==(const TLowerString& other) const { return Compare(other) == 0; }
 
+    // 1 when a field of `fields` equals, ignoring case, a field of `text`,
+    // both split at `separator`. Empty fields match nothing.
+    static int HasSplitFieldInSplitText(const std::string& fields, const std::string& text,
+                                        const std::string& separator = "|");
+
     static uint32_t LowerCodePoint(uint32_t cp);
     static std::u16string LowerUnits(const std::string& text);
 

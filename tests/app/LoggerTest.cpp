@@ -1,34 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "app/ModuleInit.h"
 #include "app/TLogFile.h"
 #include "app/TLogger.h"
 #include "platform/os/OsFiles.h"
+#include "support/LogLines.h"
 
 namespace {
 
 // Splits CRLF-terminated bytes into lines; a missing final CRLF is a fault.
 std::vector<std::string> CrlfLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < bytes.size()) {
-        size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "line without CRLF: " << bytes.substr(pos);
-            break;
-        }
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
+    bool ok = true;
+    auto lines = testlog::SplitLines(bytes, "\r\n", &ok);
+    EXPECT_TRUE(ok) << "line without CRLF: " << bytes;
     return lines;
 }
 
 // "[hh:mm:ss] " is checked and removed so the rest compares exactly.
 std::string WithoutTime(const std::string& line) {
-    static const std::regex kTime(R"(^\[\d\d:\d\d:\d\d\] )");
-    EXPECT_TRUE(std::regex_search(line, kTime)) << line;
+    EXPECT_TRUE(testlog::HasTimePrefix(line)) << line;
     return line.size() >= 11 ? line.substr(11) : line;
 }
 
@@ -66,7 +56,8 @@ TEST(LoggerTypeText, Columns) {
         {0, "        "},
         {LOG_ALL, "LOAD GAM"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
+    for (const auto& c : cases)
+        EXPECT_EQ(TLogger::TypeText(c.types), c.text) << c.types;
 }
 
 TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
@@ -81,7 +72,8 @@ TEST_F(LoggerTest, FileHasHeaderAndExactLines) {
     EXPECT_EQ(WithoutTime(lines[2]), "DBG      | " + std::string(30, ' ') + ": Second.");
     EXPECT_EQ(WithoutTime(lines[3]), "ERR      | GRAPHICSMANAGER.INITGRAPHICS(): Failed.");
     // One byte per character in the file, no umlaut replacement.
-    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF" "e");
+    EXPECT_EQ(WithoutTime(lines[4]), "DBG      | OTHER: \xC4pfel und Gr\xF6\xDF"
+                                     "e");
 }
 
 TEST_F(LoggerTest, SourceMemoryPerOutput) {
@@ -102,6 +94,10 @@ TEST_F(LoggerTest, StandardOutputReplacesUmlautsOnly) {
     TLogger::Log("src", "Größe ä „x“", LOG_INFO);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(WithoutTime(out), "INFO     | SRC: Groesse ae \"x\"\n");
+    // The source is upper-cased in both outputs and keeps its umlauts.
+    ::testing::internal::CaptureStdout();
+    TLogger::Log("Größe.Run()", "x", LOG_INFO);
+    EXPECT_EQ(WithoutTime(::testing::internal::GetCapturedStdout()), "INFO     | GRÖßE.RUN(): x\n");
 }
 
 TEST_F(LoggerTest, MasksAndExactness) {
@@ -160,7 +156,11 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
     std::string bytes;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     EXPECT_EQ(bytes, "");
+    // Dump only this file; the others of the program are left as they are.
+    const auto saved = TLogFile::AllLogFiles();
+    TLogFile::AllLogFiles() = {quiet};
     TLogFile::DumpLogs();
+    TLogFile::AllLogFiles() = saved;
     ASSERT_TRUE(os::ReadWholeFile("quiet.txt", bytes));
     const auto lines = CrlfLines(bytes);
     ASSERT_EQ(lines.size(), 3u);
@@ -170,8 +170,9 @@ TEST_F(LoggerTest, DumpRewritesFromMemory) {
 }
 
 TEST_F(LoggerTest, ModuleStartUpCreatesTheEmptyAppLog) {
-    EXPECT_EQ(os::FileSize("log.app.txt"), 0 + os::FileSize("log.app.txt"));
-    EXPECT_NE(os::FileType("log.app.txt"), os::FILETYPE_NONE);
+    // Nothing in this program logs to it (the fixture redirects), so start-up left it empty.
+    EXPECT_EQ(os::FileType("log.app.txt"), os::FILETYPE_FILE);
+    EXPECT_EQ(os::FileSize("log.app.txt"), 0);
 }
 
 TEST(LoggerDeathTest, UncreatableLogFileIsFatal) {

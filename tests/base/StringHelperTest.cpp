@@ -21,7 +21,8 @@ TEST(StringHelperTest, RemoveUmlauts) {
         {"plain ñ ç", "plain ñ ç"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringHelper::RemoveUmlauts(c.in), c.out) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringHelper::RemoveUmlauts(c.in), c.out) << c.in;
 }
 
 TEST(StringHelperTest, Arrays) {
@@ -70,6 +71,26 @@ TEST(StringHelperTest, NumbersFromTextNeverThrow) {
     }
 }
 
+TEST(StringHelperTest, SimpleCasing) {
+    struct TCase {
+        const char* text;
+        const char* upper;
+        const char* lower;
+    };
+    const TCase cases[] = {
+        {"Game.Größe()", "GAME.GRÖßE()", "game.größe()"}, // ß has no simple upper case
+        {"ÿäöü", "ŸÄÖÜ", "ÿäöü"},
+        {"iİ", "Iİ", "ii"},
+        {"σασ", "ΣΑΣ", "σασ"},
+        {"123 -_", "123 -_", "123 -_"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringHelper::ToUpperUnicode(c.text), c.upper) << c.text;
+        EXPECT_EQ(StringHelper::ToLowerUnicode(c.text), c.lower) << c.text;
+    }
+    EXPECT_EQ(StringHelper::ToUpperAscii("äbc"), "äBC");
+}
+
 TEST(StringHelperTest, Utf8DecodingIsTotal) {
     // Valid text round-trips; stray bytes stand for themselves.
     EXPECT_EQ(StringHelper::DecodeUtf8("aä€😀"), (std::vector<uint32_t>{'a', 0xE4, 0x20AC, 0x1F600}));
@@ -87,9 +108,9 @@ TEST(TLowerStringTest, CaseFolding) {
         bool equal;
     };
     const TCase cases[] = {
-        {"ÄPFEL", "äpfel", true},   {"Straße", "STRASSE", false}, {"Key", "kEY", true},
-        {"İ", "i", true},           {"ΣΑΣ", "σασ", true},         {"", "", true},
-        {"", "a", false},           {"abc", "abd", false},        {"Ǆ", "ǆ", true},
+        {"ÄPFEL", "äpfel", true}, {"Straße", "STRASSE", false}, {"Key", "kEY", true},
+        {"İ", "i", true},         {"ΣΑΣ", "σασ", true},         {"", "", true},
+        {"", "a", false},         {"abc", "abd", false},        {"Ǆ", "ǆ", true},
     };
     for (const auto& c : cases) {
         TLowerString a(c.a);
@@ -131,6 +152,27 @@ TEST(TLowerStringTest, FindAndStartsWith) {
     s.DeSerializeTLowerStringFromString("Other");
     EXPECT_EQ(s.EqualsLower("OTHER"), 1);
     EXPECT_EQ(s.SerializeTLowerStringToString(), "Other");
+}
+
+TEST(TLowerStringTest, SplitFields) {
+    struct TCase {
+        const char* fields;
+        const char* text;
+        int match;
+    };
+    const TCase cases[] = {
+        {"MainMenu|Settings", "settings", 1},
+        {"MainMenu", "InGame|MAINMENU", 1},
+        {"a|b", "c|d", 0},
+        {"", "", 0},
+        {"a|", "|b", 0},
+        {"ä", "Ä", 1},
+        {"menu", "menus", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TLowerString::HasSplitFieldInSplitText(c.fields, c.text), c.match)
+            << c.fields << " / " << c.text;
+    }
 }
 
 } // namespace

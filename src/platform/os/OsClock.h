@@ -33,7 +33,8 @@ public:
     int64_t MilliSecs64() override { return now; }
     void Sleep(int ms) override {
         ++sleeps;
-        if (ms > 0) now += ms;
+        if (ms > 0)
+            now += ms;
     }
     void Advance(int64_t ms) { now += ms; }
     int64_t now;

@@ -20,14 +20,21 @@ std::string& TitleStore() {
 void SetArguments(int argc, const char* const* argv) {
     auto& args = ArgumentStore();
     args.clear();
-    for (int i = 0; i < argc && argv; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    for (int i = 0; i < argc && argv; ++i)
+        args.emplace_back(argv[i] ? argv[i] : "");
 }
 
-const std::vector<std::string>& Arguments() { return ArgumentStore(); }
+const std::vector<std::string>& Arguments() {
+    return ArgumentStore();
+}
 
-void SetAppTitle(const std::string& title) { TitleStore() = title; }
+void SetAppTitle(const std::string& title) {
+    TitleStore() = title;
+}
 
-const std::string& AppTitle() { return TitleStore(); }
+const std::string& AppTitle() {
+    return TitleStore();
+}
 
 void Print(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -42,13 +49,16 @@ void PrintError(const std::string& text) {
 }
 
 std::string FormatLocalTime(const std::string& format) {
-    if (format.empty()) return {};
+    if (format.empty())
+        return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (!localtime_r(&now, &local)) return {};
+    if (!localtime_r(&now, &local))
+        return {};
     char buf[256];
     size_t n = std::strftime(buf, sizeof buf, format.c_str(), &local);
-    if (n == 0) return {};
+    if (n == 0)
+        return {};
     return std::string(buf, n);
 }
 

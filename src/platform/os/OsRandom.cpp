@@ -11,10 +11,13 @@ std::mt19937& Engine() {
 }
 } // namespace
 
-void SeedRandom(uint32_t seed) { Engine().seed(seed); }
+void SeedRandom(uint32_t seed) {
+    Engine().seed(seed);
+}
 
 int Rand(int lo, int hi) {
-    if (lo > hi) std::swap(lo, hi);
+    if (lo > hi)
+        std::swap(lo, hi);
     std::uniform_int_distribution<int64_t> dist(lo, hi);
     return static_cast<int>(dist(Engine()));
 }

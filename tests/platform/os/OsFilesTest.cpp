@@ -77,6 +77,20 @@ TEST_F(OsFilesTest, WriteIntoFileAtStartOrEnd) {
     EXPECT_EQ(out, "Xbcdef");
 }
 
+TEST_F(OsFilesTest, WorkingDirectoryAndListing) {
+    const std::string start = os::CurrentDir();
+    ASSERT_FALSE(start.empty());
+    ASSERT_TRUE(os::WriteFileAtomic(dir + "/b", "1"));
+    ASSERT_TRUE(os::WriteFileAtomic(dir + "/a", "2"));
+    ASSERT_TRUE(os::ChangeDir(dir));
+    EXPECT_EQ(os::FileType("a"), os::FILETYPE_FILE);
+    EXPECT_EQ(os::ListDir(""), (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(os::ChangeDir(start));
+    EXPECT_EQ(os::CurrentDir(), start);
+    EXPECT_FALSE(os::ChangeDir("no/such/folder"));
+    EXPECT_TRUE(os::ListDir("no/such/folder").empty());
+}
+
 TEST(OsProcessTest, LocalTimeFormatting) {
     const std::string t = os::FormatLocalTime("%H:%M:%S");
     ASSERT_EQ(t.size(), 8u);

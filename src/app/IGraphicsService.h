@@ -1,0 +1,21 @@
+#pragma once
+// What the application spine needs of the graphics manager and the window.
+// The defaults do nothing, so the spine runs without a window.
+#include <string>
+
+class IGraphicsService {
+public:
+    virtual ~IGraphicsService() = default;
+
+    virtual int SetResolution(int /*width*/, int /*height*/) { return 0; }
+    virtual int SetVSync(int /*value*/) { return 0; }
+    virtual void SetHertz(int /*value*/) {}
+    // Opens the window; a failure ends the process inside.
+    virtual void InitGraphics() {}
+    virtual void Cls() {}
+    virtual void Flip(int /*limitedFPS*/) {}
+    // Text in the current font and colour at a position of the designed area.
+    virtual void DrawText(const std::string& /*text*/, float /*x*/, float /*y*/) {}
+    // The user asked the application to end (the window's close button).
+    virtual int AppTerminate() { return 0; }
+};
