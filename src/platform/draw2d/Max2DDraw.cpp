@@ -1,0 +1,187 @@
+// Shapes, images and text: each call becomes finished vertices in the batch.
+#include "platform/draw2d/Max2D.h"
+
+#include "platform/draw2d/TDrawContext.h"
+
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace max2d {
+namespace {
+TDrawContext& DC() { return TDrawContext::Get(); }
+
+// segments of an oval so its outline stays smooth at the size it is drawn
+int OvalSegments(float w, float h, const TDrawContext& dc) {
+    float r = 0.5f * std::max(std::fabs(w * dc.scaleX), std::fabs(h * dc.scaleY));
+    int n = static_cast<int>(r * 0.75f) + 8;
+    return std::clamp(n, 8, 128);
+}
+} // namespace
+
+void DrawRect(float x, float y, float w, float h) {
+    TDrawContext& dc = DC();
+    unsigned tex = dc.WhiteTexture();
+    if (!tex)
+        return;
+    float x0 = -dc.handleX, y0 = -dc.handleY;
+    dc.EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, 0, 0, 1, 1);
+}
+
+void Plot(float x, float y) {
+    TDrawContext& dc = DC();
+    unsigned tex = dc.WhiteTexture();
+    if (tex)
+        dc.EmitQuad(tex, x, y, 0, 0, 1, 1, 0, 0, 1, 1);
+}
+
+void DrawOval(float x, float y, float w, float h) {
+    TDrawContext& dc = DC();
+    unsigned tex = dc.WhiteTexture();
+    if (!tex)
+        return;
+    int n = OvalSegments(w, h, dc);
+    TBatchVertex* v = dc.Batch().AddTriangles(dc.MakeKey(tex), n);
+    if (!v)
+        return;
+    float rx = w * 0.5f, ry = h * 0.5f;
+    float cx = rx - dc.handleX, cy = ry - dc.handleY;
+    float ox = dc.originX + x, oy = dc.originY + y;
+    auto put = [&](TBatchVertex& out, float lx, float ly) {
+        out.x = ox + lx * dc.ix + ly * dc.iy;
+        out.y = oy + lx * dc.jx + ly * dc.jy;
+        out.u = 0.5f;
+        out.v = 0.5f;
+        out.rgba = dc.packedColor;
+    };
+    const float step = 6.28318530717958647692f / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
+        put(v[3 * i], cx, cy);
+        put(v[3 * i + 1], cx + rx * std::cos(a0), cy + ry * std::sin(a0));
+        put(v[3 * i + 2], cx + rx * std::cos(a1), cy + ry * std::sin(a1));
+    }
+    dc.drawnSinceFlip = true;
+}
+
+void DrawLine(float x1, float y1, float x2, float y2) {
+    TDrawContext& dc = DC();
+    unsigned tex = dc.WhiteTexture();
+    if (!tex)
+        return;
+    TBatchVertex* v = dc.Batch().AddLine(dc.MakeKey(tex, TBatchKey::PRIM_LINES));
+    // through pixel centres, so a one-pixel line covers exactly one row
+    float ox = dc.originX + x1 + 0.5f, oy = dc.originY + y1 + 0.5f;
+    const float lx[2] = {-dc.handleX, x2 - x1 - dc.handleX};
+    const float ly[2] = {-dc.handleY, y2 - y1 - dc.handleY};
+    for (int i = 0; i < 2; ++i) {
+        v[i].x = ox + lx[i] * dc.ix + ly[i] * dc.iy;
+        v[i].y = oy + lx[i] * dc.jx + ly[i] * dc.jy;
+        v[i].u = v[i].v = 0.5f;
+        v[i].rgba = dc.packedColor;
+    }
+    dc.drawnSinceFlip = true;
+}
+
+void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+               float hx, float hy) {
+    if (!frame || sw == 0 || sh == 0)
+        return;
+    unsigned tex = frame->TextureName();
+    if (!tex)
+        return;
+    float us = frame->UScale(), vs = frame->VScale();
+    float x0 = -hx * w / sw, y0 = -hy * h / sh;
+    DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs);
+}
+
+void DrawImage(TImage* image, float x, float y, int frame) {
+    if (!image)
+        return;
+    float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    DrawFrame(image->Frame(frame), x, y, w, h, 0, 0, w, h, image->handle_x, image->handle_y);
+}
+
+void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame) {
+    if (!image)
+        return;
+    float iw = static_cast<float>(image->width), ih = static_cast<float>(image->height);
+    DrawFrame(image->Frame(frame), x, y, w, h, 0, 0, iw, ih, image->handle_x, image->handle_y);
+}
+
+void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+                      float hx, float hy, int frame) {
+    if (image)
+        DrawFrame(image->Frame(frame), x, y, w, h, sx, sy, sw, sh, hx, hy);
+}
+
+void DrawText(const std::string& text, float x, float y) {
+    TDrawContext& dc = DC();
+    if (!dc.ContextReady() || text.empty())
+        return;
+    std::shared_ptr<TImageFont> keep = GetImageFont();
+    TImageFont& font = *keep;
+    // first make sure every glyph is in the atlas, which may grow meanwhile
+    for (size_t pos = 0; pos < text.size();)
+        font.GetAtlasGlyph(font.CharToGlyph(TImageFont::NextCodePoint(text, pos)));
+    TImage* atlas = font.AtlasImage();
+    TImageFrame* frame = atlas ? atlas->Frame(0) : nullptr;
+    if (!frame)
+        return;
+    unsigned tex = frame->TextureName();
+    float us = frame->UScale(), vs = frame->VScale();
+    float pen = -dc.handleX;
+    for (size_t pos = 0; pos < text.size();) {
+        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(font.CharToGlyph(TImageFont::NextCodePoint(text, pos)));
+        if (!g)
+            continue;
+        if (g->hasPixels) {
+            float gx = pen + g->x, gy = g->y - dc.handleY;
+            dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),
+                        static_cast<float>(g->sx) * us, static_cast<float>(g->sy) * vs,
+                        static_cast<float>(g->sx + g->w) * us, static_cast<float>(g->sy + g->h) * vs);
+        }
+        pen += g->advance;
+    }
+}
+
+float TextWidth(const std::string& text) { return GetImageFont()->TextWidth(text); }
+
+float TextHeight(const std::string& text) {
+    (void)text;
+    return static_cast<float>(GetImageFont()->Height());
+}
+
+std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
+    TDrawContext& dc = DC();
+    if (!dc.ContextReady())
+        return nullptr;
+    int gw = dc.graphics->Width(), gh = dc.graphics->Height();
+    // clip to the window; what lies outside stays transparent black
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + w, gw), y1 = std::min(y + h, gh);
+    auto out = TPixmap::Create(w, h, TPixmap::PF_RGBA8888, 4);
+    if (!out)
+        return nullptr;
+    dc.Batch().Flush();
+    if (x1 <= x0 || y1 <= y0)
+        return out;
+    GLint fbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    if (fbo == 0)
+        glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    int rw = x1 - x0, rh = y1 - y0;
+    auto rows = TPixmap::Create(rw, rh, TPixmap::PF_RGBA8888, 4);
+    if (!rows)
+        return nullptr;
+    glReadPixels(x0, gh - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows->Pixels());
+    // GL's rows run bottom-up
+    for (int r = 0; r < rh; ++r)
+        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4, out->PixelPtr(x0 - x, y0 - y + r));
+    return out;
+}
+
+} // namespace max2d

@@ -1,0 +1,38 @@
+#pragma once
+// An image frame held in an OpenGL texture. Texture coordinates are source
+// pixel x times `uscale` and source pixel y times `vscale`; row 0 of the
+// texture is the top row of the picture. Derived frames (render targets) may
+// set `name`, `uscale` and `vscale` themselves; the texture in `name` is
+// released with the frame, safely even while queued drawing still uses it.
+#include "platform/draw2d/TImageFrame.h"
+#include "platform/draw2d/TPixmap.h"
+
+#include <memory>
+
+class TGLImageFrame : public TImageFrame {
+public:
+    TGLImageFrame() = default;
+    TGLImageFrame(const TGLImageFrame&) = delete;
+    TGLImageFrame& operator=(const TGLImageFrame&) = delete;
+    ~TGLImageFrame() override;
+
+    // null when no GL context is current or the upload fails
+    static std::shared_ptr<TGLImageFrame> CreateFromPixmap(const TPixmap& pixmap, int flags);
+    // replace the texture's pixels (same size) after the pixmap was written
+    bool Update(const TPixmap& pixmap);
+
+    unsigned TextureName() const override { return name; }
+    float UScale() const override { return uscale; }
+    float VScale() const override { return vscale; }
+
+    unsigned name = 0;
+    float uscale = 1.0f;
+    float vscale = 1.0f;
+    int width = 0;
+    int height = 0;
+    int flags = 0;
+
+protected:
+    // frees `name` (deferred until drawing queued with it has been submitted)
+    void ReleaseTexture();
+};

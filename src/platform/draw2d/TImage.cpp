@@ -1,0 +1,119 @@
+#include "platform/draw2d/TImage.h"
+
+#include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TGLImageFrame.h"
+
+namespace {
+// Pictures without alpha get the mask colour cut out. Pictures with alpha
+// already say what is transparent; they are cut only for a mask colour other
+// than black, because black pixels of a picture with alpha are content
+// (shadows, outlines) and black is the mask colour nobody asked for.
+std::shared_ptr<TPixmap> Masked(const std::shared_ptr<TPixmap>& src, int r, int g, int b) {
+    if (src->HasAlpha() && r == 0 && g == 0 && b == 0)
+        return src;
+    auto out = src->format == TPixmap::PF_RGBA8888 ? src->Copy() : src->Convert(TPixmap::PF_RGBA8888);
+    if (!out)
+        return src;
+    uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    for (int y = 0; y < out->height; ++y) {
+        uint8_t* p = out->PixelPtr(0, y);
+        for (int x = 0; x < out->width; ++x, p += 4) {
+            uint32_t rgb = (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[2];
+            if (rgb == key)
+                p[3] = 0;
+        }
+    }
+    return out;
+}
+} // namespace
+
+std::shared_ptr<TImage> TImage::Create(int w, int h, int frameCount, int flags) {
+    if (w <= 0 || h <= 0 || frameCount <= 0 || frameCount > 4096)
+        return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = w;
+    img->height = h;
+    img->flags = flags;
+    max2d::GetMaskColor(img->mask_r, img->mask_g, img->mask_b);
+    for (int i = 0; i < frameCount; ++i) {
+        auto p = TPixmap::Create(w, h, TPixmap::PF_RGBA8888, 4);
+        if (!p)
+            return nullptr;
+        img->pixmaps.push_back(p);
+    }
+    img->frames.resize(static_cast<size_t>(frameCount));
+    img->dirty.assign(static_cast<size_t>(frameCount), 1);
+    return img;
+}
+
+std::shared_ptr<TImage> TImage::FromPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags) {
+    if (!pixmap)
+        return nullptr;
+    return FromPixmapCells(pixmap, pixmap->width, pixmap->height, 0, 1, flags);
+}
+
+std::shared_ptr<TImage> TImage::FromPixmapCells(const std::shared_ptr<TPixmap>& pixmap, int cw, int ch,
+                                                int first, int count, int flags) {
+    if (!pixmap || cw <= 0 || ch <= 0 || first < 0 || count <= 0)
+        return nullptr;
+    int across = pixmap->width / cw;
+    int down = pixmap->height / ch;
+    if (across <= 0 || down <= 0 || first + count > across * down)
+        return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = cw;
+    img->height = ch;
+    img->flags = flags;
+    max2d::GetMaskColor(img->mask_r, img->mask_g, img->mask_b);
+    img->frames.resize(static_cast<size_t>(count));
+    img->pixmaps.resize(static_cast<size_t>(count));
+    img->dirty.assign(static_cast<size_t>(count), 1);
+    for (int i = 0; i < count; ++i) {
+        int cell = first + i;
+        std::shared_ptr<TPixmap> cellPixmap =
+            count == 1 && cw == pixmap->width && ch == pixmap->height
+                ? pixmap
+                : pixmap->Window((cell % across) * cw, (cell / across) * ch, cw, ch);
+        if (!cellPixmap || !img->SetPixmap(i, cellPixmap->Copy()))
+            return nullptr;
+    }
+    return img;
+}
+
+bool TImage::SetPixmap(int index, const std::shared_ptr<TPixmap>& pixmap) {
+    if (index < 0 || index >= FrameCount() || !pixmap || pixmap->width != width || pixmap->height != height)
+        return false;
+    pixmaps[static_cast<size_t>(index)] =
+        (flags & MASKEDIMAGE) ? Masked(pixmap, mask_r, mask_g, mask_b) : pixmap;
+    dirty[static_cast<size_t>(index)] = 1;
+    return true;
+}
+
+std::shared_ptr<TPixmap> TImage::Lock(int frame, bool /*read*/, bool write) {
+    if (frame < 0 || frame >= FrameCount())
+        return nullptr;
+    if (write)
+        dirty[static_cast<size_t>(frame)] = 1;
+    return pixmaps[static_cast<size_t>(frame)];
+}
+
+TImageFrame* TImage::Frame(int index) {
+    if (index < 0 || index >= FrameCount())
+        return nullptr;
+    auto i = static_cast<size_t>(index);
+    if (!dirty[i] && frames[i])
+        return frames[i].get();
+    if (!pixmaps[i])
+        return frames[i].get();
+    auto* gl = static_cast<TGLImageFrame*>(frames[i].get());
+    if (gl && gl->Update(*pixmaps[i])) {
+        dirty[i] = 0;
+        return gl;
+    }
+    auto fresh = TGLImageFrame::CreateFromPixmap(*pixmaps[i], flags);
+    if (!fresh)
+        return frames[i].get();
+    frames[i] = fresh;
+    dirty[i] = 0;
+    return fresh.get();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// One drawable frame of an image as the drawing layer sees it: a texture and
+// the factors that turn source pixels into texture coordinates.
+class TImageFrame {
+public:
+    virtual ~TImageFrame() = default;
+    virtual unsigned TextureName() const = 0;
+    virtual float UScale() const = 0;
+    virtual float VScale() const = 0;
+};

@@ -1,0 +1,158 @@
+#include "platform/draw2d/TPixmapIO.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+thread_local std::string gError;
+
+bool Fail(const std::string& text) {
+    gError = text;
+    return false;
+}
+} // namespace
+
+const std::string& TPixmapIO::LastError() { return gError; }
+
+void TPixmapIO::SetError(const std::string& text) { gError = text; }
+
+std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        Fail("cannot open \"" + path + "\"");
+        return nullptr;
+    }
+    std::streamoff size = in.tellg();
+    if (size <= 0 || static_cast<unsigned long long>(size) > MAX_FILE_BYTES) {
+        Fail("\"" + path + "\" is empty or too large");
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        Fail("cannot read \"" + path + "\"");
+        return nullptr;
+    }
+    auto p = LoadFromMemory(bytes.data(), bytes.size());
+    if (!p)
+        gError = "\"" + path + "\": " + gError;
+    return p;
+}
+
+std::shared_ptr<TPixmap> TPixmapIO::LoadFromMemory(const void* data, size_t size) {
+    auto* b = static_cast<const unsigned char*>(data);
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    if (size >= 8 && std::memcmp(b, pngSig, 8) == 0)
+        return LoadPNG(b, size);
+    if (size >= 3 && b[0] == 0xff && b[1] == 0xd8 && b[2] == 0xff)
+        return LoadJPEG(b, size);
+    Fail("not a PNG or JPEG picture");
+    return nullptr;
+}
+
+std::shared_ptr<TPixmap> TPixmapIO::LoadPNG(const unsigned char* data, size_t size) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        Fail(std::string("bad PNG: ") + image.message);
+        return nullptr;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > static_cast<unsigned>(MAX_SIDE) ||
+        image.height > static_cast<unsigned>(MAX_SIDE)) {
+        png_image_free(&image);
+        Fail("PNG size out of range");
+        return nullptr;
+    }
+    bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    auto p = TPixmap::Create(static_cast<int>(image.width), static_cast<int>(image.height),
+                             alpha ? TPixmap::PF_RGBA8888 : TPixmap::PF_RGB888, 4);
+    if (!p) {
+        png_image_free(&image);
+        Fail("out of memory");
+        return nullptr;
+    }
+    if (!png_image_finish_read(&image, nullptr, p->Pixels(), p->pitch, nullptr)) {
+        Fail(std::string("bad PNG: ") + image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
+    return p;
+}
+
+namespace {
+struct PngWriteState {
+    FILE* file;
+    std::string error;
+};
+
+void PngError(png_structp png, png_const_charp msg) {
+    static_cast<PngWriteState*>(png_get_error_ptr(png))->error = msg;
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// kept apart from SavePNG so no C++ object with a destructor lives in the
+// frame that longjmp leaves
+bool WritePng(PngWriteState& st, const TPixmap& pm, const std::vector<unsigned char*>& rows, bool alpha,
+              int level) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &st, PngError, PngWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, st.file);
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pm.width), static_cast<png_uint_32>(pm.height), 8,
+                 alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+} // namespace
+
+bool TPixmapIO::SavePNG(const TPixmap& pixmap, const std::string& path, int level) {
+    if (pixmap.width <= 0 || pixmap.height <= 0)
+        return Fail("nothing to save");
+    level = level < 0 ? 0 : (level > 9 ? 9 : level);
+    // libpng takes RGB or RGBA rows; other formats go through a converted copy
+    bool alpha = pixmap.HasAlpha();
+    int want = alpha ? TPixmap::PF_RGBA8888 : TPixmap::PF_RGB888;
+    std::shared_ptr<TPixmap> converted;
+    const TPixmap* src = &pixmap;
+    if (pixmap.format != want) {
+        converted = pixmap.Convert(want);
+        if (!converted)
+            return Fail("cannot convert the picture");
+        src = converted.get();
+    }
+    std::vector<unsigned char*> rows(static_cast<size_t>(src->height));
+    for (int y = 0; y < src->height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<unsigned char*>(src->PixelPtr(0, y));
+    std::string temp = path + ".part";
+    PngWriteState st{std::fopen(temp.c_str(), "wb"), {}};
+    if (!st.file)
+        return Fail("cannot create \"" + temp + "\"");
+    bool ok = WritePng(st, *src, rows, alpha, level);
+    ok = (std::fflush(st.file) == 0) && ok;
+    ok = (std::fclose(st.file) == 0) && ok;
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return Fail("cannot write \"" + path + "\"" + (st.error.empty() ? "" : ": " + st.error));
+    }
+    return true;
+}

@@ -1,0 +1,126 @@
+#include "platform/draw2d/TQuadBatch.h"
+
+#include <GL/glew.h>
+
+TQuadBatch::TQuadBatch() : vertices(MAX_VERTICES), indices(MAX_INDICES) {}
+
+void TQuadBatch::Prepare(const TBatchKey& k, int nv, int ni) {
+    if (vertexCount > 0 && (!(k == key) || vertexCount + nv > MAX_VERTICES || indexCount + ni > MAX_INDICES))
+        Flush();
+    key = k;
+}
+
+TBatchVertex* TQuadBatch::AddQuad(const TBatchKey& k) {
+    Prepare(k, 4, 6);
+    auto base = static_cast<uint16_t>(vertexCount);
+    uint16_t* ix = &indices[static_cast<size_t>(indexCount)];
+    ix[0] = base;
+    ix[1] = static_cast<uint16_t>(base + 1);
+    ix[2] = static_cast<uint16_t>(base + 2);
+    ix[3] = base;
+    ix[4] = static_cast<uint16_t>(base + 2);
+    ix[5] = static_cast<uint16_t>(base + 3);
+    indexCount += 6;
+    TBatchVertex* v = &vertices[static_cast<size_t>(vertexCount)];
+    vertexCount += 4;
+    return v;
+}
+
+TBatchVertex* TQuadBatch::AddTriangles(const TBatchKey& k, int triangles) {
+    int n = triangles * 3;
+    if (n <= 0 || n > MAX_VERTICES)
+        return nullptr;
+    Prepare(k, n, n);
+    for (int i = 0; i < n; ++i)
+        indices[static_cast<size_t>(indexCount + i)] = static_cast<uint16_t>(vertexCount + i);
+    indexCount += n;
+    TBatchVertex* v = &vertices[static_cast<size_t>(vertexCount)];
+    vertexCount += n;
+    return v;
+}
+
+TBatchVertex* TQuadBatch::AddLine(const TBatchKey& k) {
+    Prepare(k, 2, 2);
+    indices[static_cast<size_t>(indexCount)] = static_cast<uint16_t>(vertexCount);
+    indices[static_cast<size_t>(indexCount + 1)] = static_cast<uint16_t>(vertexCount + 1);
+    indexCount += 2;
+    TBatchVertex* v = &vertices[static_cast<size_t>(vertexCount)];
+    vertexCount += 2;
+    return v;
+}
+
+void TQuadBatch::ApplyState() {
+    if (!glValid) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        if (glBindBuffer) {
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(TBatchVertex), &vertices[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(TBatchVertex), &vertices[0].u);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TBatchVertex), &vertices[0].rgba);
+    }
+    if (!glValid || bound.texture != key.texture)
+        glBindTexture(GL_TEXTURE_2D, key.texture);
+    if (!glValid || bound.blend != key.blend) {
+        glDisable(GL_ALPHA_TEST);
+        switch (key.blend) {
+        case 1: // mask: hard edges, no blending
+            glDisable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GEQUAL, 0.5f);
+            break;
+        case 2: glDisable(GL_BLEND); break;
+        case 4:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+        case 5:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_ZERO);
+            break;
+        default:
+            glEnable(GL_BLEND);
+            // the target's alpha is composed as "over" too, so drawing into a
+            // texture keeps alpha right instead of squaring it
+            if (glBlendFuncSeparate)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        }
+    }
+    if (!glValid || bound.scissor != key.scissor ||
+        (key.scissor && (bound.sx != key.sx || bound.sy != key.sy || bound.sw != key.sw || bound.sh != key.sh))) {
+        if (key.scissor) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(key.sx, key.sy, key.sw, key.sh);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
+    if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
+        glLineWidth(key.lineWidth);
+    bound = key;
+    glValid = true;
+}
+
+void TQuadBatch::Flush() {
+    if (vertexCount == 0)
+        return;
+    ApplyState();
+    glDrawElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
+                   indices.data());
+    ++drawCalls;
+    vertexCount = 0;
+    indexCount = 0;
+}

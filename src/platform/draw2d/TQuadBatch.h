@@ -1,0 +1,71 @@
+#pragma once
+// Collects finished vertices of many draw calls and submits them to OpenGL in
+// as few draw calls as possible. Only what the GPU needs to switch forms the
+// key: texture, blend mode, scissor rectangle, primitive kind and line width.
+// Everything else (colour, alpha, transform) is already baked into the
+// vertices. The arrays are allocated once; appending never allocates.
+#include <cstdint>
+#include <vector>
+
+struct TBatchVertex {
+    float x, y;
+    float u, v;
+    uint32_t rgba; // bytes R, G, B, A in memory
+};
+
+struct TBatchKey {
+    static constexpr int PRIM_TRIANGLES = 0;
+    static constexpr int PRIM_LINES = 1;
+
+    unsigned texture = 0;
+    int blend = 3;
+    int prim = PRIM_TRIANGLES;
+    bool scissor = false;
+    int sx = 0, sy = 0, sw = 0, sh = 0; // window pixels, GL's bottom-left origin
+    float lineWidth = 1.0f;
+
+    bool operator==(const TBatchKey& o) const {
+        return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
+               (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
+               (prim != PRIM_LINES || lineWidth == o.lineWidth);
+    }
+};
+
+class TQuadBatch {
+public:
+    static constexpr int MAX_VERTICES = 16384; // indices stay 16-bit
+    static constexpr int MAX_INDICES = MAX_VERTICES / 4 * 6;
+
+    TQuadBatch();
+
+    // room for a primitive under the key: the batch is flushed first when the
+    // key differs or the arrays are full. Returns the vertices to fill.
+    TBatchVertex* AddQuad(const TBatchKey& key);
+    TBatchVertex* AddTriangles(const TBatchKey& key, int triangles);
+    TBatchVertex* AddLine(const TBatchKey& key);
+
+    void Flush();
+    bool Empty() const { return vertexCount == 0; }
+    bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
+
+    // GL state may have been changed by someone else: bind everything again
+    // at the next submit
+    void ForgetGLState() { glValid = false; }
+
+    int DrawCalls() const { return drawCalls; }
+    void ResetDrawCalls() { drawCalls = 0; }
+
+private:
+    void Prepare(const TBatchKey& k, int vertices, int indices);
+    void ApplyState();
+
+    std::vector<TBatchVertex> vertices;
+    std::vector<uint16_t> indices;
+    int vertexCount = 0;
+    int indexCount = 0;
+    TBatchKey key;
+    // what GL has bound now
+    TBatchKey bound;
+    bool glValid = false;
+    int drawCalls = 0;
+};

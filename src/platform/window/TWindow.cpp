@@ -1,0 +1,412 @@
+#include "platform/window/TWindow.h"
+
+#include "platform/window/TInput.h"
+#include "platform/window/TWindowImpl.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/xf86vmode.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+std::string gXError;
+
+int OnXError(Display* d, XErrorEvent* e) {
+    char text[256] = {};
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    gXError = text;
+    return 0; // a failed request must not end the game
+}
+
+bool HasExtension(const char* list, const char* name) {
+    if (!list)
+        return false;
+    size_t n = std::strlen(name);
+    for (const char* p = std::strstr(list, name); p; p = std::strstr(p + 1, name))
+        if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    return false;
+}
+
+int ModeHertz(const XF86VidModeModeInfo& m) {
+    if (m.htotal == 0 || m.vtotal == 0)
+        return 0;
+    return static_cast<int>((m.dotclock * 1000.0) / (m.htotal * m.vtotal) + 0.5);
+}
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+TWindow& TWindow::GetInstance() {
+    static TWindow instance;
+    return instance;
+}
+
+TWindow::TWindow() : impl(std::make_unique<Impl>()) {}
+
+// The instance lives until the process ends; the X server cleans up after
+// a vanished client, and tearing GL down during static destruction would race
+// textures still owned by other static objects.
+TWindow::~TWindow() = default;
+
+void TWindow::SetAppTitle(const std::string& t) {
+    title = t;
+    if (IsOpen()) {
+        XStoreName(impl->display, impl->window, title.c_str());
+        XChangeProperty(impl->display, impl->window, impl->netWmName, impl->utf8String, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        XFlush(impl->display);
+    }
+}
+
+bool TWindow::Connect() {
+    if (impl->display)
+        return true;
+    XInitThreads();
+    impl->display = XOpenDisplay(nullptr);
+    if (!impl->display) {
+        Fail("cannot connect to the X display");
+        return false;
+    }
+    XSetErrorHandler(OnXError);
+    Display* d = impl->display;
+    impl->screen = DefaultScreen(d);
+    impl->wmDelete = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    impl->wmProtocols = XInternAtom(d, "WM_PROTOCOLS", False);
+    impl->netWmState = XInternAtom(d, "_NET_WM_STATE", False);
+    impl->netWmStateFullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    impl->netWmName = XInternAtom(d, "_NET_WM_NAME", False);
+    impl->utf8String = XInternAtom(d, "UTF8_STRING", False);
+    int evBase = 0, errBase = 0;
+    impl->hasVidMode = XF86VidModeQueryExtension(d, &evBase, &errBase);
+    // a held key then reports one press and one release, not a stream of both
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(d, True, &supported);
+    ReadDesktopMode();
+    return true;
+}
+
+void TWindow::ReadDesktopMode() {
+    desktopW = 640;
+    desktopH = 480;
+    desktopHz = 60;
+    Display* d = impl->display;
+    if (!d)
+        return;
+    desktopW = DisplayWidth(d, impl->screen);
+    desktopH = DisplayHeight(d, impl->screen);
+    if (impl->hasVidMode) {
+        int dotclock = 0;
+        XF86VidModeModeLine line{};
+        if (XF86VidModeGetModeLine(d, impl->screen, &dotclock, &line)) {
+            if (line.hdisplay > 0 && line.vdisplay > 0) {
+                desktopW = line.hdisplay;
+                desktopH = line.vdisplay;
+            }
+            if (line.htotal && line.vtotal)
+                desktopHz = static_cast<int>(dotclock * 1000.0 / (line.htotal * line.vtotal) + 0.5);
+            if (line.privsize > 0)
+                XFree(line.c_private);
+        }
+    }
+}
+
+int TWindow::DesktopWidth() {
+    if (!desktopW && !Connect())
+        desktopW = 640, desktopH = 480, desktopHz = 60;
+    return desktopW;
+}
+
+int TWindow::DesktopHeight() {
+    DesktopWidth();
+    return desktopH;
+}
+
+int TWindow::DesktopHertz() {
+    DesktopWidth();
+    return desktopHz;
+}
+
+std::vector<TDisplayMode> TWindow::DisplayModes() {
+    std::vector<TDisplayMode> modes;
+    if (!Connect())
+        return modes;
+    int depth = DefaultDepth(impl->display, impl->screen);
+    if (impl->hasVidMode) {
+        int count = 0;
+        XF86VidModeModeInfo** list = nullptr;
+        if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
+            for (int i = 0; i < count; ++i)
+                modes.push_back({list[i]->hdisplay, list[i]->vdisplay, depth, ModeHertz(*list[i])});
+            XFree(list);
+        }
+    }
+    if (modes.empty())
+        modes.push_back({DesktopWidth(), DesktopHeight(), depth, DesktopHertz()});
+    return modes;
+}
+
+bool TWindow::CreateContext() {
+    if (impl->context)
+        return true;
+    Display* d = impl->display;
+    int major = 0, minor = 0;
+    if (!glXQueryVersion(d, &major, &minor) || (major == 1 && minor < 3)) {
+        Fail("the display offers no GLX 1.3");
+        return false;
+    }
+    const int withAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
+                             GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
+                             GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, None};
+    const int noAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
+                           GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
+                           GLX_BLUE_SIZE, 8, None};
+    for (const int* attribs : {withAlpha, noAlpha}) {
+        int count = 0;
+        GLXFBConfig* configs = glXChooseFBConfig(d, impl->screen, attribs, &count);
+        if (configs && count > 0) {
+            impl->fbConfig = configs[0];
+            XFree(configs);
+            break;
+        }
+        if (configs)
+            XFree(configs);
+    }
+    if (!impl->fbConfig) {
+        Fail("no double-buffered RGB visual with 8 bits a channel");
+        return false;
+    }
+    impl->visual = glXGetVisualFromFBConfig(d, impl->fbConfig);
+    if (!impl->visual) {
+        Fail("no X visual for the GL configuration");
+        return false;
+    }
+    impl->context = glXCreateNewContext(d, impl->fbConfig, GLX_RGBA_TYPE, nullptr, True);
+    if (!impl->context) {
+        Fail("cannot create an OpenGL context");
+        return false;
+    }
+    impl->colormap = XCreateColormap(d, RootWindow(d, impl->screen), impl->visual->visual, AllocNone);
+    const char* ext = glXQueryExtensionsString(d, impl->screen);
+    auto proc = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
+    if (HasExtension(ext, "GLX_EXT_swap_control"))
+        impl->swapIntervalEXT = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));
+    if (HasExtension(ext, "GLX_MESA_swap_control"))
+        impl->swapIntervalMESA = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
+    if (HasExtension(ext, "GLX_SGI_swap_control"))
+        impl->swapIntervalSGI = reinterpret_cast<int (*)(int)>(proc("glXSwapIntervalSGI"));
+    return true;
+}
+
+bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
+    if (w <= 0 || h <= 0) {
+        Fail("window size must be positive");
+        return false;
+    }
+    if (!Connect() || !CreateContext())
+        return false;
+    Close();
+    Display* d = impl->display;
+    Window root = RootWindow(d, impl->screen);
+    XSetWindowAttributes attrs{};
+    attrs.colormap = impl->colormap;
+    attrs.background_pixel = BlackPixel(d, impl->screen);
+    attrs.border_pixel = 0;
+    attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                       FocusChangeMask | StructureNotifyMask | ExposureMask | EnterWindowMask;
+    bool full = depth != 0;
+    int x = full ? 0 : (DesktopWidth() - w) / 2;
+    int y = full ? 0 : (DesktopHeight() - h) / 2;
+    gXError.clear();
+    impl->window = XCreateWindow(d, root, x < 0 ? 0 : x, y < 0 ? 0 : y, static_cast<unsigned>(w),
+                                 static_cast<unsigned>(h), 0, impl->visual->depth, InputOutput,
+                                 impl->visual->visual, CWColormap | CWBackPixel | CWBorderPixel | CWEventMask,
+                                 &attrs);
+    XSync(d, False);
+    if (!impl->window || !gXError.empty()) {
+        Fail("cannot create the window: " + gXError);
+        impl->window = 0;
+        return false;
+    }
+    // the letterbox is worked out once at open, so the user may not resize
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | PMinSize | PMaxSize;
+    hints->x = x;
+    hints->y = y;
+    hints->min_width = hints->max_width = w;
+    hints->min_height = hints->max_height = h;
+    XSetWMNormalHints(d, impl->window, hints);
+    XFree(hints);
+    XSetWMProtocols(d, impl->window, &impl->wmDelete, 1);
+    width = w;
+    height = h;
+    hertz = hz;
+    fullscreen = full;
+    SetAppTitle(title);
+    if (full) {
+        XChangeProperty(d, impl->window, impl->netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&impl->netWmStateFullscreen), 1);
+        SwitchVideoMode(w, h, hz);
+    }
+    XMapRaised(d, impl->window);
+    // wait (bounded) until the window is on screen, so the first frame shows
+    for (int i = 0; i < 200; ++i) {
+        XEvent ev;
+        if (XCheckTypedWindowEvent(d, impl->window, MapNotify, &ev))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!glXMakeCurrent(d, impl->window, impl->context)) {
+        Fail("cannot make the OpenGL context current");
+        XDestroyWindow(d, impl->window);
+        impl->window = 0;
+        return false;
+    }
+    XSetInputFocus(d, impl->window, RevertToParent, CurrentTime);
+    XSync(d, False);
+    swapInterval = -1;
+    nextFlipNs = 0;
+    suspended = false;
+    terminateRequested = false;
+    if (pointerHidden)
+        HidePointer();
+    ++openCount;
+    return true;
+}
+
+void TWindow::Close() {
+    if (!IsOpen())
+        return;
+    Display* d = impl->display;
+    glXMakeCurrent(d, None, nullptr);
+    RestoreVideoMode();
+    XDestroyWindow(d, impl->window);
+    XSync(d, False);
+    impl->window = 0;
+    width = height = 0;
+    fullscreen = false;
+    TInput::GetInstance().ReleaseAll();
+}
+
+bool TWindow::IsOpen() const { return impl->window != 0; }
+
+bool TWindow::ContextCurrent() const { return IsOpen() && impl->context && glXGetCurrentContext() == impl->context; }
+
+void TWindow::SwitchVideoMode(int w, int h, int hz) {
+    if (!impl->hasVidMode)
+        return;
+    int count = 0;
+    XF86VidModeModeInfo** list = nullptr;
+    if (!XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list))
+        return;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (list[i]->hdisplay != w || list[i]->vdisplay != h)
+            continue;
+        if (best < 0 || (hz > 0 && ModeHertz(*list[i]) == hz))
+            best = i;
+    }
+    // entry 0 is the mode in use now
+    if (best > 0 && XF86VidModeSwitchToMode(impl->display, impl->screen, list[best])) {
+        XF86VidModeSetViewPort(impl->display, impl->screen, 0, 0);
+        impl->modeSwitched = true;
+        impl->savedModeIndex = 0;
+    }
+    XFree(list);
+}
+
+void TWindow::RestoreVideoMode() {
+    if (!impl->modeSwitched)
+        return;
+    int count = 0;
+    XF86VidModeModeInfo** list = nullptr;
+    if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
+        for (int i = 0; i < count; ++i)
+            if (list[i]->hdisplay == desktopW && list[i]->vdisplay == desktopH) {
+                XF86VidModeSwitchToMode(impl->display, impl->screen, list[i]);
+                break;
+            }
+        XFree(list);
+    }
+    impl->modeSwitched = false;
+}
+
+bool TWindow::HasSwapControl() const {
+    return impl->swapIntervalEXT || impl->swapIntervalMESA || impl->swapIntervalSGI;
+}
+
+void TWindow::SetSwapInterval(int interval) {
+    if (interval == swapInterval)
+        return;
+    swapInterval = interval;
+    if (impl->swapIntervalEXT)
+        impl->swapIntervalEXT(impl->display, impl->window, interval);
+    else if (impl->swapIntervalMESA)
+        impl->swapIntervalMESA(static_cast<unsigned>(interval));
+    else if (impl->swapIntervalSGI && interval > 0)
+        impl->swapIntervalSGI(interval); // SGI cannot switch the wait off
+}
+
+void TWindow::SwapBuffers(int sync) {
+    if (!IsOpen())
+        return;
+    bool paced = sync < 0 || (sync > 0 && !HasSwapControl());
+    SetSwapInterval(sync > 0 ? 1 : 0);
+    if (paced) {
+        int rate = (sync < 0 && hertz > 0) ? hertz : DesktopHertz();
+        if (rate <= 0)
+            rate = 60;
+        int64_t period = 1000000000LL / rate;
+        int64_t now = NowNs();
+        if (nextFlipNs == 0 || now - nextFlipNs > period)
+            nextFlipNs = now; // fell behind: do not race to catch up
+        else if (nextFlipNs > now)
+            std::this_thread::sleep_for(std::chrono::nanoseconds(nextFlipNs - now));
+        nextFlipNs += period;
+    }
+    glXSwapBuffers(impl->display, impl->window);
+}
+
+void TWindow::HidePointer() {
+    pointerHidden = true;
+    if (!IsOpen())
+        return;
+    Display* d = impl->display;
+    if (!impl->blankCursor) {
+        static const char empty[8] = {};
+        Pixmap bits = XCreateBitmapFromData(d, impl->window, empty, 8, 8);
+        XColor black{};
+        impl->blankCursor = XCreatePixmapCursor(d, bits, bits, &black, &black, 0, 0);
+        XFreePixmap(d, bits);
+    }
+    XDefineCursor(d, impl->window, impl->blankCursor);
+    XFlush(d);
+}
+
+void TWindow::ShowPointer() {
+    pointerHidden = false;
+    if (IsOpen()) {
+        XUndefineCursor(impl->display, impl->window);
+        XFlush(impl->display);
+    }
+}
+
+bool TWindow::GetScreenPosition(int& x, int& y) const {
+    if (!IsOpen())
+        return false;
+    Window child = 0;
+    return XTranslateCoordinates(impl->display, impl->window, RootWindow(impl->display, impl->screen), 0, 0, &x,
+                                 &y, &child);
+}
+
+void* TWindow::NativeDisplay() const { return impl->display; }
+
+unsigned long TWindow::NativeWindow() const { return impl->window; }

@@ -1,0 +1,96 @@
+#pragma once
+// The game's one window: an X11 window with an OpenGL (GLX) context.
+//
+// Supports: a fixed-size window with a caption, full screen through the window
+// manager's full-screen state (and a video-mode switch where the display offers
+// XF86VidMode), the close button as a terminate request, focus loss as
+// "suspended", a hidden system pointer, swap control through the GLX swap
+// extensions with sleep pacing where none exists. Does not support: resizing
+// by the user, several windows, several screens.
+//
+// One GL context serves the whole process: closing the window and opening it
+// again at another size keeps every texture. Failures are reported by return
+// values and LastError(); this layer does not log.
+#include "platform/window/TDisplayMode.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TWindow {
+public:
+    static TWindow& GetInstance();
+
+    void SetAppTitle(const std::string& title);
+    const std::string& GetAppTitle() const { return title; }
+
+    // depth 0 = windowed, any other value = full screen; hertz 0 = default
+    bool Open(int width, int height, int depth = 0, int hertz = 0, int flags = 0);
+    void Close();
+    bool IsOpen() const;
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Hertz() const { return hertz; }
+    bool IsFullscreen() const { return fullscreen; }
+    // counts successful opens; a new value means a new window (and a new
+    // drawable for the one context)
+    int OpenCount() const { return openCount; }
+
+    // the display's mode when first asked (DisplayWidth/Height without
+    // XF86VidMode, 640 x 480 when no display can be reached)
+    int DesktopWidth();
+    int DesktopHeight();
+    int DesktopHertz();
+    std::vector<TDisplayMode> DisplayModes();
+
+    // sync 1: wait for the display's refresh; 0: present at once; -1: pace
+    // to the hertz given at open (the display's refresh when that was 0)
+    void SwapBuffers(int sync);
+    bool HasSwapControl() const;
+
+    void PollEvents();
+    bool AppTerminate() const { return terminateRequested; }
+    void RequestTerminate() { terminateRequested = true; }
+    void ClearTerminate() { terminateRequested = false; }
+    bool AppSuspended() const { return suspended; }
+
+    void HidePointer();
+    void ShowPointer();
+
+    // the window's top-left corner in screen coordinates
+    bool GetScreenPosition(int& x, int& y) const;
+    // the GL context exists and is current on an open window
+    bool ContextCurrent() const;
+    // X display connection and window id, for code that injects test input
+    void* NativeDisplay() const;
+    unsigned long NativeWindow() const;
+
+    const std::string& LastError() const { return lastError; }
+
+    struct Impl;
+
+private:
+    TWindow();
+    ~TWindow();
+    bool Connect();
+    bool CreateContext();
+    void ReadDesktopMode();
+    void SwitchVideoMode(int w, int h, int hz);
+    void RestoreVideoMode();
+    void SetSwapInterval(int interval);
+    void Fail(const std::string& text) { lastError = text; }
+
+    std::unique_ptr<Impl> impl;
+    std::string title = "Brimkettle";
+    std::string lastError;
+    int width = 0, height = 0, hertz = 0;
+    bool fullscreen = false;
+    bool pointerHidden = false;
+    bool terminateRequested = false;
+    bool suspended = false;
+    int openCount = 0;
+    int desktopW = 0, desktopH = 0, desktopHz = 0;
+    int swapInterval = -1;
+    int64_t nextFlipNs = 0;
+};

@@ -1,0 +1,202 @@
+#include "DrawFixture.h"
+
+#include "platform/draw2d/TQuadBatch.h"
+
+#include <GL/glew.h>
+
+#include <vector>
+
+using namespace max2d;
+
+namespace {
+// 2 x 2 cells of 8 x 8: red, green, blue, white
+std::shared_ptr<TPixmap> FourCells() {
+    auto p = TPixmap::Create(16, 16, TPixmap::PF_RGBA8888);
+    const uint32_t colours[4] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            p->WritePixel(x, y, colours[(y / 8) * 2 + x / 8]);
+    return p;
+}
+} // namespace
+
+TEST_F(DrawTest, ImageAndItsFramesDrawTheirPixels) {
+    auto sheet = LoadImage(FourCells(), 0);
+    ASSERT_TRUE(sheet);
+    DrawImage(sheet.get(), 10, 10);
+    EXPECT_EQ(Pixel(12, 12), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(20, 12), (Rgb{0, 255, 0}));
+    EXPECT_EQ(Pixel(12, 20), (Rgb{0, 0, 255}));
+    EXPECT_EQ(Pixel(20, 20), (Rgb{255, 255, 255}));
+
+    auto cells = LoadAnimImage(FourCells(), 8, 8, 1, 3, 0);
+    ASSERT_TRUE(cells);
+    ASSERT_EQ(cells->FrameCount(), 3);
+    const Rgb want[3] = {{0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    for (int f = 0; f < 3; ++f) {
+        DrawImage(cells.get(), 100 + 20 * f, 100, f);
+        EXPECT_EQ(Pixel(104 + 20 * f, 104), want[f]) << "frame " << f;
+    }
+    EXPECT_FALSE(LoadAnimImage(FourCells(), 8, 8, 2, 3, 0)) << "more cells than the sheet has";
+}
+
+TEST_F(DrawTest, SubImageRectStretchesTheSourceIntoTheTarget) {
+    auto sheet = LoadImage(FourCells(), 0);
+    // the blue cell, doubled
+    DrawSubImageRect(sheet.get(), 50, 50, 16, 16, 0, 8, 8, 8);
+    EXPECT_EQ(Pixel(51, 51), (Rgb{0, 0, 255}));
+    EXPECT_EQ(Pixel(65, 65), (Rgb{0, 0, 255}));
+    EXPECT_EQ(Pixel(66, 66), (Rgb{0, 0, 0}));
+    // a handle in source pixels is scaled with the rectangle
+    DrawSubImageRect(sheet.get(), 150, 150, 16, 16, 8, 8, 8, 8, 4, 4);
+    EXPECT_EQ(Pixel(143, 143), (Rgb{255, 255, 255}));
+    EXPECT_EQ(Pixel(158, 158), (Rgb{0, 0, 0}));
+}
+
+TEST_F(DrawTest, ImageHandleAndColourTint) {
+    auto white = LoadImage(Solid(10, 10, 0xffffffffu), 0);
+    MidHandleImage(white.get());
+    SetColor(255, 128, 0);
+    DrawImage(white.get(), 100, 100);
+    EXPECT_EQ(Pixel(95, 95), (Rgb{255, 128, 0}));
+    EXPECT_EQ(Pixel(104, 104), (Rgb{255, 128, 0}));
+    EXPECT_EQ(Pixel(106, 106), (Rgb{0, 0, 0}));
+}
+
+TEST_F(DrawTest, MaskColourCutsOutPicturesWithoutAlpha) {
+    auto rgb = TPixmap::Create(4, 1, TPixmap::PF_RGB888);
+    rgb->WritePixel(0, 0, 0xffff00ffu);
+    rgb->WritePixel(1, 0, 0xff00ff00u);
+    rgb->WritePixel(2, 0, 0xff000000u);
+    rgb->WritePixel(3, 0, 0xff00ff00u);
+    struct Case {
+        int mr, mg, mb;
+        bool magentaCut, blackCut;
+    };
+    const std::vector<Case> cases = {{255, 0, 255, true, false}, {0, 0, 0, false, true}};
+    for (const Case& c : cases) {
+        SetMaskColor(c.mr, c.mg, c.mb);
+        auto img = LoadImage(rgb, TImage::MASKEDIMAGE);
+        ASSERT_TRUE(img);
+        auto px = LockImage(img.get(), 0, true, false);
+        EXPECT_EQ(px->ReadPixel(0, 0) >> 24, c.magentaCut ? 0u : 255u);
+        EXPECT_EQ(px->ReadPixel(2, 0) >> 24, c.blackCut ? 0u : 255u);
+        EXPECT_EQ(px->ReadPixel(1, 0) >> 24, 255u);
+    }
+    // black in a picture with alpha is content, not a hole
+    SetMaskColor(0, 0, 0);
+    auto withAlpha = LoadImage(Solid(2, 2, 0xff000000u), TImage::MASKEDIMAGE);
+    EXPECT_EQ(LockImage(withAlpha.get())->ReadPixel(0, 0), 0xff000000u);
+}
+
+TEST_F(DrawTest, WritingALockedFrameShowsAtTheNextDraw) {
+    auto img = CreateImage(8, 8, 1, 0);
+    ASSERT_TRUE(img);
+    LockImage(img.get())->ClearPixels(0xffff0000u);
+    DrawImage(img.get(), 0, 0);
+    EXPECT_EQ(Pixel(4, 4), (Rgb{255, 0, 0}));
+    // queued drawing must keep the pixels it was made with
+    DrawImage(img.get(), 20, 0);
+    LockImage(img.get())->ClearPixels(0xff00ff00u);
+    DrawImage(img.get(), 40, 0);
+    EXPECT_EQ(Pixel(24, 4), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(44, 4), (Rgb{0, 255, 0}));
+}
+
+TEST_F(DrawTest, ManyQuadsOfOneTextureAreOneDrawCall) {
+    auto img = LoadImage(Solid(4, 4, 0xffffffffu), 0);
+    auto other = LoadImage(Solid(4, 4, 0xff00ff00u), 0);
+    Flip(0);
+    Cls();
+    for (int i = 0; i < 500; ++i)
+        DrawImage(img.get(), static_cast<float>(i % 80) * 4, static_cast<float>(i / 80) * 4);
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 1);
+
+    // every texture change, blend change and viewport change is one more
+    Cls();
+    DrawImage(img.get(), 0, 0);
+    DrawImage(other.get(), 10, 0);
+    DrawImage(img.get(), 20, 0);
+    SetBlend(LIGHTBLEND);
+    DrawImage(img.get(), 30, 0);
+    SetBlend(ALPHABLEND);
+    SetViewport(0, 0, 100, 100);
+    DrawImage(img.get(), 40, 0);
+    SetViewport(0, 0, W, H);
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 5);
+
+    // colour, alpha, scale and rotation do not break the batch
+    Cls();
+    for (int i = 0; i < 50; ++i) {
+        SetColor(i * 5, 255 - i * 5, 0);
+        SetAlpha(0.5f + i * 0.01f);
+        SetTransform(static_cast<float>(i * 7), 1 + i * 0.01f, 1);
+        DrawImage(img.get(), static_cast<float>(i * 6), 100);
+    }
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 1);
+}
+
+TEST_F(DrawTest, BatchFillsUpAndStillDrawsEverything) {
+    auto img = LoadImage(Solid(1, 1, 0xffffffffu), 0);
+    Flip(0);
+    Cls();
+    const int quads = TQuadBatch::MAX_VERTICES / 4 * 2 + 10;
+    for (int i = 0; i < quads; ++i)
+        DrawImage(img.get(), static_cast<float>(i % W), static_cast<float>(i / W));
+    EXPECT_EQ(Pixel((quads - 1) % W, (quads - 1) / W), (Rgb{255, 255, 255}));
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 3);
+}
+
+TEST_F(DrawTest, DroppingAnImageStillShowsItsQueuedDrawing) {
+    auto img = LoadImage(Solid(8, 8, 0xff0000ffu), 0);
+    DrawImage(img.get(), 30, 30);
+    img.reset();
+    EXPECT_EQ(Pixel(34, 34), (Rgb{0, 0, 255}));
+}
+
+TEST_F(DrawTest, TextureMadeBeforeReopeningStillDraws) {
+    auto img = LoadImage(Solid(8, 8, 0xffff8000u), 0);
+    DrawImage(img.get(), 0, 0); // uploads it
+    auto first = CurrentGraphics()->_graphics;
+    ASSERT_TRUE(Graphics(200, 150));
+    EXPECT_NE(CurrentGraphics()->_graphics, first) << "a new open is a new graphics object";
+    Cls();
+    DrawImage(img.get(), 100, 100);
+    EXPECT_EQ(Pixel(104, 104), (Rgb{255, 128, 0}));
+    Flip(0);
+    ASSERT_TRUE(Graphics(W, H));
+}
+
+TEST_F(DrawTest, ForeignGLCallsBetweenFlushAndReset) {
+    SetColor(255, 0, 0);
+    DrawRect(0, 0, 10, 10);
+    Flush();
+    // what a render-to-texture image does: its own projection and state
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ResetGLState();
+    SetColor(0, 255, 0);
+    DrawRect(100, 100, 10, 10);
+    EXPECT_EQ(Pixel(5, 5), (Rgb{255, 0, 0}));
+    EXPECT_EQ(Pixel(105, 105), (Rgb{0, 255, 0}));
+}
+
+TEST_F(DrawTest, GrabAfterFlipReadsTheFrameShown) {
+    SetColor(10, 20, 30);
+    DrawRect(0, 0, W, H);
+    Flip(0);
+    EXPECT_EQ(Pixel(W / 2, H / 2), (Rgb{10, 20, 30}));
+    // outside the window stays transparent black
+    auto p = GrabPixmap(W - 2, H - 2, 4, 4);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->ReadPixel(3, 3), 0u);
+    EXPECT_EQ(p->ReadPixel(0, 0) & 0xffffffu, 0x0a141eu);
+}
