@@ -69,18 +69,36 @@ void Scene::SetupView(int w, int h) {
 
 void Scene::Sprite(int pic, float x, float y) {
     const SceneSprite& s = atlas.Sprite(pics[pic]);
-    max2d::DrawSubImageRect(atlas.Image(), x, y, static_cast<float>(s.w), static_cast<float>(s.h),
-                            static_cast<float>(s.sx), static_cast<float>(s.sy), static_cast<float>(s.w),
-                            static_cast<float>(s.h));
+    if (s.opaque) {
+        // nothing shows through an opaque picture: blending it would read
+        // the target for nothing
+        int blend = max2d::GetBlend();
+        max2d::SetBlend(max2d::SOLIDBLEND);
+        max2d::DrawSubImageRect(atlas.Image(), x, y, static_cast<float>(s.w), static_cast<float>(s.h),
+                                static_cast<float>(s.sx), static_cast<float>(s.sy), static_cast<float>(s.w),
+                                static_cast<float>(s.h));
+        max2d::SetBlend(blend);
+        return;
+    }
+    float uv[16];
+    for (int i = 0; i < 8; ++i) {
+        uv[2 * i] = s.outline[2 * i] + static_cast<float>(s.sx);
+        uv[2 * i + 1] = s.outline[2 * i + 1] + static_cast<float>(s.sy);
+    }
+    max2d::DrawImagePolygon(atlas.Image(), x, y, s.outline, uv, 8);
 }
 
 void Scene::Text(int font, const char* text, float x, float y) {
     const SceneFont& f = atlas.Font(fonts[font]);
     float pen = 0;
+    int previous = -1;
     for (const char* c = text; *c; ++c) {
         auto code = static_cast<unsigned char>(*c);
         if (code < 32 || code > 126)
             continue;
+        if (previous >= 0)
+            pen += f.kerning[static_cast<size_t>(previous)][code - 32u];
+        previous = code - 32;
         const SceneGlyph& g = f.glyphs[code - 32];
         if (g.hasPixels) {
             const SceneSprite& a = g.area;

@@ -1,10 +1,54 @@
 #include "SceneAtlas.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kPad = 2;
 constexpr int kWidth = 4096;
+} // namespace
+
+namespace {
+// Where a picture has ink (alpha > 0), grown by `margin` pixels: the box cut
+// at its four corners by 45-degree lines, as eight corners clockwise from
+// the top-left one. Pixels outside it would only blend nothing.
+void Outline(const TPixmap& p, SceneSprite& s) {
+    const float margin = 2;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    float c = 1e9f, d = -1e9f, e = -1e9f, g = -1e9f;
+    bool opaque = true;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            uint8_t a = p.PixelPtr(x, y)[3];
+            opaque = opaque && a == 255;
+            if (a == 0)
+                continue;
+            auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+            minX = std::min(minX, fx), maxX = std::max(maxX, fx);
+            minY = std::min(minY, fy), maxY = std::max(maxY, fy);
+            c = std::min(c, fx + fy);
+            d = std::max(d, fx - fy);
+            e = std::max(e, fy - fx);
+            g = std::max(g, fx + fy);
+        }
+    s.opaque = opaque;
+    auto W = static_cast<float>(p.width), H = static_cast<float>(p.height);
+    if (maxX < 0) { // nothing to show: a degenerate outline
+        std::fill(std::begin(s.outline), std::end(s.outline), 0.0f);
+        return;
+    }
+    float L = std::max(0.0f, minX - margin), R = std::min(W, maxX + 1 + margin);
+    float T = std::max(0.0f, minY - margin), B = std::min(H, maxY + 1 + margin);
+    c -= 2 * margin;
+    d += 1 + 2 * margin;
+    e += 1 + 2 * margin;
+    g += 2 + 2 * margin;
+    auto cx = [&](float v) { return std::clamp(v, L, R); };
+    auto cy = [&](float v) { return std::clamp(v, T, B); };
+    const float pts[16] = {cx(c - T), T, cx(d + T), T, R, cy(R - d), R, cy(g - R),
+                           cx(g - B), B, cx(B - e), B, L, cy(e + L), L, cy(c - L)};
+    std::copy(std::begin(pts), std::end(pts), s.outline);
+}
 } // namespace
 
 int SceneAtlas::AddPicture(const std::shared_ptr<TPixmap>& pixmap) {
@@ -19,6 +63,10 @@ int SceneAtlas::AddPicture(const std::shared_ptr<TPixmap>& pixmap) {
 int SceneAtlas::AddFont(TImageFont& font) {
     fonts.emplace_back();
     int index = static_cast<int>(fonts.size()) - 1;
+    for (int l = 32; l < 127; ++l)
+        for (int r = 32; r < 127; ++r)
+            fonts.back().kerning[static_cast<size_t>(l - 32)][static_cast<size_t>(r - 32)] =
+                font.Kerning(font.CharToGlyph(static_cast<uint32_t>(l)), font.CharToGlyph(static_cast<uint32_t>(r)));
     for (int c = 32; c < 127; ++c) {
         SceneGlyph& g = fonts.back().glyphs[static_cast<size_t>(c - 32)];
         const TImageGlyph* src = font.LoadGlyph(font.CharToGlyph(static_cast<uint32_t>(c)));
@@ -83,8 +131,11 @@ bool SceneAtlas::Build(std::string& error) {
                 uint8_t* d = page->PixelPtr(at.sx + px, at.sy + py);
                 d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = s[3];
             }
-        if (items[i].sprite >= 0)
-            sprites[static_cast<size_t>(items[i].sprite)] = at;
+        if (items[i].sprite >= 0) {
+            SceneSprite& sp = sprites[static_cast<size_t>(items[i].sprite)];
+            sp = at;
+            Outline(src, sp);
+        }
         else
             fonts[static_cast<size_t>(items[i].font)].glyphs[static_cast<size_t>(items[i].glyph)].area = at;
     }

@@ -12,6 +12,10 @@
 
 struct SceneSprite {
     int sx = 0, sy = 0, w = 0, h = 0;
+    bool opaque = false;
+    // the picture without its empty corners: eight corners in picture
+    // pixels, enough margin kept that filtering still sees every texel
+    float outline[16] = {};
 };
 
 struct SceneGlyph {
@@ -23,6 +27,7 @@ struct SceneGlyph {
 // the glyphs of one font size for the printable ASCII range
 struct SceneFont {
     std::array<SceneGlyph, 95> glyphs;
+    std::array<std::array<float, 95>, 95> kerning{}; // [left][right]
 };
 
 class SceneAtlas {

@@ -83,6 +83,12 @@ void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame 
 // handle (hx, hy) is in source pixels
 void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
                       float hx = 0, float hy = 0, int frame = 0);
+// a convex polygon of a frame: corner i at local position (xy[2i], xy[2i+1])
+// from the drawing point (moved by the image handle, scaled and rotated like
+// any image), showing source pixel (uv[2i], uv[2i+1]). Used to leave out the
+// empty corners of a picture, which costs fill rate but shows nothing.
+void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,
+                      int frame = 0);
 // the same with an explicit frame, for frames not owned by an image
 void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
                float hx, float hy);

@@ -96,6 +96,34 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
     DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs);
 }
 
+void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count, int frame) {
+    TImageFrame* f = image && xy && uv && count >= 3 && DC().graphics ? image->Frame(frame) : nullptr;
+    if (!f || !f->TextureName())
+        return;
+    TDrawContext& dc = DC();
+    TBatchVertex* v = dc.Batch().AddTriangles(dc.MakeKey(f->TextureName()), count - 2);
+    if (!v)
+        return;
+    float us = f->UScale(), vs = f->VScale();
+    float ox = dc.originX + x, oy = dc.originY + y;
+    auto put = [&](TBatchVertex& out, int i) {
+        float lx = xy[2 * i] - image->handle_x, ly = xy[2 * i + 1] - image->handle_y;
+        out.x = ox + lx * dc.ix + ly * dc.iy;
+        out.y = oy + lx * dc.jx + ly * dc.jy;
+        out.u = uv[2 * i] * us;
+        out.v = uv[2 * i + 1] * vs;
+        out.rgba = dc.packedColor;
+    };
+    // a fan from the first corner; shared corners are computed once, so
+    // neighbouring triangles meet without seams
+    for (int t = 0; t < count - 2; ++t) {
+        put(v[3 * t], 0);
+        put(v[3 * t + 1], t + 1);
+        put(v[3 * t + 2], t + 2);
+    }
+    dc.drawnSinceFlip = true;
+}
+
 void DrawImage(TImage* image, float x, float y, int frame) {
     if (!image)
         return;
@@ -132,10 +160,15 @@ void DrawText(const std::string& text, float x, float y) {
     unsigned tex = frame->TextureName();
     float us = frame->UScale(), vs = frame->VScale();
     float pen = -dc.handleX;
+    int previous = -1;
     for (size_t pos = 0; pos < text.size();) {
-        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(font.CharToGlyph(TImageFont::NextCodePoint(text, pos)));
+        int index = font.CharToGlyph(TImageFont::NextCodePoint(text, pos));
+        const TImageFont::AtlasGlyph* g = font.GetAtlasGlyph(index);
         if (!g)
             continue;
+        if (previous >= 0)
+            pen += font.Kerning(previous, index);
+        previous = index;
         if (g->hasPixels) {
             float gx = pen + g->x, gy = g->y - dc.handleY;
             dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),

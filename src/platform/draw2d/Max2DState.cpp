@@ -39,6 +39,7 @@ std::shared_ptr<TMax2DGraphics> Graphics(int width, int height, int depth, int h
     TWindow& win = TWindow::GetInstance();
     if (dc.graphics && win.ContextCurrent())
         dc.Batch().Flush();
+    dc.Batch().Discard();
     dc.graphics.reset();
     if (!win.Open(width, height, depth, hertz, flags)) {
         dc.lastError = win.LastError();
@@ -79,6 +80,7 @@ void CloseGraphics() {
         dc.Batch().Flush();
         dc.DeletePendingTextures();
     }
+    dc.Batch().Discard();
     dc.graphics.reset();
     TWindow::GetInstance().Close();
 }

@@ -103,6 +103,9 @@ void TDrawContext::ApplyProjection() {
 }
 
 unsigned TDrawContext::WhiteTexture() {
+    // without a window nothing may be queued: it would show in the next one
+    if (!graphics)
+        return 0;
     if (whiteTexture || !ContextReady())
         return whiteTexture;
     batch.Flush();
@@ -119,6 +122,8 @@ unsigned TDrawContext::WhiteTexture() {
 
 void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
                             float v0, float u1, float v1) {
+    if (!graphics)
+        return;
     TBatchVertex* v = batch.AddQuad(MakeKey(texture));
     float ox = originX + x, oy = originY + y;
     const float cx[4] = {x0, x1, x1, x0};

@@ -65,6 +65,7 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     font->glyphCount = static_cast<int>(face->num_glyphs);
+    font->hasKerning = FT_HAS_KERNING(face);
     font->pixelSize = size;
     font->style = style;
     font->ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
@@ -87,6 +88,16 @@ int TFreeTypeImageFont::CharToGlyph(uint32_t codePoint) const {
     FT_UInt index = FT_Get_Char_Index(static_cast<FT_Face>(face), codePoint);
     // index 0 is the "missing glyph" box, which is not the character
     return index == 0 ? -1 : static_cast<int>(index);
+}
+
+float TFreeTypeImageFont::Kerning(int left, int right) const {
+    if (!hasKerning || left < 0 || right < 0 || left >= glyphCount || right >= glyphCount)
+        return 0;
+    FT_Vector k{};
+    if (FT_Get_Kerning(static_cast<FT_Face>(face), static_cast<FT_UInt>(left), static_cast<FT_UInt>(right),
+                       FT_KERNING_DEFAULT, &k) != 0)
+        return 0;
+    return static_cast<float>(k.x) / 64.0f;
 }
 
 bool TFreeTypeImageFont::Rasterize(int index, std::shared_ptr<TPixmap>& pixels, float& x, float& y,

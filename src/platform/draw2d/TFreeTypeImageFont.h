@@ -22,6 +22,7 @@ public:
 
     int CountGlyphs() const override { return glyphCount; }
     int CharToGlyph(uint32_t codePoint) const override;
+    float Kerning(int leftGlyph, int rightGlyph) const override;
     int Size() const { return pixelSize; }
     int Style() const { return style; }
 
@@ -34,6 +35,7 @@ private:
     std::vector<unsigned char> fileData; // FreeType reads the face from here
     void* face = nullptr;                // FT_Face
     int glyphCount = 0;
+    bool hasKerning = false;
     int pixelSize = 0;
     int style = 0;
 };

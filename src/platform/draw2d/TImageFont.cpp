@@ -151,10 +151,16 @@ uint32_t TImageFont::NextCodePoint(const std::string& s, size_t& pos) {
 
 float TImageFont::TextWidth(const std::string& utf8) {
     float w = 0;
+    int previous = -1;
     for (size_t pos = 0; pos < utf8.size();) {
-        const AtlasGlyph* g = GetAtlasGlyph(CharToGlyph(NextCodePoint(utf8, pos)));
-        if (g)
-            w += g->advance;
+        int index = CharToGlyph(NextCodePoint(utf8, pos));
+        const AtlasGlyph* g = GetAtlasGlyph(index);
+        if (!g)
+            continue;
+        if (previous >= 0)
+            w += Kerning(previous, index);
+        w += g->advance;
+        previous = index;
     }
     return w;
 }

@@ -35,6 +35,10 @@ public:
     int Ascent() const { return ascent; }
     int Height() const { return lineHeight; }
 
+    // extra advance between two glyphs (pixels, usually negative), 0 when
+    // the font has no kerning for the pair
+    virtual float Kerning(int /*leftGlyph*/, int /*rightGlyph*/) const { return 0; }
+
     // the glyph as an alpha-only image with its own flags; null for a bad index
     const TImageGlyph* LoadGlyph(int index);
 

@@ -45,6 +45,11 @@ public:
     TBatchVertex* AddLine(const TBatchKey& key);
 
     void Flush();
+    // drops what is queued without drawing it (its window is gone)
+    void Discard() {
+        vertexCount = 0;
+        indexCount = 0;
+    }
     bool Empty() const { return vertexCount == 0; }
     bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
 

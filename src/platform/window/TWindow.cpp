@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 std::string gXError;
@@ -163,20 +164,26 @@ bool TWindow::CreateContext() {
         Fail("the display offers no GLX 1.3");
         return false;
     }
-    const int withAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                             GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                             GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, None};
-    const int noAlpha[] = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                           GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                           GLX_BLUE_SIZE, 8, None};
-    for (const int* attribs : {withAlpha, noAlpha}) {
+    // A copying swap keeps the frame in the back buffer after it is shown,
+    // so a screenshot taken after the flip reads what the player sees.
+    const char* ext = glXQueryExtensionsString(d, impl->screen);
+    bool canCopy = HasExtension(ext, "GLX_OML_swap_method");
+    for (int attempt = 0; attempt < 4 && !impl->fbConfig; ++attempt) {
+        bool copy = attempt < 2, alpha = attempt % 2 == 0;
+        if (copy && !canCopy)
+            continue;
+        std::vector<int> attribs = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
+                                    GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
+                                    GLX_BLUE_SIZE, 8};
+        if (alpha)
+            attribs.insert(attribs.end(), {GLX_ALPHA_SIZE, 8});
+        if (copy)
+            attribs.insert(attribs.end(), {GLX_SWAP_METHOD_OML, GLX_SWAP_COPY_OML});
+        attribs.push_back(None);
         int count = 0;
-        GLXFBConfig* configs = glXChooseFBConfig(d, impl->screen, attribs, &count);
-        if (configs && count > 0) {
+        GLXFBConfig* configs = glXChooseFBConfig(d, impl->screen, attribs.data(), &count);
+        if (configs && count > 0)
             impl->fbConfig = configs[0];
-            XFree(configs);
-            break;
-        }
         if (configs)
             XFree(configs);
     }
@@ -195,7 +202,6 @@ bool TWindow::CreateContext() {
         return false;
     }
     impl->colormap = XCreateColormap(d, RootWindow(d, impl->screen), impl->visual->visual, AllocNone);
-    const char* ext = glXQueryExtensionsString(d, impl->screen);
     auto proc = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
     if (HasExtension(ext, "GLX_EXT_swap_control"))
         impl->swapIntervalEXT = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));

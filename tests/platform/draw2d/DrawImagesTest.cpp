@@ -1,6 +1,7 @@
 #include "DrawFixture.h"
 
 #include "platform/draw2d/TQuadBatch.h"
+#include "platform/window/TInput.h"
 
 #include <GL/glew.h>
 
@@ -199,4 +200,46 @@ TEST_F(DrawTest, GrabAfterFlipReadsTheFrameShown) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->ReadPixel(3, 3), 0u);
     EXPECT_EQ(p->ReadPixel(0, 0) & 0xffffffu, 0x0a141eu);
+}
+
+TEST_F(DrawTest, PolygonShowsTheSamePixelsAsTheWholeImageInsideIt) {
+    auto sheet = LoadImage(FourCells(), TImage::FILTEREDIMAGE);
+    SetScale(4, 4);
+    DrawImage(sheet.get(), 0, 0);
+    // a diamond through the middles of the edges
+    const float xy[] = {8, 0, 16, 8, 8, 16, 0, 8};
+    DrawImagePolygon(sheet.get(), 100, 0, xy, xy, 4);
+    SetScale(1, 1);
+    struct Probe {
+        int x, y;
+        bool inside;
+    };
+    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true}, {32, 32, true}, {54, 32, true},
+                                       {3, 3, false},  {60, 60, false}, {60, 3, false}};
+    for (const Probe& p : probes) {
+        Rgb poly = Pixel(100 + p.x, p.y);
+        if (p.inside)
+            EXPECT_EQ(poly, Pixel(p.x, p.y)) << p.x << "," << p.y;
+        else
+            EXPECT_EQ(poly, (Rgb{0, 0, 0})) << p.x << "," << p.y;
+    }
+    Flip(0);
+}
+
+TEST_F(DrawTest, OutOfRangeFramesAndNullImagesDrawNothing) {
+    auto img = LoadImage(Solid(4, 4, 0xffffffffu), 0);
+    DrawImage(img.get(), 0, 0, 1);
+    DrawImage(img.get(), 0, 0, -1);
+    DrawImage(nullptr, 0, 0);
+    DrawSubImageRect(img.get(), 0, 0, 4, 4, 0, 0, 0, 0);
+    EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0}));
+    EXPECT_FALSE(LockImage(img.get(), 3));
+    EXPECT_FALSE(CreateImage(0, 5));
+}
+
+TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {
+    TInput::GetInstance().OnMotion(160, 60);
+    SetVirtualResolution(1920, 1080);
+    EXPECT_FLOAT_EQ(VirtualMouseX(), 960.0f);
+    EXPECT_FLOAT_EQ(VirtualMouseY(), 270.0f);
 }

@@ -95,6 +95,7 @@ TEST_F(DrawTest, DrawingWithoutAWindowDoesNothing) {
     EXPECT_FALSE(GrabPixmap(0, 0, 1, 1));
     ASSERT_TRUE(Graphics(W, H));
     Cls();
+    EXPECT_EQ(DrawCallsThisFrame(), 0) << "drawing made without a window must not reach the next one";
     DrawImage(img.get(), 0, 0);
     EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0})) << "a cleared image is transparent";
 }

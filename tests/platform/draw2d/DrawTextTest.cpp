@@ -115,3 +115,28 @@ TEST_F(DrawTest, Utf8IsDecodedPerCodePoint) {
         EXPECT_EQ(got, c.want) << c.text;
     }
 }
+
+TEST_F(DrawTest, GlyphImagesAndKerningOfATrueTypeFont) {
+    std::string path = FontPath();
+    if (path.empty())
+        GTEST_SKIP() << "no DejaVu font installed";
+    auto font = LoadImageFont(path, 40, 4);
+    ASSERT_TRUE(font);
+    const TImageGlyph* space = font->LoadGlyph(font->CharToGlyph(' '));
+    ASSERT_TRUE(space);
+    EXPECT_FALSE(space->image) << "a space has no pixels";
+    EXPECT_GT(space->advance, 0);
+    const TImageGlyph* a = font->LoadGlyph(font->CharToGlyph('A'));
+    ASSERT_TRUE(a && a->image);
+    EXPECT_EQ(LockImage(a->image.get())->format, TPixmap::PF_A8);
+    EXPECT_EQ(a->image->flags, TImage::FILTEREDIMAGE | TImage::MIPMAPPEDIMAGE) << "smooth glyphs";
+    EXPECT_GT(a->y, 0) << "the ascender reaches above the capitals";
+    EXPECT_NEAR(a->y + a->height, font->Ascent(), 1) << "a capital stands on the baseline";
+    EXPECT_FALSE(font->LoadGlyph(-1));
+    EXPECT_FALSE(font->LoadGlyph(font->CountGlyphs()));
+    EXPECT_EQ(font->CharToGlyph(0x10fff0), -1);
+    // "AV" sits closer than its two advances
+    float av = font->TextWidth("AV");
+    float apart = font->TextWidth("A") + font->TextWidth("V");
+    EXPECT_LT(av, apart);
+}
