@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/TBitmapFontChar.h"
+#include "resources/TBitmapFontStyle.h"
+#include "resources/TPixelUtils.h"
+#include "resources/TSprite.h"
+#include "resources/TSpriteAtlas.h"
+#include "resources/TSpriteTypes.h"
+
+class TImageFont;
+class TPixmap;
+class TResourceConfig;
+
+// A TrueType font rasterised once for one size and style, every glyph packed
+// into one atlas picture and drawn as a sprite of it. Strings may carry the
+// styled-text markup (colour, bold, italic); blocks wrap, cut with an
+// ellipsis and align inside a box.
+class TBitmapFont : public std::enable_shared_from_this<TBitmapFont> {
+public:
+    using Ptr = std::shared_ptr<TBitmapFont>;
+    using CharsEffect = std::function<TBitmapFontChar::Ptr(TBitmapFont&, uint32_t code, TBitmapFontChar::Ptr,
+                                                           const TResourceConfig*)>;
+
+    static constexpr int STYLE_NONE = 0;
+    static constexpr int STYLE_EMBOSS = 1;
+    static constexpr int STYLE_SHADOW = 2;
+    static constexpr int STYLE_GLOW = 3;
+
+    std::string FName;
+    std::string FFile;
+    int FSize = 0;
+    int FStyle = 0;
+    std::shared_ptr<TImageFont> FImageFont;
+    std::vector<TBitmapFontChar::Ptr> chars;          // codes below 256
+    std::vector<TSprite::Ptr> charsSprites;          // codes below 256
+    std::unordered_map<uint32_t, TBitmapFontChar::Ptr> extendedChars;
+    std::unordered_map<uint32_t, TSprite::Ptr> extendedSprites;
+    std::shared_ptr<TSpritePack> spriteSet;
+    int MaxSigns = 256;
+    int glyphCount = 0;
+    std::u32string ExtraChars;
+    std::string uniqueID;
+    float displaceY = 100.0f;
+    float lineHeightModifier = 1.2f;
+    float spaceWidthModifier = 1.0f;
+    int tabWidth = 15;
+    int drawAtFixedPoints = 1;
+    std::vector<CharsEffect> _charsEffectFunc;
+    std::vector<std::shared_ptr<TResourceConfig>> _charsEffectFuncConfig;
+    int _pixmapFormat = 2;
+    int _maxCharHeight = 0;
+    int _maxCharHeightAboveBaseline = 0;
+    int _hasEllipsis = -1;
+
+    static Ptr Create(const std::string& name, const std::string& file, int size, int style);
+    void SetCharsEffectFunction(int position, CharsEffect effect, std::shared_ptr<TResourceConfig> config = nullptr);
+    void ApplyCharsEffect(const TResourceConfig* config);
+    Ptr GetVariant(int size = -1, int style = -1);
+    void InitFont(const TResourceConfig* config = nullptr);
+    void LoadExtendedCharacters();
+    void LoadCharsFromImgFont(TImageFont* imageFont);
+    std::shared_ptr<TSpriteAtlas> CreateCharmap(int padding);
+    void CreateCharmapImage(const TSpriteAtlas& atlas);
+    int IsBold() const { return (FStyle & 1) ? 1 : 0; }
+    int HasEllipsis();
+    std::string GetEllipsis();
+    int GetMaxCharHeight(int includeDescenders = 1);
+    float GetWidth(const std::string& text);
+    float GetHeight(const std::string& text);
+    float GetBlockHeight(const std::string& text, float w, float h);
+    float GetBlockWidth(const std::string& text, float w, float h);
+    TSpriteAlign GetBlockDimension(const std::string& text, float w, float h, int fixedLineHeight = -1);
+    // Glyphs go into this image or pixmap instead of the screen; both null
+    // return to screen drawing.
+    static void SetRenderTarget(const std::shared_ptr<TImage>& image, const std::shared_ptr<TPixmap>& pixmap);
+    std::vector<std::string> TextToMultiLine(const std::string& text, float w, float h, float lineHeight,
+                                             int wrapLastLine = 1);
+    TSpriteAlign drawLinesBlock(const std::vector<std::string>& lines, float x, float y, float w, float h,
+                                const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                                int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
+                                int capHeightForSingleLine = 0, int fixedLineHeight = -1);
+    TSpriteAlign drawBlock(const std::string& text, float x, float y, float w, float h,
+                           const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                           int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
+                           int capHeightForSingleLine = 0, int fixedLineHeight = -1);
+    TSpriteAlign drawWithBG(const std::string& text, int x, int y, float bgAlpha = 0.3f, int bgGrey = 0,
+                            int style = 0);
+    void ProcessCommand(std::string_view name, std::string_view value, TBitmapFontStyle& styleObj,
+                        Ptr& currentFont);
+    TSpriteAlign draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+                      int doDraw = 1);
+    TSpriteAlign drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+                            int style = 0, int doDraw = 1, float special = -1.0f);
+    TSpriteAlign __drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int style,
+                              int doDraw, float special, TBitmapFontStyle& styleObj);
+    TSpriteAlign __draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int doDraw,
+                        TBitmapFontStyle& styleObj);
+
+    // The glyph and its sprite for a code, or null.
+    const TBitmapFontChar* GetChar(uint32_t code) const;
+    TSprite* GetCharSprite(uint32_t code) const;
+    // Loads the glyphs of `text` this font has but has not loaded yet.
+    void EnsureGlyphs(const std::string& text);
+
+private:
+    void _SetChar(uint32_t code, const TBitmapFontChar::Ptr& c);
+    void _SetCharSprite(uint32_t code, const TSprite::Ptr& s);
+    void _LoadCode(TImageFont* imageFont, uint32_t code, bool updateDisplace, bool& sawCapital);
+};

@@ -1,0 +1,76 @@
+#include "resources/TBitmapFontManager.h"
+
+#include <algorithm>
+
+#include "resources/ResourceText.h"
+
+TBitmapFontManager& TBitmapFontManager::GetInstance() {
+    static TBitmapFontManager instance;
+    return instance;
+}
+
+TBitmapFontManager& GetBitmapFontManager() { return TBitmapFontManager::GetInstance(); }
+
+TBitmapFont::Ptr GetBitmapFont(const std::string& name, int size, int style) {
+    return TBitmapFontManager::GetInstance().Get(name, size, style);
+}
+
+TBitmapFont::Ptr TBitmapFontManager::GetDefaultFont() {
+    if (_defaultFont) return _defaultFont;
+    // The fallback has no file of its own and so uses the drawing layer's
+    // current image font.
+    if (!_systemFont) _systemFont = TBitmapFont::Create("SystemFont", "", 12, 4);
+    return _systemFont;
+}
+
+TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::string& file, int size, int style) {
+    const std::string lower = ResText::Lower(name);
+    if (style != -1) style |= 4;
+    TBitmapFont::Ptr d = (size == -1 || style == -1 || file.empty()) ? GetDefaultFont() : nullptr;
+    if (size == -1) size = d->FSize;
+    if (style == -1) style = d->FStyle;
+    const std::string useFile = file.empty() ? d->FFile : file;
+    auto font = TBitmapFont::Create(lower, useFile, size, style);
+    List.push_back(font);
+    if (!_defaultFont) _defaultFont = font;
+    if (!baseFont) baseFont = font;
+    return font;
+}
+
+TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, int style) {
+    std::string name = ResText::Lower(nameIn);
+    if (name.empty()) name = "default";
+    if (style != -1) style |= 4;
+    TBitmapFont::Ptr d = GetDefaultFont();
+    if (name == "default" && size == -1 && style == -1) return d;
+    if (size == -1) size = d->FSize;
+    if (style == -1) style = d->FStyle;
+    // Fonts clamp their size, so asking beyond the range finds the clamped one.
+    size = std::clamp(size, 1, 512);
+    std::string file = d->FFile;
+    for (const auto& f : List) {
+        if (ResText::Lower(f->FName) != name || f->FStyle != style) continue;
+        file = f->FFile;
+        if (f->FSize == size) return f;
+    }
+    // The fallback font answers to its own name too.
+    if (_systemFont && ResText::Lower(_systemFont->FName) == name && _systemFont->FSize == size &&
+        _systemFont->FStyle == style)
+        return _systemFont;
+    return Add(name, file, size, style);
+}
+
+TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const std::string& newName, int size,
+                                          int style) {
+    TBitmapFont::Ptr source = Get(sourceName, size, style);
+    if (!source) return nullptr;
+    auto font = TBitmapFont::Create(newName, source->FFile, source->FSize, source->FStyle);
+    List.push_back(font);
+    return font;
+}
+
+void TBitmapFontManager::Reset() {
+    baseFont = baseFontBold = baseFontItalic = baseFontSmall = _defaultFont = nullptr;
+    List.clear();
+    _systemFont = nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/TBitmapFont.h"
+
+// Owns every bitmap font and hands out size and style variants on demand:
+// asking for another size or style of a named font rasterises the same file
+// once more and keeps the result.
+class TBitmapFontManager {
+public:
+    TBitmapFont::Ptr baseFont;
+    TBitmapFont::Ptr baseFontBold;
+    TBitmapFont::Ptr baseFontItalic;
+    TBitmapFont::Ptr baseFontSmall;
+    TBitmapFont::Ptr _defaultFont;
+    std::vector<TBitmapFont::Ptr> List;
+
+    static TBitmapFontManager& GetInstance();
+
+    TBitmapFont::Ptr GetDefaultFont();
+    TBitmapFont::Ptr Add(const std::string& name, const std::string& file, int size, int style);
+    TBitmapFont::Ptr Get(const std::string& name, int size = -1, int style = -1);
+    TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style);
+    // Drops every font (tests and tools start clean).
+    void Reset();
+
+private:
+    TBitmapFont::Ptr _systemFont;
+};
+
+TBitmapFontManager& GetBitmapFontManager();
+TBitmapFont::Ptr GetBitmapFont(const std::string& name, int size = -1, int style = -1);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "resources/TPixelUtils.h"
+#include "resources/TRegistryBaseLoader.h"
+
+class TImage;
+class TPixmap;
+
+// "pixmap" nodes (and, as the base of the sprite loader, the common reading
+// of picture nodes): the url, name, image flags, tint and scripts of a node,
+// and the registry's placeholder picture.
+class TRegistryImageLoader : public TRegistryBaseLoader {
+public:
+    int _createdDefaults = 0;
+
+    void Init() override;
+    TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) override;
+    std::string GetNameFromConfig(const TResourceConfig& config) override;
+    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config, const std::string& resourceType) override;
+    void CreateDefaultResource() override;
+
+    static int GetImageFlags(xmlNodePtr node);
+    static std::shared_ptr<TResourceConfig::List> LoadScriptsDataFromXML(xmlNodePtr node);
+    int LoadScriptResults(const TResourceConfig& config, const TRegistryValue& resource);
+    virtual int RunScriptData(const TResourceConfig& script, const TRegistryValue& resource);
+
+    // The tint of a configuration when "r", "g" and "b" are all given and not
+    // negative; components above 255 are clamped.
+    static bool GetTint(const TResourceConfig& config, TPixelUtils::Tint& tint);
+    // A script's colour: missing components count as 0.
+    static TPixelUtils::Tint GetScriptColor(const TResourceConfig& script);
+    // Loads a picture file named by a manifest, refusing pictures larger than
+    // the graphics can hold. Null (already logged) on failure.
+    static std::shared_ptr<TPixmap> LoadPicture(const std::string& url, const std::string& source);
+    // The 32 x 32 placeholder, also a valid nine-patch picture.
+    static std::shared_ptr<TPixmap> CreatePlaceholderPixmap();
+};
+
+std::shared_ptr<TImage> GetImageFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});
+std::shared_ptr<TPixmap> GetPixmapFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});

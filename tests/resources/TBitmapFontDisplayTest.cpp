@@ -1,0 +1,215 @@
+#include <fstream>
+
+#include "DisplayFixture.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TRegistryLoader.h"
+#include "resources/TRegistryUnloadedResourceCollection.h"
+
+namespace {
+
+const char* FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// The span of columns in (x0, y0)-(x1, y1) holding a pixel brighter than
+// black, and whether any such pixel is mostly of the given channel.
+struct Ink {
+    int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+    int reddish = 0, whitish = 0;
+};
+
+Ink InkIn(int x0, int y0, int x1, int y1) {
+    Ink ink;
+    auto pix = max2d::GrabPixmap(x0, y0, x1 - x0, y1 - y0);
+    if (!pix) return ink;
+    for (int y = 0; y < pix->height; ++y) {
+        for (int x = 0; x < pix->width; ++x) {
+            const uint32_t p = pix->ReadPixel(x, y);
+            const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (r + g + b < 60) continue;
+            ink.minX = std::min(ink.minX, x0 + x);
+            ink.maxX = std::max(ink.maxX, x0 + x);
+            ink.minY = std::min(ink.minY, y0 + y);
+            ink.maxY = std::max(ink.maxY, y0 + y);
+            if (r > 100 && g < 40 && b < 40) ++ink.reddish;
+            if (r > 100 && g > 100 && b > 100) ++ink.whitish;
+        }
+    }
+    return ink;
+}
+
+class FontDisplayTest : public DisplayTest {
+protected:
+    TBitmapFont::Ptr font;
+    void SetUp() override {
+        DisplayTest::SetUp();
+        ASSERT_TRUE(std::ifstream(FONT).good()) << "fonts-dejavu-core is needed";
+        GetBitmapFontManager().Reset();
+        font = GetBitmapFontManager().Add("Dejavu", FONT, 20, 0);
+        ASSERT_NE(font, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(FontDisplayTest, GlyphMetricsOfAKnownFont) {
+    EXPECT_EQ(font->FName, "dejavu");
+    EXPECT_EQ(font->FStyle, 4);
+    EXPECT_GT(font->glyphCount, 1000);
+    const TBitmapFontChar* a = font->GetChar('A');
+    ASSERT_NE(a, nullptr);
+    // DejaVu Sans: "A" advances 1401/2048 em, the space 651/2048 em.
+    EXPECT_NEAR(a->charWidth, 13.7f, 1.0f);
+    EXPECT_NEAR(font->GetChar(' ')->charWidth, 6.4f, 1.0f);
+    EXPECT_GT(a->area.h, 12);
+    EXPECT_LT(a->area.h, 17);
+    EXPECT_NEAR(font->GetWidth("AAA"), 3 * a->charWidth, 0.01f);
+    EXPECT_GT(font->displaceY, 0);
+    EXPECT_GT(font->GetMaxCharHeight(1), font->GetMaxCharHeight(0));
+    EXPECT_NE(font->HasEllipsis(), 0);
+    EXPECT_EQ(font->GetEllipsis(), "\xE2\x80\xA6");
+    // Every loaded glyph has its place in one atlas picture.
+    ASSERT_NE(font->spriteSet->image, nullptr);
+    EXPECT_NE(font->GetCharSprite('A'), nullptr);
+    EXPECT_EQ(font->GetCharSprite('A')->PackImage(), font->GetCharSprite('z')->PackImage());
+}
+
+TEST_F(FontDisplayTest, MarkupMeasures) {
+    const float pipe = font->GetWidth("\\|");
+    struct Case {
+        std::string text;
+        float expected;
+    } cases[] = {
+        {"|color=255,0,0|", 0},
+        {"|color=1,2,3|AB|/color|", font->GetWidth("AB")},
+        {"A\\|B", font->GetWidth("AB") + pipe},
+        {"A\\B", font->GetWidth("A") + font->GetWidth("\\") + font->GetWidth("B")},
+        {"AB|never closed", font->GetWidth("AB")},
+        {"\t", 15},
+        {"A\tB", 15 + font->GetWidth("B")},
+        {"\xE2\x82\xAC", font->GetChar(0x20AC)->charWidth},
+    };
+    EXPECT_GT(pipe, 0);
+    for (const auto& c : cases) EXPECT_NEAR(font->GetWidth(c.text), c.expected, 0.01f) << c.text;
+    // A character the font lacks is measured as "?".
+    EXPECT_NEAR(font->GetWidth("\xF4\x8F\xBF\xBD"), font->GetWidth("?"), 0.01f);
+}
+
+TEST_F(FontDisplayTest, BoldSpansUseTheBoldVariant) {
+    const size_t before = GetBitmapFontManager().List.size();
+    const float plain = font->GetWidth("WWWW");
+    const float bold = font->GetWidth("|b|WWWW|/b|");
+    EXPECT_GT(bold, plain);
+    EXPECT_EQ(GetBitmapFontManager().List.size(), before + 1);
+    auto variant = GetBitmapFont("DEJAVU", 20, 1);
+    EXPECT_EQ(variant->FStyle, 5);
+    EXPECT_EQ(GetBitmapFont("dejavu", 20, 1), variant);
+    // An unmatched closing tag leaves the counter at zero.
+    EXPECT_NEAR(font->GetWidth("|/b|WWWW"), plain, 0.01f);
+    EXPECT_NEAR(font->GetWidth("|/b||b|WWWW"), bold, 0.01f);
+}
+
+TEST_F(FontDisplayTest, ManagerLookups) {
+    EXPECT_EQ(GetBitmapFont("", -1, -1), font);
+    auto big = GetBitmapFont("DejaVu", 30, -1);
+    EXPECT_NE(big, font);
+    EXPECT_EQ(big->FSize, 30);
+    EXPECT_EQ(GetBitmapFont("dejavu", 30, -1), big);
+    auto copy = GetBitmapFontManager().Copy("dejavu", "Other", 20, -1);
+    EXPECT_EQ(copy->FName, "Other");
+    EXPECT_EQ(copy->FFile, FONT);
+    // A font whose file is missing falls back to the drawing layer's font.
+    auto missing = GetBitmapFontManager().Add("nofile", "no-such-font.ttf", 12, 0);
+    EXPECT_GT(missing->GetWidth("abc"), 0);
+}
+
+TEST_F(FontDisplayTest, MarkupSpansDrawInTheirColours) {
+    const TPixelUtils::Tint white{255, 255, 255, 1.0f};
+    font->draw("|color=255,0,0|HHHH|/color|HHHH", 10, 20, &white);
+    const float half = font->GetWidth("HHHH");
+    Ink left = InkIn(10, 10, 10 + static_cast<int>(half) - 1, 60);
+    Ink right = InkIn(10 + static_cast<int>(half) + 1, 10, 10 + static_cast<int>(2 * half), 60);
+    EXPECT_GT(left.reddish, 20);
+    EXPECT_EQ(left.whitish, 0);
+    EXPECT_GT(right.whitish, 20);
+    EXPECT_EQ(right.reddish, 0);
+    // The capitals' top lands on the drawing position.
+    EXPECT_NEAR(left.minY, 20, 1);
+
+    max2d::Cls();
+    max2d::SetAlpha(1.0f);
+    font->draw("|color=255,0,0,128|HHHH", 10, 100, &white);
+    auto p = max2d::GrabPixmap(10, 100, static_cast<int>(half), 20);
+    int maxRed = 0;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) maxRed = std::max(maxRed, static_cast<int>((p->ReadPixel(x, y) >> 16) & 255));
+    EXPECT_NEAR(maxRed, 128, 8);
+}
+
+TEST_F(FontDisplayTest, BlocksBreakLinesAndAlign) {
+    const std::string text = "Hello World";
+    const float w = std::max(font->GetWidth("Hello"), font->GetWidth("World")) + 4;
+    auto lines = font->TextToMultiLine(text, w, 0, 20, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Hello");
+    EXPECT_EQ(lines[1], "World");
+
+    const float lh = static_cast<float>(font->GetMaxCharHeight(1));
+    auto cut = font->TextToMultiLine("one two three four five six", font->GetWidth("one two") + 2, 2.5f * lh, lh, 1);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[1].substr(cut[1].size() - 3), "\xE2\x80\xA6");
+
+    struct Case {
+        TSpriteAlign align;
+        int expectLeft;  // 1: ink starts at the box's left, 0: ends at its right
+    } cases[] = {{ALIGN_LEFT_TOP, 1}, {ALIGN_RIGHT_TOP, 0}};
+    for (const auto& c : cases) {
+        max2d::Cls();
+        const int bx = 20, by = 20, bw = 200, bh = 120;
+        font->drawBlock("Hi", bx, by, bw, bh, &c.align);
+        Ink ink = InkIn(0, 0, W, H);
+        ASSERT_GE(ink.maxX, 0);
+        if (c.expectLeft) {
+            EXPECT_LE(std::abs(ink.minX - bx), 3);
+        } else {
+            EXPECT_LE(std::abs(ink.maxX - (bx + bw)), 3);
+        }
+    }
+    max2d::Cls();
+    const TSpriteAlign centre = ALIGN_CENTER_CENTER;
+    font->drawBlock("Hi", 20, 20, 200, 120, &centre);
+    Ink mid = InkIn(0, 0, W, H);
+    EXPECT_NEAR((mid.minX + mid.maxX) / 2.0, 120, 3);
+    EXPECT_NEAR((mid.minY + mid.maxY) / 2.0, 80, 8);
+
+    // Two lines: the block is as high as two lines plus the gap.
+    const float height = font->GetBlockHeight("Hello World", w, 0);
+    EXPECT_NEAR(height, 2 * lh + lh * (font->lineHeightModifier - 1), 1.0f);
+    EXPECT_NEAR(font->GetBlockWidth("Hello World", w, 0), w - 4, 0.01f);
+}
+
+TEST_F(FontDisplayTest, FontsFromManifest) {
+    std::ofstream("fonts.xml") << R"(<resources>
+        <bitmapfonts name="bitmapfonts">
+            <bitmapfont name="Main" url="DejaVuSans.ttf" size="16" default="1" lineHeightModifier="1.5"/>
+            <bitmapfont name="MainBold" url="DejaVuSans.ttf" size="16" flags="boldfont" default="true"/>
+            <bitmapfont name="nourl" size="16"/>
+            <bitmapfont name="escape" url="../DejaVuSans.ttf"/>
+        </bitmapfonts>
+        <bitmapfont name="single" url="DejaVuSans.ttf" size="300000"/>
+    </resources>)";
+    TRegistryLoader loader;
+    std::ofstream("DejaVuSans.ttf", std::ios::binary) << std::ifstream(FONT, std::ios::binary).rdbuf();
+    ASSERT_EQ(loader.LoadFromXML("fonts.xml", 1), 1);
+    auto& m = GetBitmapFontManager();
+    auto main = GetBitmapFont("main", 16, 0);
+    EXPECT_EQ(m.baseFont, main);
+    EXPECT_FLOAT_EQ(main->lineHeightModifier, 1.5f);
+    ASSERT_NE(m.baseFontBold, nullptr);
+    EXPECT_EQ(m.baseFontBold->FName, "mainbold");
+    EXPECT_EQ(m.baseFontBold->FStyle, 5);
+    EXPECT_EQ(max2d::GetImageFont(), main->FImageFont);
+    EXPECT_EQ(GetBitmapFont("single", 512, 0)->FSize, 512);
+    for (const auto& f : m.List) {
+        EXPECT_NE(f->FName, "nourl");
+        EXPECT_NE(f->FName, "escape");
+    }
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "resources/TXmlHelper.h"
+
+namespace {
+
+std::shared_ptr<TXmlHelper> Parse(const std::string& text) {
+    auto h = TXmlHelper::CreateFromString(text);
+    EXPECT_NE(h->xmlDoc, nullptr) << text;
+    return h;
+}
+
+} // namespace
+
+TEST(TXmlHelper, FindValueForms) {
+    auto h = Parse(R"(<root>
+        <a CellWidth="12"/>
+        <b><frameW>7</frameW></b>
+        <c><data cw="9"/></c>
+        <d frameW="1"><frameW>2</frameW></d>
+        <e><other x="5"/></e>
+    </root>)");
+    auto kids = TXmlHelper::GetNodeChildElements(h->GetRootNode());
+    ASSERT_EQ(kids.size(), 5u);
+    struct Case {
+        int node;
+        std::string expected;
+    } cases[] = {{0, "12"}, {1, "7"}, {2, "9"}, {3, "1"}, {4, "def"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TXmlHelper::FindValue(kids[c.node], "frameW|cellwidth|cw", "def"), c.expected) << c.node;
+    EXPECT_EQ(TXmlHelper::HasValue(kids[4], "frameW|cellwidth|cw"), 0);
+    EXPECT_EQ(TXmlHelper::HasValue(kids[0], "CW|CELLWIDTH"), 1);
+    EXPECT_EQ(TXmlHelper::FindValue(nullptr, "x", "fallback"), "fallback");
+}
+
+TEST(TXmlHelper, ChildNodeNamesDescendAndFirstMatchDecides) {
+    auto h = Parse(R"(<root><n><first/><second x="2"/></n><m><second x="3"/></m></root>)");
+    auto kids = TXmlHelper::GetNodeChildElements(h->GetRootNode());
+    EXPECT_EQ(TXmlHelper::FindValue(kids[0], "x", "d", "", {"*"}), "d");
+    EXPECT_EQ(TXmlHelper::FindValue(kids[0], "x", "d", "", {"SECOND"}), "2");
+    EXPECT_EQ(TXmlHelper::FindValue(kids[1], "x", "d", "", {"second"}), "3");
+}
+
+TEST(TXmlHelper, TypedValues) {
+    auto h = Parse(R"(<r i="42" f="2.5" t="TRUE" y="yes" z="0" n="abc" big="99999999999" e=""/>)");
+    xmlNodePtr r = h->GetRootNode();
+    EXPECT_EQ(TXmlHelper::FindValueInt(r, "i", 0), 42);
+    EXPECT_EQ(TXmlHelper::FindValueInt(r, "missing", 7), 7);
+    EXPECT_EQ(TXmlHelper::FindValueInt(r, "e", 7), 7);
+    EXPECT_EQ(TXmlHelper::FindValueInt(r, "n", 7), 0);
+    EXPECT_EQ(TXmlHelper::FindValueInt(r, "big", 0), 2147483647);
+    EXPECT_FLOAT_EQ(TXmlHelper::FindValueFloat(r, "f", 0), 2.5f);
+    EXPECT_FLOAT_EQ(TXmlHelper::FindValueBool(r, "t", 5), 1.0f);
+    EXPECT_FLOAT_EQ(TXmlHelper::FindValueBool(r, "y", 5), 5.0f);
+    EXPECT_FLOAT_EQ(TXmlHelper::FindValueBool(r, "z", 5), 0.0f);
+    EXPECT_FLOAT_EQ(TXmlHelper::FindValueBool(r, "missing", 1), 1.0f);
+}
+
+TEST(TXmlHelper, LookupsIgnoreCase) {
+    auto h = Parse(R"(<Root><Sprite Name="x"/><deep><Inner Value="v"/></deep></Root>)");
+    EXPECT_NE(h->FindRootChild("SPRITE"), nullptr);
+    EXPECT_EQ(TXmlHelper::GetAttribute(h->FindRootChild("sprite"), "NAME"), "x");
+    EXPECT_EQ(TXmlHelper::GetAttribute(h->FindRootChild("sprite"), "missing"), "");
+    EXPECT_EQ(TXmlHelper::FindAttribute(h->FindRootChild("sprite"), "missing", "dflt"), "dflt");
+    EXPECT_EQ(TXmlHelper::HasAttribute(nullptr, "x"), 0);
+    xmlNodePtr inner = h->FindElementNodeLS(nullptr, "inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(TXmlHelper::GetAttribute(inner, "value"), "v");
+    EXPECT_EQ(TXmlHelper::GetNodeDepth(inner), 2);
+    EXPECT_EQ(TXmlHelper::GetNodeDepth(h->GetRootNode()), 0);
+}
+
+TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
+    {
+        std::ofstream("broken.xml") << "<root><unclosed></root";
+    }
+    {
+        std::ofstream("empty.xml");
+    }
+    struct Case {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {"does-not-exist.xml", "Document ~does-not-exist.xml~ not found.\n"},
+        {"broken.xml", "Document ~broken.xml~ not parsed successfully.\n"},
+        {"empty.xml", "Document ~empty.xml~ not parsed successfully.\n"},
+        // A directory is not a document and must not be opened as a stream.
+        {".", "Document ~.~ not found.\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        auto h = TXmlHelper::Create(c.file);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(h->xmlDoc, nullptr) << c.file;
+        EXPECT_EQ(h->filename, c.file);
+        EXPECT_EQ(out, c.message) << c.file;
+    }
+    auto created = TXmlHelper::Create("does-not-exist.xml", "config", 1);
+    ASSERT_NE(created->GetRootNode(), nullptr);
+    EXPECT_EQ(TXmlHelper::GetNodeName(created->GetRootNode()), "config");
+}
+
+TEST(TXmlHelper, ExternalEntitiesAreNotExpanded) {
+    {
+        std::ofstream("secret.txt") << "SECRET";
+    }
+    auto h = TXmlHelper::CreateFromString(
+        R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "secret.txt">]><r><v>&x;</v></r>)");
+    if (h->xmlDoc) {
+        EXPECT_EQ(TXmlHelper::FindValue(h->GetRootNode(), "v", "").find("SECRET"), std::string::npos);
+    }
+}
+
+TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
+    auto h = std::make_shared<TXmlHelper>();
+    h->xmlDoc = TXmlHelper::CreateDocument("config");
+    ASSERT_EQ(h->_SetNodeContent("Settings/Volume", "0.5"), 1);
+    ASSERT_EQ(h->_SetNodeAttribute("settings/name", "value", "A&B"), 1);
+    xmlNodePtr vol = h->FindElementNodeLS(nullptr, "volume");
+    ASSERT_NE(vol, nullptr);
+    EXPECT_EQ(TXmlHelper::GetNodeContent(vol), "0.5");
+    // The existing step is found again, not duplicated.
+    EXPECT_EQ(TXmlHelper::GetNodeChildElements(h->GetRootNode()).size(), 1u);
+    xmlChar* mem = nullptr;
+    int size = 0;
+    xmlDocDumpMemory(h->xmlDoc, &mem, &size);
+    std::string dump(reinterpret_cast<char*>(mem), static_cast<size_t>(size));
+    xmlFree(mem);
+    EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
+              std::string::npos)
+        << dump;
+}
