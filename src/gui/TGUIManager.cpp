@@ -249,7 +249,11 @@ void TGUIManager::StartUpdates() {
 }
 
 void TGUIManager::EndUpdates() {
-    if (TMouseManager::GetInstance()->isClicked(1) && !UpdateState_foundFocusObject && GetFocus())
+    // Only a click on empty space removes the focus. The press that gave an
+    // object the focus came frames before its click completes, so a click that
+    // some object took keeps the focus too.
+    if (TMouseManager::GetInstance()->isClicked(1) && !UpdateState_foundFocusObject &&
+        !UpdateState_foundHitObject[0] && GetFocus())
         ResetFocus();
     _ignoreMouse = 0;
 }
