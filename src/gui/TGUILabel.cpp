@@ -93,8 +93,10 @@ void TGUILabel::Resize(float w, float h) {
     if (h > 0)
         _autoHeight = 0;
     if ((w <= 0 && _autoWidth) || (h <= 0 && _autoHeight)) {
-        const TVec2D dim = MeasureValue(_autoWidth ? -1.0f : static_cast<float>(GetWidth()),
-                                        _autoHeight ? -1.0f : static_cast<float>(GetHeight()));
+        // Measure against the size being set, not the one it replaces.
+        const float limitW = w > 0 ? w : (_autoWidth ? -1.0f : static_cast<float>(GetWidth()));
+        const float limitH = h > 0 ? h : (_autoHeight ? -1.0f : static_cast<float>(GetHeight()));
+        const TVec2D dim = MeasureValue(limitW, limitH);
         if (w <= 0 && _autoWidth)
             w = dim.x;
         if (h <= 0 && _autoHeight)
