@@ -1,6 +1,7 @@
 #include "gui/TGUIManager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "app/TGraphicsManager.h"
 #include "app/TRenderConfig.h"
@@ -21,6 +22,48 @@ bool Contains(const std::vector<TGUIobjectPtr>& list, const TGUIobject* obj) {
 void Erase(std::vector<TGUIobjectPtr>& list, const TGUIobject* obj) {
     list.erase(std::remove_if(list.begin(), list.end(), [obj](const TGUIobjectPtr& o) { return o.get() == obj; }),
                list.end());
+}
+bool IsAscii(const std::string& s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool EqualAsciiNoCase(const char* a, size_t na, const char* b, size_t nb) {
+    if (na != nb)
+        return false;
+    for (size_t i = 0; i < na; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A "|"-separated field of `fields` equals one of `text`, ignoring case. This
+// runs for every object in every pass: plain ASCII names are compared in
+// place, anything else goes through the full lower-casing.
+int HasSharedField(const std::string& fields, const std::string& text) {
+    if (!IsAscii(fields) || !IsAscii(text))
+        return TLowerString::HasSplitFieldInSplitText(fields, text, "|");
+    size_t a = 0;
+    while (a <= fields.size()) {
+        size_t ae = fields.find('|', a);
+        if (ae == std::string::npos)
+            ae = fields.size();
+        if (ae > a) {
+            size_t b = 0;
+            while (b <= text.size()) {
+                size_t be = text.find('|', b);
+                if (be == std::string::npos)
+                    be = text.size();
+                if (be > b && EqualAsciiNoCase(fields.data() + a, ae - a, text.data() + b, be - b))
+                    return 1;
+                b = be + 1;
+            }
+        }
+        a = ae + 1;
+    }
+    return 0;
 }
 } // namespace
 
@@ -159,7 +202,7 @@ int TGUIManager::IsState(const TGUIobject* obj, const TLowerString* state) const
         return 1;
     if (!obj)
         return 0;
-    return TLowerString::HasSplitFieldInSplitText(obj->GetLimitToState(), state->ToString(), "|");
+    return HasSharedField(obj->GetLimitToState(), state->ToString());
 }
 
 int TGUIManager::haveToHandleObject(const TGUIobject* obj, const TLowerString* state, int fromZ, int toZ) const {
@@ -196,8 +239,8 @@ std::vector<TGUIobjectPtr> TGUIManager::GetObjectsByPos(const TVec2D& coord, con
             continue;
         if ((requiredFlags & TGUIobject::OPTION_ACCEPTS_DROP) && !obj->hasOption(TGUIobject::OPTION_ACCEPTS_DROP))
             continue;
-        const auto r = obj->GetScreenRect();
-        if (!r || !r->ContainsXY(coord.x, coord.y))
+        TRectangle r;
+        if (!obj->ComputeScreenRect(r) || !r.ContainsXY(coord.x, coord.y))
             continue;
         result.push_back(obj);
     }

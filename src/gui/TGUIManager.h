@@ -75,6 +75,12 @@ public:
     // Drops every object and frame record (tests start clean).
     void Reset();
 
+    // Reused snapshot buffers, one per nesting level of the passes: walking a
+    // copy lets objects leave lists while they react, without a heap copy
+    // per frame. Every Take is paired with a Release.
+    std::vector<TGUIobjectPtr>& TakeScratch();
+    void ReleaseScratch();
+
     float globalScale = 1.0f;
     std::shared_ptr<TLowerString> currentState;
     std::shared_ptr<TData> config = TData::Create();
@@ -96,9 +102,6 @@ private:
     const TLowerString* CurrentState() const { return currentState.get(); }
     void SetCurrentState(const TLowerString* state);
     void TriggerPassEvent(int kind, const TGUIobjectPtr& obj);
-    // Reused snapshot buffers, one per nesting level of the passes.
-    std::vector<TGUIobjectPtr>& Scratch();
-    void ReleaseScratch();
 
     // A deque: taking a deeper buffer must not move the ones in use.
     std::deque<std::vector<TGUIobjectPtr>> _scratch;

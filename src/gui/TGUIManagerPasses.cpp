@@ -13,7 +13,7 @@ bool Contains(const std::vector<TGUIobjectPtr>& list, const TGUIobject* obj) {
 }
 } // namespace
 
-std::vector<TGUIobjectPtr>& TGUIManager::Scratch() {
+std::vector<TGUIobjectPtr>& TGUIManager::TakeScratch() {
     if (_scratch.size() <= _scratchDepth)
         _scratch.emplace_back();
     std::vector<TGUIobjectPtr>& s = _scratch[_scratchDepth++];
@@ -68,7 +68,7 @@ void TGUIManager::Draw(const std::string& state, int fromZ, int toZ, int which) 
 void TGUIManager::Update(const TLowerString* state, int fromZ, int toZ, int which) {
     SetCurrentState(state);
     UpdateElementswithChangedAppearance();
-    std::vector<TGUIobjectPtr>& dragged = Scratch();
+    std::vector<TGUIobjectPtr>& dragged = TakeScratch();
     if (which & PASS_DRAGGED) {
         dragged = ListDragged;
         for (const auto& obj : dragged) {
@@ -79,7 +79,7 @@ void TGUIManager::Update(const TLowerString* state, int fromZ, int toZ, int whic
         }
     }
     if (which & PASS_OTHERS) {
-        std::vector<TGUIobjectPtr>& all = Scratch();
+        std::vector<TGUIobjectPtr>& all = TakeScratch();
         all = List;
         for (auto it = all.rbegin(); it != all.rend(); ++it) {
             const TGUIobjectPtr& obj = *it;
@@ -101,7 +101,7 @@ void TGUIManager::Draw(const TLowerString* state, int fromZ, int toZ, int which)
     SetCurrentState(state);
     UpdateElementswithChangedAppearance();
     if (which & PASS_OTHERS) {
-        std::vector<TGUIobjectPtr>& all = Scratch();
+        std::vector<TGUIobjectPtr>& all = TakeScratch();
         all = List;
         // Tooltips go above every undragged object; a nested pass keeps its own.
         const size_t firstTip = _tooltipsToDraw.size();
@@ -120,7 +120,7 @@ void TGUIManager::Draw(const TLowerString* state, int fromZ, int toZ, int which)
         ReleaseScratch();
     }
     if (which & PASS_DRAGGED) {
-        std::vector<TGUIobjectPtr>& dragged = Scratch();
+        std::vector<TGUIobjectPtr>& dragged = TakeScratch();
         dragged = ListDragged;
         for (auto it = dragged.rbegin(); it != dragged.rend(); ++it) {
             if (!haveToHandleObject(it->get(), state, fromZ, toZ))

@@ -181,9 +181,12 @@ void TGUIobject::UpdateChildren() {
     if (_children.empty() || hasOption(OPTION_MANUAL_CHILD_UPDATE))
         return;
     // A child may remove itself while it reacts; keep every child alive.
-    const std::vector<TGUIobjectPtr> snapshot = _childrenReversed;
+    TGUIManager& gui = TGUIManager::GetInstance();
+    std::vector<TGUIobjectPtr>& snapshot = gui.TakeScratch();
+    snapshot = _childrenReversed;
     for (const auto& child : snapshot)
         child->Update();
+    gui.ReleaseScratch();
 }
 
 int TGUIobject::onDrop(const TEventPtr& event) {
@@ -399,16 +402,28 @@ std::shared_ptr<TRectangle> TGUIobject::GetContentScreenRect() const {
 }
 
 std::shared_ptr<TRectangle> TGUIobject::GetScreenRect() const {
-    if (isDragged() || hasOption(OPTION_IGNORE_PARENT_LIMITS))
-        return TRectangle::Create(GetScreenX(), GetScreenY(), GetScreenWidth(), GetScreenHeight());
-    const TGUIobjectPtr parent = _parent.lock();
-    if (!parent)
-        return rect.Copy();
-    const auto parentRect = parent->GetScreenRect();
-    if (!parentRect)
+    TRectangle r;
+    if (!ComputeScreenRect(r))
         return nullptr;
-    const TRectangle own(GetScreenX(), GetScreenY(), GetScreenWidth(), GetScreenHeight());
-    return own.IntersectRect(*parentRect);
+    return std::make_shared<TRectangle>(r);
+}
+
+int TGUIobject::ComputeScreenRect(TRectangle& out) const {
+    if (isDragged() || hasOption(OPTION_IGNORE_PARENT_LIMITS)) {
+        out.setXYWH(GetScreenX(), GetScreenY(), GetScreenWidth(), GetScreenHeight());
+        return 1;
+    }
+    const TGUIobjectPtr parent = _parent.lock();
+    if (!parent) {
+        out = rect;
+        return 1;
+    }
+    TRectangle parentRect;
+    if (!parent->ComputeScreenRect(parentRect))
+        return 0;
+    out.setXYWH(GetScreenX(), GetScreenY(), GetScreenWidth(), GetScreenHeight());
+    out.Intersect(parentRect);
+    return (out.GetW() > 0 && out.GetH() > 0) ? 1 : 0;
 }
 
 int TGUIobject::containsXY(float x, float y) const {
@@ -417,8 +432,8 @@ int TGUIobject::containsXY(float x, float y) const {
         if (parent && !parent->containsXY(x, y))
             return 0;
     }
-    const auto r = GetScreenRect();
-    return (r && r->ContainsXY(x, y)) ? 1 : 0;
+    TRectangle r;
+    return (ComputeScreenRect(r) && r.ContainsXY(x, y)) ? 1 : 0;
 }
 
 TEventPtr TGUIobject::Fire(const std::string& trigger, const std::shared_ptr<TData>& payload,

@@ -185,6 +185,8 @@ public:
     virtual TVec2D GetDimension() const { return rect.dimension; }
     virtual std::shared_ptr<TRectangle> GetContentScreenRect() const;
     virtual std::shared_ptr<TRectangle> GetScreenRect() const;
+    // The same into `out`; 0 when the object shows nowhere (clipped away).
+    int ComputeScreenRect(TRectangle& out) const;
 
     // Drawing
     virtual void Draw();

@@ -1,5 +1,6 @@
 // The drawing sequence of a GUI object: background, content, children and
 // overlay, half alpha for disabled objects, ghosts for dragged children.
+#include "gui/TGUIManager.h"
 #include "gui/TGUIobject.h"
 #include "gui/TTooltipBase.h"
 #include "platform/draw2d/Max2D.h"
@@ -40,7 +41,10 @@ void TGUIobject::Draw() {
 void TGUIobject::DrawChildren() {
     if (_children.empty() || !IsVisible())
         return;
-    for (const auto& child : _children) {
+    TGUIManager& gui = TGUIManager::GetInstance();
+    std::vector<TGUIobjectPtr>& snapshot = gui.TakeScratch();
+    snapshot = _children;
+    for (const auto& child : snapshot) {
         if (child->isDragged()) {
             // The manager draws the object itself at the mouse.
             child->DrawGhost();
@@ -58,6 +62,7 @@ void TGUIobject::DrawChildren() {
         if (disabled)
             max2d::SetAlpha(oldAlpha);
     }
+    gui.ReleaseScratch();
 }
 
 void TGUIobject::DrawGhost() {

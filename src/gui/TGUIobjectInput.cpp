@@ -8,6 +8,40 @@
 #include "gui/TTooltipBase.h"
 
 namespace {
+// "OnMouseOver" fires in every frame an object holds the hover: its event is
+// reused while no listener kept the event, its data or its position.
+struct THoverEvent {
+    TEventPtr event;
+    std::shared_ptr<TData> data;
+    std::shared_ptr<TGUICoord> coord;
+
+    const TEventPtr& Prepare(const TObjectPtr& sender, const TVec2D& at) {
+        const bool reusable = event && event.use_count() == 1 && event->_data == data && data.use_count() == 2 &&
+                              data->Count() == 1 && coord.use_count() == 2;
+        if (!reusable) {
+            coord = TGUICoord::Create(at);
+            data = TData::Create();
+            data->Add("coord", coord);
+            event = TEventSimple::Create("guiobject.OnMouseOver", data, sender);
+        } else {
+            coord->vec = at;
+            event->_sender = sender;
+            event->_receiver.reset();
+            event->_status = 0;
+        }
+        return event;
+    }
+    void Release() {
+        if (event)
+            event->_sender.reset();
+    }
+};
+
+THoverEvent& HoverEvent() {
+    static THoverEvent hover;
+    return hover;
+}
+
 std::shared_ptr<TData> ButtonData(int button, const TVec2D* coord) {
     auto d = TData::Create();
     d->AddNumber("button", button);
@@ -89,9 +123,11 @@ void TGUIobject::UpdateMouse() {
         gui.UpdateState_foundHoverObject = self;
     }
     {
-        auto ev = TEventSimple::Create("guiobject.OnMouseOver", CoordData(p), self);
+        THoverEvent& hover = HoverEvent();
+        const TEventPtr ev = hover.Prepare(self, p);
         onMouseOver(ev);
         ev->Trigger();
+        hover.Release();
     }
     if (!mouseIsDown) {
         SetState("hover");
