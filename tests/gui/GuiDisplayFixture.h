@@ -72,6 +72,14 @@ protected:
         max2d::Flush();
     }
 
+    // With BK_SAVE_PICTURES set, keeps the frame as a PNG for a person to look at.
+    static void KeepPicture(const std::string& name) {
+        if (!std::getenv("BK_SAVE_PICTURES"))
+            return;
+        if (auto p = max2d::GrabPixmap(0, 0, W, H))
+            max2d::SavePixmapPNG(*p, name + ".png", 5);
+    }
+
     static Px Pixel(int x, int y) {
         auto p = max2d::GrabPixmap(x, y, 1, 1);
         if (!p)

@@ -229,6 +229,45 @@ TEST_F(GuiManagerTest, PassesSkipWhatTheyMust) {
     EXPECT_EQ(gui().List.size(), 2u);
 }
 
+TEST_F(GuiManagerTest, DrawPassOrder) {
+    std::vector<std::string> order;
+    auto record = [&order](const char* name) { return [&order, name](TGUIobject&) { order.push_back(name); }; };
+    auto a = TTestWidget::Make(0, 0, 10, 10);
+    a->SetZIndex(1);
+    auto b = TTestWidget::Make(0, 0, 10, 10);
+    b->SetZIndex(2);
+    auto first = TTestWidget::Make(0, 0, 10, 10);
+    auto second = TTestWidget::Make(0, 0, 10, 10);
+    a->_customDraw = record("a");
+    b->_customDraw = record("b");
+    first->_customDraw = record("first dragged");
+    second->_customDraw = record("second dragged");
+    for (auto& d : {first, second})
+        d->setOption(TGUIobject::OPTION_DRAGABLE, 1);
+    first->drag(nullptr);
+    clock.Advance(5);
+    second->drag(nullptr);
+    auto tip = std::make_shared<TTooltipBase>();
+    tip->Initialize("", "", TRectangle::Create(0, 0, 20, 20));
+    tip->_customDrawBackground = [&order](TTooltipBase&, int, int, int, int) {
+        order.push_back("tooltip of a");
+        return 1;
+    };
+    tip->_customDrawForeground = [](TTooltipBase&, int, int, int, int) { return 1; };
+    a->SetTooltip(tip, 1);
+    tip->SetStep(TTooltipBase::STEP_ACTIVE);
+
+    gui().Draw("test");
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "tooltip of a", "second dragged", "first dragged"}));
+    order.clear();
+    gui().Draw("test", TGUIManager::NO_Z, TGUIManager::NO_Z, TGUIManager::PASS_DRAGGED);
+    EXPECT_EQ(order, (std::vector<std::string>{"second dragged", "first dragged"}));
+    order.clear();
+    a->disable();
+    gui().Draw("test", TGUIManager::NO_Z, TGUIManager::NO_Z, TGUIManager::PASS_OTHERS);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"})) << "a disabled object's tooltip is not drawn";
+}
+
 TEST_F(GuiManagerTest, RemovingAParentRemovesItsChildrenAndTheirListeners) {
     auto parent = TTestWidget::Make(0, 0, 100, 100);
     auto child = TTestWidget::Make(0, 0, 10, 10);

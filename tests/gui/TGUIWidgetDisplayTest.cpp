@@ -51,6 +51,7 @@ TEST_F(GuiWidgetDisplayTest, ButtonLooksFollowItsState) {
     Drive(100, 60, true);
     ASSERT_EQ(button->state, ".active");
     DrawGui();
+    KeepPicture("button_active");
     const Px active = Pixel(px, py);
 
     EXPECT_NE(plain, hover);
@@ -192,6 +193,7 @@ TEST_F(GuiWidgetDisplayTest, LabelAlignmentAndSize) {
         label->Resize(300, 40);
         label->SetContentPosition(c.contentX, 0.5f);
         DrawGui();
+        KeepPicture("label_" + std::to_string(c.side + 1));
         int first = -1, last = -1;
         LitColumns(10, 100, 310, 140, 300, first, last);
         ASSERT_GE(first, 0);
@@ -248,6 +250,7 @@ TEST_F(GuiWidgetDisplayTest, TooltipNearTheEdgeStaysOnScreen) {
         Frame();
     ASSERT_TRUE(tip->IsStep(TTooltipBase::STEP_ACTIVE));
     DrawGui();
+    KeepPicture("tooltip_edge");
     const int x = tip->GetScreenX(), y = tip->GetScreenY(), w = tip->GetWidth(), h = tip->GetHeight();
     EXPECT_EQ(x + w, W) << "pushed back from the right edge";
     EXPECT_GE(x, 0);
