@@ -15,7 +15,8 @@ TBitmapFont::Ptr& TGUILabel::TypeFontSlot() {
 }
 
 std::shared_ptr<TGUILabel> TGUILabel::Create(const TVec2D* position, const std::string& text,
-                                             const std::shared_ptr<TColor>& c, const std::string& limitState) {
+                                             const std::shared_ptr<TColor>& c,
+                                             const std::string& limitState) {
     CreateBase(position, nullptr, limitState);
     SetContentPosition(0.0f, 0.5f);
     SetValue(text);
@@ -107,7 +108,8 @@ void TGUILabel::Resize(float w, float h) {
 
 TVec2D TGUILabel::GetValueDimension() {
     if (!_valueDimensionCache)
-        _valueDimensionCache = MeasureValue(static_cast<float>(GetWidth()), static_cast<float>(GetHeight())).Copy();
+        _valueDimensionCache =
+            MeasureValue(static_cast<float>(GetWidth()), static_cast<float>(GetHeight())).Copy();
     return *_valueDimensionCache;
 }
 
@@ -158,7 +160,8 @@ void TGUILabel::DrawContent() {
     auto text = [&](float x, float y, float w, float h) {
         if (!font)
             return TSpriteAlign{0, 0};
-        return font->drawBlock(value, x, y, w, h, &align, &tint, valueEffectType, 1, valueEffectSpecial, 1, 0, -1);
+        return font->drawBlock(value, x, y, w, h, &align, &tint, valueEffectType, 1, valueEffectSpecial, 1, 0,
+                               -1);
     };
     const float bx = X + dx, by = Y + dy, bw = W - 2 * dx, bh = H - 2 * dy;
     switch (mode) {

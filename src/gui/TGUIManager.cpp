@@ -20,8 +20,9 @@ bool Contains(const std::vector<TGUIobjectPtr>& list, const TGUIobject* obj) {
 }
 
 void Erase(std::vector<TGUIobjectPtr>& list, const TGUIobject* obj) {
-    list.erase(std::remove_if(list.begin(), list.end(), [obj](const TGUIobjectPtr& o) { return o.get() == obj; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [obj](const TGUIobjectPtr& o) { return o.get() == obj; }),
+        list.end());
 }
 bool IsAscii(const std::string& s) {
     for (const char c : s)
@@ -205,7 +206,8 @@ int TGUIManager::IsState(const TGUIobject* obj, const TLowerString* state) const
     return HasSharedField(obj->GetLimitToState(), state->ToString());
 }
 
-int TGUIManager::haveToHandleObject(const TGUIobject* obj, const TLowerString* state, int fromZ, int toZ) const {
+int TGUIManager::haveToHandleObject(const TGUIobject* obj, const TLowerString* state, int fromZ,
+                                    int toZ) const {
     if (!obj)
         return 0;
     if (const TGUIobjectPtr parent = obj->GetParentObject())
@@ -237,7 +239,8 @@ std::vector<TGUIobjectPtr> TGUIManager::GetObjectsByPos(const TVec2D& coord, con
             continue;
         if (!includeDragged && obj->isDragged())
             continue;
-        if ((requiredFlags & TGUIobject::OPTION_ACCEPTS_DROP) && !obj->hasOption(TGUIobject::OPTION_ACCEPTS_DROP))
+        if ((requiredFlags & TGUIobject::OPTION_ACCEPTS_DROP) &&
+            !obj->hasOption(TGUIobject::OPTION_ACCEPTS_DROP))
             continue;
         TRectangle r;
         if (!obj->ComputeScreenRect(r) || !r.ContainsXY(coord.x, coord.y))

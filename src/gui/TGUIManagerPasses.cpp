@@ -48,7 +48,9 @@ void TGUIManager::TriggerPassEvent(int kind, const TGUIobjectPtr& obj) {
         ev->_status = 0;
     }
     ev->Trigger();
-    ev->_sender.reset();
+    // Kept by a listener: it keeps its sender, and the next object gets a new event.
+    if (ev.use_count() == 1)
+        ev->_sender.reset();
 }
 
 void TGUIManager::Update(const std::string& state, int fromZ, int toZ, int which) {

@@ -68,8 +68,8 @@ int TGUITooltipBase::Update() {
 
 int TGUITooltipBase::_DrawBackground(int x, int y, int w, int h) {
     if (const auto sprite = GetBGSprite())
-        sprite->DrawArea(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
-                         -1);
+        sprite->DrawArea(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                         static_cast<float>(h), -1);
     return _DrawArrow(x, y, w, h);
 }
 
@@ -79,11 +79,20 @@ int TGUITooltipBase::_DrawArrow(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {
         return 0;
     if (HasOption(OPTION_MIRRORED_RENDER_POSITION)) {
         switch (type) {
-        case ARROW_UP: type = ARROW_DOWN; break;
-        case ARROW_DOWN: type = ARROW_UP; break;
-        case ARROW_LEFT: type = ARROW_RIGHT; break;
-        case ARROW_RIGHT: type = ARROW_LEFT; break;
-        default: break;
+        case ARROW_UP:
+            type = ARROW_DOWN;
+            break;
+        case ARROW_DOWN:
+            type = ARROW_UP;
+            break;
+        case ARROW_LEFT:
+            type = ARROW_RIGHT;
+            break;
+        case ARROW_RIGHT:
+            type = ARROW_LEFT;
+            break;
+        default:
+            break;
         }
     }
     const float x = static_cast<float>(GetScreenX()), y = static_cast<float>(GetScreenY());
@@ -102,11 +111,32 @@ int TGUITooltipBase::_DrawArrow(int /*x*/, int /*y*/, int /*w*/, int /*h*/) {
     TSpriteAlign align{};
     float px = 0, py = 0;
     switch (type) {
-    case ARROW_UP: name = "gfx_gui_tooltip.arrow.up"; align = ALIGN_CENTER_BOTTOM; px = hCentre; py = y; break;
-    case ARROW_DOWN: name = "gfx_gui_tooltip.arrow.down"; align = ALIGN_CENTER_TOP; px = hCentre; py = y + h; break;
-    case ARROW_LEFT: name = "gfx_gui_tooltip.arrow.left"; align = ALIGN_RIGHT_CENTER; px = x; py = vCentre; break;
-    case ARROW_RIGHT: name = "gfx_gui_tooltip.arrow.right"; align = ALIGN_LEFT_CENTER; px = x + w; py = vCentre; break;
-    default: return 0;
+    case ARROW_UP:
+        name = "gfx_gui_tooltip.arrow.up";
+        align = ALIGN_CENTER_BOTTOM;
+        px = hCentre;
+        py = y;
+        break;
+    case ARROW_DOWN:
+        name = "gfx_gui_tooltip.arrow.down";
+        align = ALIGN_CENTER_TOP;
+        px = hCentre;
+        py = y + h;
+        break;
+    case ARROW_LEFT:
+        name = "gfx_gui_tooltip.arrow.left";
+        align = ALIGN_RIGHT_CENTER;
+        px = x;
+        py = vCentre;
+        break;
+    case ARROW_RIGHT:
+        name = "gfx_gui_tooltip.arrow.right";
+        align = ALIGN_LEFT_CENTER;
+        px = x + w;
+        py = vCentre;
+        break;
+    default:
+        return 0;
     }
     const auto sprite = GetSpriteFromRegistry(name);
     if (!sprite)

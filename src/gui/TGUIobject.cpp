@@ -32,7 +32,8 @@ const TTypeInfo& TGUIobject::TypeInfo() {
     return info;
 }
 
-TGUIobject& TGUIobject::CreateBase(const TVec2D* position, const TVec2D* dimension, const std::string& limitState) {
+TGUIobject& TGUIobject::CreateBase(const TVec2D* position, const TVec2D* dimension,
+                                   const std::string& limitState) {
     const TVec2D pos = position ? *position : TVec2D(0, 0);
     const TVec2D dim = dimension ? *dimension : TVec2D(-1, -1);
     rect.SetXY(pos.x, pos.y);

@@ -57,7 +57,8 @@ public:
     TGUIobjectPtr Self() { return std::static_pointer_cast<TGUIobject>(shared_from_this()); }
 
     // Creation and identity
-    virtual TGUIobject& CreateBase(const TVec2D* position, const TVec2D* dimension, const std::string& limitState);
+    virtual TGUIobject& CreateBase(const TVec2D* position, const TVec2D* dimension,
+                                   const std::string& limitState);
     int GetId() const { return _id; }
     virtual void AddEventListener(const TEventLinkPtr& link);
 
@@ -218,7 +219,8 @@ public:
     std::vector<TGUIobjectPtr> _childrenReversed;
     int _id = 0;
     std::shared_ptr<TRectangle> _padding;
-    int _flags = OPTION_VISIBLE | OPTION_ENABLED | OPTION_CLICKABLE | OPTION_FOCUS_ON_PRESS | OPTION_SORT_ON_ADD_CHILD;
+    int _flags =
+        OPTION_VISIBLE | OPTION_ENABLED | OPTION_CLICKABLE | OPTION_FOCUS_ON_PRESS | OPTION_SORT_ON_ADD_CHILD;
     int _status = 0;
     TBitmapFont::Ptr _font;
     TBitmapFont::Ptr _lastFont;

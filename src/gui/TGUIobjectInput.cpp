@@ -15,9 +15,9 @@ struct THoverEvent {
     std::shared_ptr<TData> data;
     std::shared_ptr<TGUICoord> coord;
 
-    const TEventPtr& Prepare(const TObjectPtr& sender, const TVec2D& at) {
-        const bool reusable = event && event.use_count() == 1 && event->_data == data && data.use_count() == 2 &&
-                              data->Count() == 1 && coord.use_count() == 2;
+    void Prepare(const TObjectPtr& sender, const TVec2D& at) {
+        const bool reusable = event && event.use_count() == 1 && event->_data == data &&
+                              data.use_count() == 2 && data->Count() == 1 && coord.use_count() == 2;
         if (!reusable) {
             coord = TGUICoord::Create(at);
             data = TData::Create();
@@ -29,10 +29,9 @@ struct THoverEvent {
             event->_receiver.reset();
             event->_status = 0;
         }
-        return event;
     }
     void Release() {
-        if (event)
+        if (event && event.use_count() == 1)
             event->_sender.reset();
     }
 };
@@ -124,9 +123,9 @@ void TGUIobject::UpdateMouse() {
     }
     {
         THoverEvent& hover = HoverEvent();
-        const TEventPtr ev = hover.Prepare(self, p);
-        onMouseOver(ev);
-        ev->Trigger();
+        hover.Prepare(self, p);
+        onMouseOver(hover.event);
+        hover.event->Trigger();
         hover.Release();
     }
     if (!mouseIsDown) {

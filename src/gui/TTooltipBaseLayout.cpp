@@ -91,7 +91,8 @@ int TTooltipBase::GetContentHeight() {
     if (content.empty())
         return _minContentDim ? static_cast<int>(_minContentDim->y) : 0;
     const auto font = GetFont();
-    int h = font ? static_cast<int>(font->GetBlockHeight(content, static_cast<float>(GetInnerWidth()), -1)) : 0;
+    int h =
+        font ? static_cast<int>(font->GetBlockHeight(content, static_cast<float>(GetInnerWidth()), -1)) : 0;
     h = std::max(h, _minContentDim ? static_cast<int>(_minContentDim->y) : -1);
     if (_maxContentDim && _maxContentDim->y > 0)
         h = std::min(h, static_cast<int>(_maxContentDim->y));

@@ -21,8 +21,8 @@
 // The smallest concrete GUI object; counts its draws.
 class TTestWidget : public TGUIobject {
 public:
-    static std::shared_ptr<TTestWidget> Make(float x, float y, float w, float h, const std::string& limit = "",
-                                             bool managed = true) {
+    static std::shared_ptr<TTestWidget> Make(float x, float y, float w, float h,
+                                             const std::string& limit = "", bool managed = true) {
         auto obj = std::make_shared<TTestWidget>();
         const TVec2D pos(x, y), dim(w, h);
         obj->CreateBase(&pos, &dim, limit);
@@ -46,10 +46,11 @@ class TEventRecorder {
 public:
     explicit TEventRecorder(const std::vector<std::string>& triggers) {
         for (const auto& t : triggers)
-            links.push_back(TEventManager::GetInstance().registerListenerFunction(t, [this](const TEventPtr& e) {
-                events.push_back({e->getTrigger(), e->GetSender(), e->GetReceiver(), e->GetData()});
-                return 1;
-            }));
+            links.push_back(
+                TEventManager::GetInstance().registerListenerFunction(t, [this](const TEventPtr& e) {
+                    events.push_back({e->getTrigger(), e->GetSender(), e->GetReceiver(), e->GetData()});
+                    return 1;
+                }));
     }
     ~TEventRecorder() { TEventManager::GetInstance().unregisterListenersByLinks(links); }
     // Triggers are stored lower-cased by the event manager.

@@ -23,8 +23,12 @@ void* operator new(std::size_t size) {
 // The counting new takes its memory from malloc, so delete gives it back there.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -36,8 +40,8 @@ TEST_F(GuiAllocationTest, FramesAllocateNothingOnceWarm) {
     GTEST_SKIP() << "the sanitizer's allocator replaces the counting one";
 #endif
     for (int i = 0; i < 40; ++i) {
-        auto panel = TTestWidget::Make(static_cast<float>(i % 8) * 100, static_cast<float>(i / 8) * 100, 90, 90,
-                                       i % 2 ? "test|menu" : "menu|TEST");
+        auto panel = TTestWidget::Make(static_cast<float>(i % 8) * 100, static_cast<float>(i / 8) * 100, 90,
+                                       90, i % 2 ? "test|menu" : "menu|TEST");
         for (int j = 0; j < 3; ++j)
             panel->AddChild(TTestWidget::Make(5, static_cast<float>(j) * 25, 80, 20, "", false));
     }

@@ -3,13 +3,17 @@
 
 namespace {
 
-const std::vector<std::string> kDragEvents{
-    "guiobject.onTryDrag",          "guiobject.onDrag",
-    "guiobject.onFinishDrag",       "guiobject.onTryDrop",
-    "guiobject.onDrop",             "guiobject.onTryDropOnTarget",
-    "guiobject.onDropOnTarget",     "guiobject.onDropOnTargetAccepted",
-    "guiobject.onDropOnTargetDeclined", "guiobject.onFinishDrop",
-    "guiobject.onDropFailed"};
+const std::vector<std::string> kDragEvents{"guiobject.onTryDrag",
+                                           "guiobject.onDrag",
+                                           "guiobject.onFinishDrag",
+                                           "guiobject.onTryDrop",
+                                           "guiobject.onDrop",
+                                           "guiobject.onTryDropOnTarget",
+                                           "guiobject.onDropOnTarget",
+                                           "guiobject.onDropOnTargetAccepted",
+                                           "guiobject.onDropOnTargetDeclined",
+                                           "guiobject.onFinishDrop",
+                                           "guiobject.onDropFailed"};
 
 class GuiDragDropTest : public GuiFixture {
 protected:
@@ -77,10 +81,10 @@ TEST_F(GuiDragDropTest, DropOnNothingFailsAndBackToOriginEndsTheDrag) {
 TEST_F(GuiDragDropTest, VetoedDropOnTargetIsDeclined) {
     TEventRecorder rec(kDragEvents);
     auto veto = TEventManager::GetInstance().registerListenerFunction("guiobject.onDropOnTarget",
-                                                                       [](const TEventPtr& e) {
-                                                                           e->setVeto(1);
-                                                                           return 1;
-                                                                       });
+                                                                      [](const TEventPtr& e) {
+                                                                          e->setVeto(1);
+                                                                          return 1;
+                                                                      });
     item->drag(nullptr);
     rec.Clear();
     const TVec2D at(210, 210);

@@ -97,9 +97,15 @@ TEST_F(GuiManagerTest, StateFilter) {
         const char* state;
         int handled;
     } cases[] = {
-        {multi.get(), "game", 1},        {multi.get(), "GAMEOVER", 1},   {multi.get(), "startscreen", 0},
-        {any.get(), "startscreen", 1},   {any.get(), "", 1},             {hidden.get(), "game", 0},
-        {child.get(), "game", 0},        {child.get(), "startscreen", 0}, {parent.get(), "x|startscreen", 1},
+        {multi.get(), "game", 1},
+        {multi.get(), "GAMEOVER", 1},
+        {multi.get(), "startscreen", 0},
+        {any.get(), "startscreen", 1},
+        {any.get(), "", 1},
+        {hidden.get(), "game", 0},
+        {child.get(), "game", 0},
+        {child.get(), "startscreen", 0},
+        {parent.get(), "x|startscreen", 1},
     };
     for (const auto& c : cases) {
         const TLowerString st(c.state);
@@ -118,10 +124,14 @@ TEST_F(GuiManagerTest, ZBounds) {
     obj->SetZIndex(5);
     struct Case {
         int fromZ, toZ, handled;
-    } cases[] = {{TGUIManager::NO_Z, TGUIManager::NO_Z, 1}, {5, 5, 1}, {6, TGUIManager::NO_Z, 0},
-                 {TGUIManager::NO_Z, 4, 0}, {0, 10, 1}};
+    } cases[] = {{TGUIManager::NO_Z, TGUIManager::NO_Z, 1},
+                 {5, 5, 1},
+                 {6, TGUIManager::NO_Z, 0},
+                 {TGUIManager::NO_Z, 4, 0},
+                 {0, 10, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(gui().haveToHandleObject(obj.get(), nullptr, c.fromZ, c.toZ), c.handled) << c.fromZ << ".." << c.toZ;
+        EXPECT_EQ(gui().haveToHandleObject(obj.get(), nullptr, c.fromZ, c.toZ), c.handled)
+            << c.fromZ << ".." << c.toZ;
 }
 
 TEST_F(GuiManagerTest, ObjectsByPosition) {
@@ -135,7 +145,8 @@ TEST_F(GuiManagerTest, ObjectsByPosition) {
     gui().Update("test");
 
     EXPECT_EQ(gui().GetObjectsByPos(TVec2D(65, 65)), (std::vector<TGUIobjectPtr>{front, acceptor, back}));
-    EXPECT_EQ(gui().GetObjectsByPos(TVec2D(65, 65), nullptr, 0, 0, 2), (std::vector<TGUIobjectPtr>{front, acceptor}));
+    EXPECT_EQ(gui().GetObjectsByPos(TVec2D(65, 65), nullptr, 0, 0, 2),
+              (std::vector<TGUIobjectPtr>{front, acceptor}));
     EXPECT_EQ(gui().GetObjectsByPos(TVec2D(65, 65), nullptr, 0, TGUIobject::OPTION_ACCEPTS_DROP),
               (std::vector<TGUIobjectPtr>{acceptor}));
     EXPECT_EQ(gui().GetFirstObjectByPos(TVec2D(5, 5)), back);
@@ -163,7 +174,7 @@ TEST_F(GuiManagerTest, FocusAndKeystrokes) {
     EXPECT_EQ(gui().GetFocus(), b);
     EXPECT_EQ(gui().GetKeystrokeReceiver(), b);
     ASSERT_EQ(rec.Triggers(), (std::vector<std::string>{"guiobject.onsetfocus", "guiobject.onremovefocus",
-                                                          "guiobject.onsetfocus"}));
+                                                        "guiobject.onsetfocus"}));
     EXPECT_EQ(rec.events[1].sender, a);
     EXPECT_EQ(rec.events[1].receiver, b);
     EXPECT_EQ(rec.events[2].sender, b);
@@ -231,7 +242,9 @@ TEST_F(GuiManagerTest, PassesSkipWhatTheyMust) {
 
 TEST_F(GuiManagerTest, DrawPassOrder) {
     std::vector<std::string> order;
-    auto record = [&order](const char* name) { return [&order, name](TGUIobject&) { order.push_back(name); }; };
+    auto record = [&order](const char* name) {
+        return [&order, name](TGUIobject&) { order.push_back(name); };
+    };
     auto a = TTestWidget::Make(0, 0, 10, 10);
     a->SetZIndex(1);
     auto b = TTestWidget::Make(0, 0, 10, 10);
@@ -275,8 +288,10 @@ TEST_F(GuiManagerTest, RemovingAParentRemovesItsChildrenAndTheirListeners) {
     EXPECT_FALSE(child->hasOption(TGUIobject::OPTION_MANAGED)) << "children leave the manager's list";
     auto& events = TEventManager::GetInstance();
     int heard = 0;
-    child->AddEventListener(events.registerListenerFunction("test.ping", [&](const TEventPtr&) { return ++heard; }));
-    events.registerListenerFunction("test.ping", [&](const TEventPtr&) { return ++heard; }, child, child);
+    child->AddEventListener(
+        events.registerListenerFunction("test.ping", [&](const TEventPtr&) { return ++heard; }));
+    events.registerListenerFunction(
+        "test.ping", [&](const TEventPtr&) { return ++heard; }, child, child);
     gui().Add(child, 0);
     parent->Remove();
     EXPECT_TRUE(gui().List.empty());

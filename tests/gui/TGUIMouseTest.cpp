@@ -4,10 +4,9 @@
 
 namespace {
 
-const std::vector<std::string> kClickEvents{"guiobject.OnHit",         "guiobject.OnClick",
-                                            "guiobject.OnDoubleClick", "guiobject.OnSingleClick",
-                                            "guiobject.OnMouseEnter",  "guiobject.OnMouseDown",
-                                            "guiobject.OnScrollwheel"};
+const std::vector<std::string> kClickEvents{
+    "guiobject.OnHit",        "guiobject.OnClick",     "guiobject.OnDoubleClick", "guiobject.OnSingleClick",
+    "guiobject.OnMouseEnter", "guiobject.OnMouseDown", "guiobject.OnScrollwheel"};
 
 class GuiMouseTest : public GuiFixture {
 protected:
@@ -210,6 +209,28 @@ TEST_F(GuiMouseTest, WheelGoesToTheFirstObjectThatAcceptsIt) {
     EXPECT_EQ(backHeard, 0);
     EXPECT_EQ(gui().UpdateState_mouseScrollwheelMovement, 0);
     events.unregisterListenersByLinks({l1, l2});
+}
+
+TEST_F(GuiMouseTest, KeptHoverEventsAreNotReused) {
+    // Events reused from frame to frame must not change under a listener
+    // that keeps them.
+    std::vector<TEventPtr> kept;
+    auto link = TEventManager::GetInstance().registerListenerFunction("guiobject.OnMouseOver", [&](const TEventPtr& e) {
+        kept.push_back(e);
+        return 1;
+    });
+    auto a = TTestWidget::Make(0, 0, 100, 100);
+    for (float x : {10.0f, 20.0f, 30.0f}) {
+        MoveTo(x, 10);
+        Frame();
+    }
+    TEventManager::GetInstance().unregisterListenerByLink(link);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_NE(kept[0], kept[1]);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i]->GetSender(), a);
+        EXPECT_FLOAT_EQ(TGUICoord::FromData(kept[i]->GetData().get())->x, 10.0f * static_cast<float>(i + 1));
+    }
 }
 
 TEST_F(GuiMouseTest, ChildrenReactBeforeTheirParent) {
