@@ -215,10 +215,11 @@ TEST_F(GuiMouseTest, KeptHoverEventsAreNotReused) {
     // Events reused from frame to frame must not change under a listener
     // that keeps them.
     std::vector<TEventPtr> kept;
-    auto link = TEventManager::GetInstance().registerListenerFunction("guiobject.OnMouseOver", [&](const TEventPtr& e) {
-        kept.push_back(e);
-        return 1;
-    });
+    auto link = TEventManager::GetInstance().registerListenerFunction("guiobject.OnMouseOver",
+                                                                      [&](const TEventPtr& e) {
+                                                                          kept.push_back(e);
+                                                                          return 1;
+                                                                      });
     auto a = TTestWidget::Make(0, 0, 100, 100);
     for (float x : {10.0f, 20.0f, 30.0f}) {
         MoveTo(x, 10);
@@ -231,6 +232,35 @@ TEST_F(GuiMouseTest, KeptHoverEventsAreNotReused) {
         EXPECT_EQ(kept[i]->GetSender(), a);
         EXPECT_FLOAT_EQ(TGUICoord::FromData(kept[i]->GetData().get())->x, 10.0f * static_cast<float>(i + 1));
     }
+}
+
+TEST_F(GuiMouseTest, AnObjectMayRemoveItselfWhenClicked) {
+    auto a = TTestWidget::Make(0, 0, 100, 100);
+    auto parent = TTestWidget::Make(200, 0, 100, 100);
+    auto child = TTestWidget::Make(0, 0, 50, 50, "", false);
+    parent->AddChild(child);
+    int clicks = 0;
+    auto link =
+        TEventManager::GetInstance().registerListenerFunction("guiobject.OnClick", [&](const TEventPtr& e) {
+            ++clicks;
+            std::static_pointer_cast<TGUIobject>(e->GetSender())->Remove();
+            return 1;
+        });
+    std::weak_ptr<TGUIobject> gone = a;
+    MoveTo(10, 10);
+    Click();
+    a.reset();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(gui().List.size() == 1u);
+    // The click series keeps its first click position until it closes.
+    Settle();
+    EXPECT_TRUE(gone.expired()) << "nothing keeps a removed object past the frame";
+    MoveTo(210, 10);
+    Click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(parent->GetChildCount(), 0);
+    Settle();
+    TEventManager::GetInstance().unregisterListenerByLink(link);
 }
 
 TEST_F(GuiMouseTest, ChildrenReactBeforeTheirParent) {

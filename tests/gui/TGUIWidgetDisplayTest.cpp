@@ -222,6 +222,75 @@ TEST_F(GuiWidgetDisplayTest, LabelAlignmentAndSize) {
     EXPECT_EQ(narrow->GetWidth(), 60);
 }
 
+TEST_F(GuiWidgetDisplayTest, LabelWithASprite) {
+    const auto arrow = GetSpriteFromRegistry("gfx_gui_tooltip.arrow.up");
+    ASSERT_NE(arrow->GetName(), "defaultsprite");
+    const int sw = arrow->GetWidth(1);
+    struct Case {
+        int mode;
+        const char* text;
+    } cases[] = {
+        {TGUILabel::MODE_TEXT_ONLY, "Label"},
+        {TGUILabel::MODE_SPRITE_LEFT_OF_TEXT, "Label"},
+        {TGUILabel::MODE_SPRITE_ONLY, "Label"},
+        // Without a sprite a sprite mode is plain text.
+        {TGUILabel::MODE_SPRITE_ONLY, ""},
+    };
+    int textFirst = -1, textLast = -1;
+    for (const auto& c : cases) {
+        gui().Reset();
+        gui().Init();
+        const TVec2D pos(10, 100);
+        auto label = std::make_shared<TGUILabel>()->Create(&pos, c.text, TColor::Create(255, 255, 255), "");
+        label->Resize(300, 40);
+        if (*c.text)
+            label->SetSpriteName("gfx_gui_tooltip.arrow.up");
+        label->SetValueSpriteMode(c.mode);
+        label->SetContentPosition(0, 0.5f);
+        DrawGui();
+        int first = -1, last = -1;
+        LitColumns(10, 100, 310, 140, 150, first, last);
+        if (!*c.text) {
+            EXPECT_EQ(first, -1) << "an empty text draws nothing";
+            continue;
+        }
+        ASSERT_GE(first, 0) << c.mode;
+        if (c.mode == TGUILabel::MODE_TEXT_ONLY) {
+            textFirst = first;
+            textLast = last;
+            EXPECT_LT(first, 20);
+        } else if (c.mode == TGUILabel::MODE_SPRITE_LEFT_OF_TEXT) {
+            EXPECT_NEAR(last, textLast + sw, 1) << "the text moves one sprite width right";
+            EXPECT_LT(first, textFirst + sw) << "and the sprite is drawn before it";
+            EXPECT_EQ(label->GetValueDimension().x,
+                      label->GetFont()->GetWidth("Label") + static_cast<float>(arrow->GetWidth()));
+        } else {
+            EXPECT_NEAR(0.5f * static_cast<float>(first + last), 160, 2) << "the sprite alone, centred";
+            EXPECT_LT(last - first, sw + 1);
+            EXPECT_EQ(label->GetValueDimension().x, static_cast<float>(arrow->GetWidth()));
+        }
+    }
+}
+
+TEST_F(GuiWidgetDisplayTest, TooltipContentWrapsAt240ByDefault) {
+    TGUITooltipBase tip;
+    tip.Initialize("Help", std::string(40, 'w') + " " + std::string(40, 'w') + " and more words to wrap",
+                   nullptr);
+    EXPECT_LE(tip.GetContentWidth(), 241);
+    EXPECT_GT(tip.GetContentHeight(), 2 * tip.GetFont()->GetMaxCharHeight(1) - 1) << "several lines";
+    tip._maxContentDim = TVec2D::Create(100, 0);
+    EXPECT_LE(tip.GetContentWidth(), 100);
+    const TRectangle& pad = tip.GetContentPadding();
+    const auto bg = tip.GetBGSprite();
+    ASSERT_NE(bg->GetName(), "defaultsprite");
+    EXPECT_GE(pad.GetLeft(), bg->GetNinePatchContentBorder().left) << "the box's own content border counts";
+    EXPECT_GE(pad.GetLeft(), 3);
+    EXPECT_EQ(tip.GetWidth(),
+              static_cast<int>(pad.GetLeft() +
+                               static_cast<float>(std::max(tip.GetTitleWidth(), tip.GetContentWidth())) +
+                               pad.GetRight()));
+}
+
 TEST_F(GuiWidgetDisplayTest, DisabledChildIsDrawnAtAQuarter) {
     auto parent = std::make_shared<TGUISimpleRect>();
     const TVec2D pos(0, 0), dim(100, 100);

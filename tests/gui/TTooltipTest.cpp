@@ -1,8 +1,11 @@
 // Tooltip timing on a controlled clock, placement on screen, presets, group.
 #include "GuiTestSupport.h"
+#include <array>
+
 #include "app/TGraphicsManager.h"
 #include "gui/TGUITooltipBase.h"
 #include "gui/TTooltipBaseGroup.h"
+#include "platform/draw2d/Max2D.h"
 
 namespace {
 
@@ -238,6 +241,51 @@ TEST_F(TooltipTest, ObjectDrivesTheHoverOfItsTooltip) {
     EXPECT_FLOAT_EQ(tip->parentArea->GetX(), 400) << "the anchor follows the object";
     Frame();
     EXPECT_TRUE(tip->IsFadingOut());
+}
+
+TEST_F(TooltipTest, RenderFadesAndInsetsTheForeground) {
+    auto tip = Make(100, 50);
+    std::vector<float> alphas;
+    std::vector<std::array<int, 4>> boxes;
+    tip->_customDrawBackground = [&](T&, int x, int y, int w, int h) {
+        alphas.push_back(max2d::GetAlpha());
+        boxes.push_back({x, y, w, h});
+        return 1;
+    };
+    tip->_customDrawForeground = [&](T&, int x, int y, int w, int h) {
+        boxes.push_back({x, y, w, h});
+        return 1;
+    };
+    max2d::SetAlpha(1.0f);
+    EXPECT_EQ(tip->Render(0, 0), 0) << "inactive tooltips draw nothing";
+    tip->SetStep(T::STEP_ACTIVE);
+    EXPECT_EQ(tip->Render(10, 20), 1);
+    tip->SetStep(T::STEP_FADING_OUT);
+    clock.Advance(50);
+    tip->Render(0, 0);
+    ASSERT_EQ(alphas.size(), 2u);
+    EXPECT_FLOAT_EQ(alphas[0], 1.0f);
+    EXPECT_NEAR(alphas[1], 0.25f, 0.01f) << "(1 - 0.5) squared";
+    EXPECT_FLOAT_EQ(max2d::GetAlpha(), 1.0f) << "the alpha is put back";
+    // Centred above the anchor (500, 500, 40, 40), shifted by (10, 20).
+    const int x = 500 + 20 - 50 + 10, y = 500 - 50 + 20;
+    EXPECT_EQ(boxes[0], (std::array<int, 4>{x, y, 100, 50}));
+    EXPECT_EQ(boxes[1], (std::array<int, 4>{x + 3, y + 2, 94, 46})) << "inset by the content padding";
+}
+
+TEST_F(TooltipTest, ChildTooltipFadesWhenTheMouseLeaves) {
+    auto parent = TTestWidget::Make(0, 0, 300, 300);
+    auto child = TTestWidget::Make(10, 10, 50, 50, "", false);
+    parent->AddChild(child);
+    auto tip = Make();
+    child->SetTooltip(tip, 1);
+    MoveTo(20, 20);
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    ASSERT_TRUE(tip->IsStep(T::STEP_ACTIVE));
+    MoveTo(200, 200);
+    Frame();
+    EXPECT_TRUE(tip->IsFadingOut()) << "served by the child itself, also when the mouse is outside";
 }
 
 TEST_F(TooltipTest, GroupFindsByTextAndUpdatesAll) {
