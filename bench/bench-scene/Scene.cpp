@@ -4,11 +4,11 @@
 #include <cstdio>
 
 namespace {
-const char* const kNames[] = {"bg",     "hud",    "slot",   "overlay", "bar_bg", "bar_fill", "bubble",
-                              "cursor", "sweet0", "sweet1", "sweet2",  "sweet3", "sweet4",   "sweet5",
-                              "child0", "child1", "child2", "child3"};
-const int kSizes[][2] = {{1920, 1080}, {500, 200}, {150, 180}, {150, 180}, {130, 16}, {130, 16},
-                         {260, 130},   {32, 32},   {80, 80},   {80, 80},   {80, 80},  {80, 80},
+const char* const kNames[] = {"bg",     "hud",    "slot",   "overlay", "bar_bg", "bar_fill",
+                              "bubble", "cursor", "sweet0", "sweet1",  "sweet2", "sweet3",
+                              "sweet4", "sweet5", "child0", "child1",  "child2", "child3"};
+const int kSizes[][2] = {{1920, 1080}, {500, 200}, {150, 180}, {150, 180}, {130, 16},  {130, 16},
+                         {260, 130},   {32, 32},   {80, 80},   {80, 80},   {80, 80},   {80, 80},
                          {80, 80},     {80, 80},   {300, 500}, {300, 500}, {300, 500}, {300, 500}};
 const int kFontPixels[] = {16, 20, 24, 28, 32, 40};
 
@@ -103,8 +103,9 @@ void Scene::Text(int font, const char* text, float x, float y) {
         if (g.hasPixels) {
             const SceneSprite& a = g.area;
             max2d::DrawSubImageRect(atlas.Image(), x + pen + g.x, y + g.y, static_cast<float>(a.w),
-                                    static_cast<float>(a.h), static_cast<float>(a.sx), static_cast<float>(a.sy),
-                                    static_cast<float>(a.w), static_cast<float>(a.h));
+                                    static_cast<float>(a.h), static_cast<float>(a.sx),
+                                    static_cast<float>(a.sy), static_cast<float>(a.w),
+                                    static_cast<float>(a.h));
         }
         pen += g.advance;
     }
@@ -130,8 +131,8 @@ void Scene::DrawFrame(int f) {
         if (fw > 0) {
             const SceneSprite& s = atlas.Sprite(pics[BAR_FILL]);
             max2d::DrawSubImageRect(atlas.Image(), x0 + 10, y0 + 152, static_cast<float>(fw), 16,
-                                    static_cast<float>(s.sx), static_cast<float>(s.sy), static_cast<float>(fw),
-                                    16);
+                                    static_cast<float>(s.sx), static_cast<float>(s.sy),
+                                    static_cast<float>(fw), 16);
         }
         Color(0.2f, 0.1f, 0.05f);
         std::snprintf(buf, sizeof buf, "x%d", (f / 30 + 7 * i) % 100);

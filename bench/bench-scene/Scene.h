@@ -14,7 +14,19 @@ public:
     void DrawFrame(int f);
 
 private:
-    enum Pic { BG, HUD, SLOT, OVERLAY, BAR_BG, BAR_FILL, BUBBLE, CURSOR, SWEET0, CHILD0 = SWEET0 + 6, PIC_COUNT = CHILD0 + 4 };
+    enum Pic {
+        BG,
+        HUD,
+        SLOT,
+        OVERLAY,
+        BAR_BG,
+        BAR_FILL,
+        BUBBLE,
+        CURSOR,
+        SWEET0,
+        CHILD0 = SWEET0 + 6,
+        PIC_COUNT = CHILD0 + 4
+    };
     enum FontSize { F16, F20, F24, F28, F32, F40, FONT_COUNT };
 
     void Sprite(int pic, float x, float y);

@@ -65,8 +65,8 @@ int SceneAtlas::AddFont(TImageFont& font) {
     int index = static_cast<int>(fonts.size()) - 1;
     for (int l = 32; l < 127; ++l)
         for (int r = 32; r < 127; ++r)
-            fonts.back().kerning[static_cast<size_t>(l - 32)][static_cast<size_t>(r - 32)] =
-                font.Kerning(font.CharToGlyph(static_cast<uint32_t>(l)), font.CharToGlyph(static_cast<uint32_t>(r)));
+            fonts.back().kerning[static_cast<size_t>(l - 32)][static_cast<size_t>(r - 32)] = font.Kerning(
+                font.CharToGlyph(static_cast<uint32_t>(l)), font.CharToGlyph(static_cast<uint32_t>(r)));
     for (int c = 32; c < 127; ++c) {
         SceneGlyph& g = fonts.back().glyphs[static_cast<size_t>(c - 32)];
         const TImageGlyph* src = font.LoadGlyph(font.CharToGlyph(static_cast<uint32_t>(c)));
@@ -135,8 +135,7 @@ bool SceneAtlas::Build(std::string& error) {
             SceneSprite& sp = sprites[static_cast<size_t>(items[i].sprite)];
             sp = at;
             Outline(src, sp);
-        }
-        else
+        } else
             fonts[static_cast<size_t>(items[i].font)].glyphs[static_cast<size_t>(items[i].glyph)].area = at;
     }
     image = TImage::FromPixmap(page, TImage::FILTEREDIMAGE);

@@ -46,8 +46,8 @@ public:
 private:
     struct Item {
         std::shared_ptr<TPixmap> pixels;
-        int sprite = -1;              // index into sprites, or
-        int font = -1, glyph = -1;    // a glyph
+        int sprite = -1;           // index into sprites, or
+        int font = -1, glyph = -1; // a glyph
     };
     std::vector<Item> items;
     std::vector<SceneSprite> sprites;

@@ -110,10 +110,13 @@ int main() {
         data.AddNumber("SomeSettingKey" + std::to_string(i), i);
     const long long lookups = 500000;
     double total = 0;
+    const std::string keyA = "somesettingkey25", keyB = "SOMESETTINGKEY7";
+    const long long allocLookups = g_allocations;
     start = Clock::now();
     for (long long i = 0; i < lookups; ++i)
-        total += data.GetDouble(i % 2 ? "somesettingkey25" : "SOMESETTINGKEY7");
-    std::printf("TData GetDouble among 50 keys: %.0f ns (%g)\n", NsPer(start, lookups),
+        total += data.GetDouble(i % 2 ? keyA : keyB);
+    std::printf("TData GetDouble among 50 keys: %.0f ns, %.2f allocations (%g)\n", NsPer(start, lookups),
+                static_cast<double>(g_allocations - allocLookups) / static_cast<double>(lookups),
                 total > 0 ? 1.0 : 0.0);
 
     // A log line written to the file (opened and closed per line).

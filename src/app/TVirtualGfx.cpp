@@ -32,6 +32,11 @@ TVirtualGfx* TVirtualGfx::getInstance() {
     return Instance();
 }
 
+TVirtualGfx::~TVirtualGfx() {
+    if (Instance() == this)
+        Instance() = nullptr;
+}
+
 TVirtualGfx* TVirtualGfx::Create(int width, int height) {
     Instance() = this;
     vwidth = width;

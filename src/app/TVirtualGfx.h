@@ -9,6 +9,12 @@
 // ratios differ. All game drawing is in designed coordinates.
 class TVirtualGfx {
 public:
+    TVirtualGfx() = default;
+    // A destroyed instance is never left behind as the singleton.
+    ~TVirtualGfx();
+    TVirtualGfx(const TVirtualGfx&) = delete;
+    TVirtualGfx& operator=(const TVirtualGfx&) = delete;
+
     static TVirtualGfx* getInstance();
     TVirtualGfx* Create(int width, int height);
 

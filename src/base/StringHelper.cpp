@@ -152,44 +152,46 @@ std::string StringHelper::ToUpperUnicode(const std::string& text) {
     return out;
 }
 
+uint32_t StringHelper::NextCodePoint(std::string_view text, size_t& pos) {
+    const size_t n = text.size();
+    const auto b0 = static_cast<unsigned char>(text[pos]);
+    if (b0 < 0x80) {
+        ++pos;
+        return b0;
+    }
+    int len = 0;
+    uint32_t cp = 0;
+    uint32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    }
+    bool ok = len > 0 && pos + static_cast<size_t>(len) <= n;
+    for (int k = 1; ok && k < len; ++k) {
+        const auto b = static_cast<unsigned char>(text[pos + static_cast<size_t>(k)]);
+        if ((b & 0xC0) != 0x80)
+            ok = false;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
+        ok = false;
+    if (!ok) {
+        ++pos;
+        return b0;
+    }
+    pos += static_cast<size_t>(len);
+    return cp;
+}
+
 std::vector<uint32_t> StringHelper::DecodeUtf8(std::string_view text) {
     std::vector<uint32_t> out;
     out.reserve(text.size());
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        int len = 0;
-        uint32_t cp = 0;
-        uint32_t min = 0;
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            len = 2, cp = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3, cp = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4, cp = b0 & 0x07, min = 0x10000;
-        }
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= n;
-        for (int k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((b & 0xC0) != 0x80)
-                ok = false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)))
-            ok = false;
-        if (ok) {
-            out.push_back(cp);
-            i += static_cast<size_t>(len);
-        } else {
-            out.push_back(b0);
-            ++i;
-        }
-    }
+    size_t pos = 0;
+    while (pos < text.size())
+        out.push_back(NextCodePoint(text, pos));
     return out;
 }
 

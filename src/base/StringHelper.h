@@ -32,6 +32,8 @@ public:
     // UTF-8 decoding that never fails: a byte that does not start a valid
     // sequence stands for itself (as Latin-1).
     static std::vector<uint32_t> DecodeUtf8(std::string_view text);
+    // The code point at `pos` (pos < size), advancing pos past it.
+    static uint32_t NextCodePoint(std::string_view text, size_t& pos);
     static void AppendUtf8(std::string& out, uint32_t codePoint);
     static size_t CountCharacters(std::string_view text);
     // One byte per character, characters above 255 cut to their low byte.

@@ -61,6 +61,18 @@ std::string TData::ValueText(const TObject* value) {
     return value->ToString();
 }
 
+TData::Map::const_iterator TData::FindKey(std::string_view key) const {
+    char16_t buffer[64];
+    std::u16string overflow;
+    return data.find(TLowerString::LowerInto(key, buffer, 64, overflow));
+}
+
+TData::Map::iterator TData::FindKey(std::string_view key) {
+    char16_t buffer[64];
+    std::u16string overflow;
+    return data.find(TLowerString::LowerInto(key, buffer, 64, overflow));
+}
+
 TData& TData::Init(const std::map<std::string, TObjectPtr>* plain) {
     if (!plain)
         return *this;
@@ -98,7 +110,7 @@ TData& TData::AddBool(const std::string& key, int flag) {
 }
 
 TObjectPtr TData::Remove(const std::string& key) {
-    auto it = data.find(TLowerString(key));
+    auto it = FindKey(key);
     if (it == data.end())
         return nullptr;
     TObjectPtr old = std::move(it->second);
@@ -107,11 +119,11 @@ TObjectPtr TData::Remove(const std::string& key) {
 }
 
 int TData::Has(const std::string& key) const {
-    return data.count(TLowerString(key)) ? 1 : 0;
+    return FindKey(key) != data.end() ? 1 : 0;
 }
 
 TObjectPtr TData::GetPlain(const std::string& key) const {
-    auto it = data.find(TLowerString(key));
+    auto it = FindKey(key);
     return it == data.end() ? nullptr : it->second;
 }
 
@@ -122,7 +134,7 @@ TObjectPtr TData::Get(const std::string& key, TObjectPtr defaultValue) const {
             return group->Get(key.substr(sep + 2), nullptr);
         }
     }
-    auto it = data.find(TLowerString(key));
+    auto it = FindKey(key);
     if (it == data.end())
         return defaultValue;
     return it->second;

@@ -73,6 +73,8 @@ public:
 private:
     std::shared_ptr<TData> CopyDepth(int depth) const;
     TObjectPtr GetPlain(const std::string& key) const;
+    Map::const_iterator FindKey(std::string_view key) const;
+    Map::iterator FindKey(std::string_view key);
 };
 
 using TDataPtr = std::shared_ptr<TData>;

@@ -48,13 +48,39 @@ const std::u16string& TLowerString::Lowered() const {
     return _data;
 }
 
-int TLowerString::CompareUnits(const std::u16string& a, const std::u16string& b) {
+int TLowerString::CompareUnits(std::u16string_view a, std::u16string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         if (a[i] != b[i])
             return static_cast<int>(a[i]) - static_cast<int>(b[i]);
     }
     return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+std::u16string_view TLowerString::LowerInto(std::string_view text, char16_t* buffer, size_t capacity,
+                                            std::u16string& overflow) {
+    size_t n = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        uint32_t cp = LowerCodePoint(StringHelper::NextCodePoint(text, pos));
+        char16_t units[2];
+        size_t count = 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            units[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            units[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            count = 2;
+        } else {
+            units[0] = static_cast<char16_t>(cp);
+        }
+        if (n + count > capacity) {
+            overflow = LowerUnits(std::string(text));
+            return overflow;
+        }
+        for (size_t k = 0; k < count; ++k)
+            buffer[n++] = units[k];
+    }
+    return std::u16string_view(buffer, n);
 }
 
 int TLowerString::Compare(const TLowerString& other) const {
@@ -64,7 +90,43 @@ int TLowerString::Compare(const TLowerString& other) const {
 }
 
 int TLowerString::Compare(const std::string& other) const {
-    return CompareUnits(Lowered(), LowerUnits(other));
+    return CompareText(other);
+}
+
+int TLowerString::CompareText(std::string_view other) const {
+    return CompareUnitsWithText(Lowered(), other);
+}
+
+int TLowerString::CompareUnitsWithText(const std::u16string& lowered, std::string_view text) {
+    // Lower the text code point by code point and compare its UTF-16 units as
+    // they come, so a lookup needs no temporary copy.
+    size_t i = 0;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        uint32_t cp = LowerCodePoint(StringHelper::NextCodePoint(text, pos));
+        char16_t units[2];
+        size_t count = 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            units[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
+            units[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            count = 2;
+        } else {
+            units[0] = static_cast<char16_t>(cp);
+        }
+        for (size_t k = 0; k < count; ++k, ++i) {
+            if (i >= lowered.size()) {
+                // `lowered` is a proper prefix: the difference of the lengths.
+                size_t textUnits = i + (count - k);
+                while (pos < text.size())
+                    textUnits += StringHelper::NextCodePoint(text, pos) >= 0x10000 ? 2 : 1;
+                return static_cast<int>(lowered.size()) - static_cast<int>(textUnits);
+            }
+            if (lowered[i] != units[k])
+                return static_cast<int>(lowered[i]) - static_cast<int>(units[k]);
+        }
+    }
+    return static_cast<int>(lowered.size()) - static_cast<int>(i);
 }
 
 int TLowerString::EqualsLower(const std::string& text) const {

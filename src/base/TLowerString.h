@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TLowerString {
 public:
@@ -17,6 +18,8 @@ public:
     // An empty text is an ordinary (smallest) key, equal only to another empty one.
     int Compare(const TLowerString& other) const;
     int Compare(const std::string& other) const;
+    // The same ordering against plain text, without allocating.
+    int CompareText(std::string_view other) const;
     int EqualsLower(const std::string& text) const;
     int StartsWithLower(const std::string& text) const;
     // Position (in code units) of `text` in the lower-cased text at or after
@@ -37,12 +40,19 @@ public:
 
     static uint32_t LowerCodePoint(uint32_t cp);
     static std::u16string LowerUnits(const std::string& text);
+    static int CompareUnitsWithText(const std::u16string& lowered, std::string_view text);
+    // Lowers `text` into `buffer` (capacity units) when it fits, else into
+    // `overflow`; returns a view of the result. Lookups use it to lower a key
+    // once without allocating.
+    static std::u16string_view LowerInto(std::string_view text, char16_t* buffer, size_t capacity,
+                                         std::u16string& overflow);
+    static int CompareUnits(std::u16string_view a, std::u16string_view b);
+    const std::u16string& LoweredUnits() const { return Lowered(); }
 
     std::string orig;
 
 private:
     const std::u16string& Lowered() const;
-    static int CompareUnits(const std::u16string& a, const std::u16string& b);
 
     mutable std::u16string _data;
     mutable bool _lowered = false;
@@ -52,4 +62,12 @@ private:
 struct TLowerLess {
     using is_transparent = void;
     bool operator()(const TLowerString& a, const TLowerString& b) const { return a.Compare(b) < 0; }
+    bool operator()(const TLowerString& a, std::string_view b) const { return a.CompareText(b) < 0; }
+    bool operator()(std::string_view a, const TLowerString& b) const { return b.CompareText(a) > 0; }
+    bool operator()(const TLowerString& a, std::u16string_view lowered) const {
+        return TLowerString::CompareUnits(a.LoweredUnits(), lowered) < 0;
+    }
+    bool operator()(std::u16string_view lowered, const TLowerString& b) const {
+        return TLowerString::CompareUnits(lowered, b.LoweredUnits()) < 0;
+    }
 };

@@ -45,7 +45,7 @@ int TFrameScreenService::IsFading() {
 int TFrameScreenService::FaderAllowsScreenUpdate() {
     auto s = Current();
     TScreenFader* f = s ? s->GetFadingEffect() : nullptr;
-    return f ? f->allowScreenUpdate : 1;
+    return f ? f->allowScreenUpdate : 0;
 }
 
 void TFrameScreenService::UpdateFader() {

@@ -1,54 +1,224 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "platform/os/OsFiles.h"
 #include "support/LogLines.h"
 
+// The built game, run as a player would start it: in a folder of its own, with
+// real X events sent to its window from outside.
 namespace {
 
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
+using Clock = std::chrono::steady_clock;
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return out + "'";
+    return false;
 }
 
-TEST(ExecutableTest, RunsWindowlessAndWritesTheLog) {
-    const std::string dir = "scratch_run";
+class GameProcess {
+public:
+    explicit GameProcess(const std::string& dir) {
+        pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0)
+                _exit(120);
+            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0)
+                _exit(121);
+            dup2(out, 1);
+            dup2(err, 2);
+            execl(BK_GAME_EXE, BK_GAME_EXE, static_cast<char*>(nullptr));
+            _exit(122);
+        }
+    }
+    ~GameProcess() {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Exit status, or -1 when the game is still running after the timeout.
+    int WaitExit(int timeoutMs) {
+        int status = 0;
+        const bool done = WaitFor(
+            [&] {
+                const pid_t r = waitpid(pid, &status, WNOHANG);
+                return r == pid;
+            },
+            timeoutMs);
+        if (!done)
+            return -1;
+        exited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+Window FindWindowNamed(Display* d, Window w, const std::string& name) {
+    char* title = nullptr;
+    if (XFetchName(d, w, &title) && title) {
+        const bool match = name == title;
+        XFree(title);
+        if (match)
+            return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = FindWindowNamed(d, children[i], name);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+bool WindowIsMapped(Display* d, Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
+std::string PrepareFolder(const std::string& dir) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    // A stale log from an earlier run must be emptied, not appended to.
+    os::WriteFileAtomic(dir + "/log.app.txt", "old content\r\n");
+    return dir;
+}
+
+std::string Read(const std::string& path) {
+    std::string s;
+    os::ReadWholeFile(path, s);
+    return s;
+}
+
+class ExecutableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            FAIL() << "no X display (DISPLAY is not set or the server is gone)";
+    }
+    void TearDown() override {
+        if (display)
+            XCloseDisplay(display);
+    }
+    Window WaitForGameWindow() {
+        Window w = 0;
+        WaitFor(
+            [&] {
+                w = FindWindowNamed(display, DefaultRootWindow(display), "Brimkettle");
+                return w && WindowIsMapped(display, w);
+            },
+            20000);
+        return w;
+    }
+    void ExpectCleanLog(const std::string& dir) {
+        const std::string log = Read(dir + "/log.app.txt");
+        bool ok = false;
+        const auto lines = testlog::SplitLines(log, "\r\n", &ok);
+        EXPECT_TRUE(ok) << log;
+        ASSERT_GE(lines.size(), 2u) << log;
+        EXPECT_EQ(lines[0], "App Log v1.0");
+        bool eventManagerOk = false;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            EXPECT_TRUE(testlog::HasTimePrefix(lines[i])) << lines[i];
+            if (lines[i].size() > 11 && lines[i].substr(11) == "LOAD     | TEVENTMANAGER.INIT(): OK")
+                eventManagerOk = true;
+        }
+        EXPECT_TRUE(eventManagerOk) << log;
+        EXPECT_EQ(log.find("old content"), std::string::npos);
+    }
+    Display* display = nullptr;
+};
+
+TEST_F(ExecutableTest, EscapeEndsTheGameAndShutDownRuns) {
+    const std::string dir = PrepareFolder("scratch_escape");
+    GameProcess game(dir);
+    const Window w = WaitForGameWindow();
+    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+
+    // Keys go to the focused window, as after a click on it under a window manager.
+    XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    const KeyCode esc = XKeysymToKeycode(display, XK_Escape);
+    int status = -1;
+    // Repeat until it lands: the first press may come before the game polls.
+    for (int attempt = 0; attempt < 40 && status < 0; ++attempt) {
+        // Held as long as a finger would: the keyboard is read once per update step.
+        XTestFakeKeyEvent(display, esc, True, CurrentTime);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        XTestFakeKeyEvent(display, esc, False, CurrentTime);
+        XFlush(display);
+        status = game.WaitExit(500);
+    }
+    ASSERT_EQ(status, 0) << Read(dir + "/stderr.txt");
+
+    const std::string out = Read(dir + "/stdout.txt");
+    EXPECT_NE(out.find("exit now"), std::string::npos) << out;
+    EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << out;
+    ExpectCleanLog(dir);
+}
+
+TEST_F(ExecutableTest, CloseRequestEndsTheGameAndShutDownRuns) {
+    const std::string dir = PrepareFolder("scratch_close");
+    GameProcess game(dir);
+    const Window w = WaitForGameWindow();
+    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, w, False, NoEventMask, &ev);
+    XFlush(display);
+    ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
+
+    const std::string out = Read(dir + "/stdout.txt");
+    EXPECT_EQ(out.find("exit now"), std::string::npos) << out;
+    EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << out;
+    ExpectCleanLog(dir);
+}
+
+TEST(ExecutableWithoutDisplayTest, UncreatableLogFileEndsTheProgram) {
+    const std::string dir = "scratch_nolog";
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(os::CreateDir(dir));
-    // A stale log from an earlier run must be emptied, not appended to.
-    ASSERT_TRUE(os::WriteFileAtomic(dir + "/log.app.txt", "old content\r\n"));
-    const std::string cmd = "cd " + Quote(dir) + " && " + Quote(BK_GAME_EXE) + " > stdout.txt 2> stderr.txt";
+    // A folder where the log file should be: it can be neither emptied nor written.
+    ASSERT_TRUE(os::CreateDir(dir + "/log.app.txt"));
+    const std::string cmd = "cd '" + dir + "' && '" BK_GAME_EXE "' > stdout.txt 2> stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-
-    std::string log;
-    ASSERT_TRUE(os::ReadWholeFile(dir + "/log.app.txt", log));
-    bool ok = false;
-    const auto lines = testlog::SplitLines(log, "\r\n", &ok);
-    EXPECT_TRUE(ok) << log;
-    ASSERT_EQ(lines.size(), 2u) << log;
-    EXPECT_EQ(lines[0], "App Log v1.0");
-    EXPECT_TRUE(testlog::HasTimePrefix(lines[1])) << lines[1];
-    EXPECT_EQ(lines[1].substr(11), "LOAD     | TEVENTMANAGER.INIT(): OK");
-
-    std::string out;
-    ASSERT_TRUE(os::ReadWholeFile(dir + "/stdout.txt", out));
-    const auto printed = testlog::SplitLines(out, "\n", &ok);
-    ASSERT_EQ(printed.size(), 4u) << out;
-    EXPECT_EQ(printed[0], "App starting now.");
-    EXPECT_EQ(printed[1].substr(11), "LOAD     | TEVENTMANAGER.INIT(): OK");
-    EXPECT_EQ(printed[2], "just exiting the app now");
-    EXPECT_EQ(printed[3], "App shutdown completed. Bye.");
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = Read(dir + "/stderr.txt");
+    EXPECT_NE(err.find("Cannot create logfile: log.app.txt"), std::string::npos) << err;
 }
 
 } // namespace

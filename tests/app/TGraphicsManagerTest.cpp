@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
@@ -100,9 +101,16 @@ TEST(TVirtualGfxTest, LetterboxArithmetic) {
         int vxoff, vyoff, effW, effH;
         float vscale;
     } cases[] = {
-        {960, 540, 0, 0, 1920, 1080, 0.5f},           {1920, 1080, 0, 0, 1920, 1080, 1.0f},
-        {1280, 1024, 0, 228, 1920, 1536, 0.6666667f}, {2560, 1080, 320, 0, 2560, 1080, 1.0f},
-        {1920, 1200, 0, 60, 1920, 1200, 1.0f},        {3840, 2160, 0, 0, 1920, 1080, 2.0f},
+        {960, 540, 0, 0, 1920, 1080, 0.5f},
+        {1920, 1080, 0, 0, 1920, 1080, 1.0f},
+        {1280, 1024, 0, 228, 1920, 1536, 0.6666667f},
+        // 228.75 units of bar round to 229.
+        {1280, 1025, 0, 229, 1920, 1537, 0.6666667f},
+        // 77.76 units of bar round to 78.
+        {1921, 1000, 78, 0, 2074, 1080, 0.9259259f},
+        {2560, 1080, 320, 0, 2560, 1080, 1.0f},
+        {1920, 1200, 0, 60, 1920, 1200, 1.0f},
+        {3840, 2160, 0, 0, 1920, 1080, 2.0f},
     };
     TVirtualGfx v;
     for (const auto& c : cases) {
@@ -120,6 +128,34 @@ TEST(TVirtualGfxTest, LetterboxArithmetic) {
     EXPECT_EQ(v.vyoff, 0);
     EXPECT_FLOAT_EQ(v.vscale, 1.0f);
     TVirtualGfx::getInstance()->Create(800, 600);
+}
+
+TEST(TVirtualGfxTest, MisuseWithoutAWindowIsNoticedAndHarmless) {
+    InitializeModules();
+    TVirtualGfx* v = TVirtualGfx::getInstance();
+    struct Case {
+        bool initFirst;
+        const char* notice;
+    } cases[] = {{false, "Programmer error! Call InitVirtualGraphics before Graphics!"},
+                 {true, "Programmer error! Must call Graphics before SetVirtualGraphics"}};
+    for (const auto& c : cases) {
+        if (c.initFirst) {
+            v->Init();
+            EXPECT_EQ(TVirtualGfx::IsInitialized(), 1);
+            EXPECT_GT(TVirtualGfx::DesktopWidth(), 0);
+        }
+        v->vxoff = v->vyoff = 0;
+        ::testing::internal::CaptureStderr();
+        TVirtualGfx::SetVirtualGraphics(1920, 1080, 0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.notice), std::string::npos) << err;
+        // The designed size is kept, nothing was divided by a zero window size.
+        EXPECT_EQ(TVirtualGfx::getInstance()->VirtualWidth(), 1920);
+        EXPECT_EQ(v->vxoff, 0);
+        EXPECT_EQ(v->vyoff, 0);
+        EXPECT_FLOAT_EQ(v->VMouseX(), 0);
+    }
+    v->Create(800, 600);
 }
 
 TEST(TGraphicsManagerDeathTest, WindowThatCannotOpenEndsTheProcess) {

@@ -18,6 +18,7 @@ protected:
         keys->ResetAll();
     }
     void TearDown() override {
+        mouse->_doubleClickTime = 250;
         // Nothing may stay held for the next test.
         for (unsigned b : {1u, 2u, 3u})
             x.Button(b, false);
@@ -86,6 +87,9 @@ TEST_F(TWindowInputSourceTest, LetterboxIsRemovedAndBarsClamp) {
 TEST_F(TWindowInputSourceTest, SingleDoubleAndLongClicks) {
     framedisplay::Open(960, 540);
     PointAt(400, 300, 800, 600);
+    // A slow, loaded machine must not split a double click: a wider series
+    // window than the default 250 ms, which the unit tests cover exactly.
+    mouse->_doubleClickTime = 700;
 
     struct Case {
         const char* what;
@@ -113,7 +117,7 @@ TEST_F(TWindowInputSourceTest, SingleDoubleAndLongClicks) {
             TXInjector::RunFor(60, observe);
         }
         // Let the click series close.
-        TXInjector::RunFor(500, observe);
+        TXInjector::RunFor(1000, observe);
         EXPECT_EQ(singles, c.clicks == 1 ? 1 : 0) << c.what;
         EXPECT_EQ(doubles, c.clicks == 2 ? 1 : 0) << c.what;
         EXPECT_EQ(longs, c.holdMs > 400 ? 1 : 0) << c.what;

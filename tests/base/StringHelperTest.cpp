@@ -136,6 +136,16 @@ TEST(TLowerStringTest, OrderingIsConsistentForMaps) {
     EXPECT_EQ(it->first.ToString(), "Beta"); // keeps the text as first written
     EXPECT_EQ(it->second, 4);
     EXPECT_LT(TLowerString("a").Compare(TLowerString("ab")), 0);
+    // Against plain text the ordering is the same as between two keys.
+    const char* texts[] = {"", "a", "AB", "ab😀", "abc", "Ä", "😀", "\xFF", "b"};
+    for (const char* x : texts) {
+        for (const char* y : texts) {
+            const int keys = TLowerString(x).Compare(TLowerString(y));
+            const int text = TLowerString(x).Compare(std::string(y));
+            EXPECT_EQ(keys < 0, text < 0) << x << " / " << y;
+            EXPECT_EQ(keys == 0, text == 0) << x << " / " << y;
+        }
+    }
     EXPECT_GT(TLowerString("b").Compare(std::string("A")), 0);
 }
 

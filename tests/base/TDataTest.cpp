@@ -24,6 +24,22 @@ TEST(TDataTest, KeyOrderIsLowerCaseCodeUnitOrder) {
     EXPECT_EQ(order, "[][a][Ab][b][B1][ä]");
 }
 
+TEST(TDataTest, LongAndAstralKeys) {
+    TData d;
+    const std::string longKey = std::string(100, 'K') + "ÄÖ";
+    std::string longLower = std::string(100, 'k') + "äö";
+    d.AddString(longKey, "long");
+    d.AddString("Key😀Ä", "astral");
+    d.AddString(std::string(64, 'x'), "exactly the buffer");
+    EXPECT_EQ(d.GetString(longLower), "long");
+    EXPECT_EQ(d.GetString(longLower.substr(0, 99)), "");
+    EXPECT_EQ(d.GetString("kEY😀ä"), "astral");
+    EXPECT_EQ(d.GetString(std::string(64, 'X')), "exactly the buffer");
+    EXPECT_EQ(d.Has(std::string(65, 'X')), 0);
+    EXPECT_NE(d.Remove(longLower), nullptr);
+    EXPECT_EQ(d.Count(), 2u);
+}
+
 TEST(TDataTest, TypedGetters) {
     TData d;
     d.AddBool("t", 1).AddBool("f", 0).AddString("two", "2").AddString("zero", "0").AddString("no", "no");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/TDeltaTimer.h"
 #include "screens/TEntity.h"
@@ -95,6 +97,30 @@ TEST(TLayerTest, EntitiesByNameWithoutRegardToCase) {
     EXPECT_EQ(layer.GetEntity("mummy"), nullptr);
     layer.AddEntity(nullptr);
     EXPECT_EQ(layer.entities.size(), 1u);
+}
+
+// Notes where it was drawn.
+class TNamedEntity : public TEntity {
+public:
+    explicit TNamedEntity(std::vector<std::string>* log) : log(log) {}
+    void Render(float x, float y, const AlignRef&) override {
+        log->push_back(name + "@" + std::to_string(static_cast<int>(x)) + "," +
+                       std::to_string(static_cast<int>(y)));
+    }
+    std::vector<std::string>* log;
+};
+
+TEST(TLayerTest, RendersVisibleEntitiesInNameOrder) {
+    std::vector<std::string> log;
+    TLayer layer("middle", 0);
+    for (const char* n : {"b", "A", "c", "hidden"}) {
+        auto e = std::make_shared<TNamedEntity>(&log);
+        e->name = n;
+        e->SetVisible(std::string(n) != "hidden");
+        layer.AddEntity(e);
+    }
+    layer.Render(5, 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"A@5,7", "b@5,7", "c@5,7"}));
 }
 
 } // namespace

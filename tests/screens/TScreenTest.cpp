@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/TDeltaTimer.h"
+#include "screens/TFrameScreenService.h"
 #include "screens/TLayer.h"
 #include "screens/TScreen.h"
 #include "screens/TScreenManager.h"
@@ -286,6 +287,41 @@ TEST_F(TScreenTest, PrepareStartOfAScreenNotSharedDoesNotCrash) {
     local.Init("local");
     local.PrepareStart();
     EXPECT_EQ(manager->GetCurrent(), nullptr);
+}
+
+TEST_F(TScreenTest, ServiceReportsNothingWithoutAScreen) {
+    TFrameScreenService service;
+    EXPECT_EQ(service.HasCurrentScreen(), 0);
+    EXPECT_EQ(service.HasFader(), 0);
+    EXPECT_EQ(service.IsFading(), 0);
+    EXPECT_EQ(service.FaderAllowsScreenUpdate(), 0);
+    service.UpdateFader();
+    service.UpdateScreen();
+    service.RenderFader();
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TScreenTest, ServiceSwitchesAwayFromAScreenNobodyElseHolds) {
+    TFrameScreenService service;
+    {
+        auto a = MakeScreen("a");
+        manager->SetCurrent(a);
+        manager->SetExit(MakeScreen("b"));
+        a->FadeToScreen(nullptr, 0.0f, 0);
+    }
+    // Only the manager holds "a" now; its own fader's end replaces it.
+    ASSERT_EQ(service.HasFader(), 1);
+    EXPECT_EQ(service.FaderAllowsScreenUpdate(), 0);
+    service.UpdateFader();
+    EXPECT_EQ(manager->GetCurrent()->name, "b");
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"a.Adjust(-,b)", "b.Adjust(a,-)", "a.Kill", "b.PrepareStart"}));
+    // The fade-in of no length ends at the next step.
+    EXPECT_EQ(service.IsFading(), 1);
+    service.UpdateFader();
+    EXPECT_EQ(service.IsFading(), 0);
+    service.UpdateScreen();
+    EXPECT_EQ(events.back(), "b.Update");
 }
 
 TEST(TScreenFaderTest, ProgressIsClampedAndZeroLengthIsDone) {

@@ -81,8 +81,8 @@ void DrawImage(TImage* image, float x, float y, int frame = 0);
 void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame = 0);
 // the source rectangle (sx, sy, sw, sh) of a frame into (x, y, w, h); the
 // handle (hx, hy) is in source pixels
-void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      float hx = 0, float hy = 0, int frame = 0);
+void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, float hx = 0, float hy = 0, int frame = 0);
 // a convex polygon of a frame: corner i at local position (xy[2i], xy[2i+1])
 // from the drawing point (moved by the image handle, scaled and rotated like
 // any image), showing source pixel (uv[2i], uv[2i+1]). Used to leave out the
@@ -107,7 +107,8 @@ void MidHandleImage(TImage* image);
 
 // --- pixmaps
 std::shared_ptr<TPixmap> LoadPixmap(const std::string& path);
-std::shared_ptr<TPixmap> CreatePixmap(int width, int height, int format = TPixmap::PF_RGBA8888, int align = 4);
+std::shared_ptr<TPixmap> CreatePixmap(int width, int height, int format = TPixmap::PF_RGBA8888,
+                                      int align = 4);
 bool SavePixmapPNG(const TPixmap& pixmap, const std::string& path, int level = 5);
 // window pixels (top-left origin) of what is drawn so far; RGBA8888
 std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h);

@@ -10,13 +10,33 @@
 
 namespace max2d {
 namespace {
-TDrawContext& DC() { return TDrawContext::Get(); }
+TDrawContext& DC() {
+    return TDrawContext::Get();
+}
 
 // segments of an oval so its outline stays smooth at the size it is drawn
 int OvalSegments(float w, float h, const TDrawContext& dc) {
     float r = 0.5f * std::max(std::fabs(w * dc.scaleX), std::fabs(h * dc.scaleY));
     int n = static_cast<int>(r * 0.75f) + 8;
     return std::clamp(n, 8, 128);
+}
+// An unrotated polygon shown at one texel per window pixel, from a pixel
+// corner: nearest sampling then gives exactly what filtering would.
+bool TexelExact(const TDrawContext& dc, float ox, float oy, const float* xy, const float* uv, int count) {
+    if (dc.iy != 0 || dc.jx != 0 || !dc.graphics)
+        return false;
+    float fx = static_cast<float>(dc.graphics->Width()) / dc.virtualW;
+    float fy = static_cast<float>(dc.graphics->Height()) / dc.virtualH;
+    if (dc.ix * fx != 1 || dc.jy * fy != 1 || ox * fx != std::floor(ox * fx) ||
+        oy * fy != std::floor(oy * fy))
+        return false;
+    float du = uv[0] - xy[0], dv = uv[1] - xy[1];
+    if (du != std::floor(du) || dv != std::floor(dv))
+        return false;
+    for (int i = 1; i < count; ++i)
+        if (uv[2 * i] - xy[2 * i] != du || uv[2 * i + 1] - xy[2 * i + 1] != dv)
+            return false;
+    return true;
 }
 } // namespace
 
@@ -62,7 +82,6 @@ void DrawOval(float x, float y, float w, float h) {
         put(v[3 * i + 1], cx + rx * std::cos(a0), cy + ry * std::sin(a0));
         put(v[3 * i + 2], cx + rx * std::cos(a1), cy + ry * std::sin(a1));
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawLine(float x1, float y1, float x2, float y2) {
@@ -81,7 +100,6 @@ void DrawLine(float x1, float y1, float x2, float y2) {
         v[i].u = v[i].v = 0.5f;
         v[i].rgba = dc.packedColor;
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
@@ -93,19 +111,28 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
         return;
     float us = frame->UScale(), vs = frame->VScale();
     float x0 = -hx * w / sw, y0 = -hy * h / sh;
-    DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs);
+    // texels meet pixel centres only when the source starts on a texel corner
+    float texelsW = frame->Unfiltered() ? 0 : (sx == std::floor(sx) && sy == std::floor(sy) ? sw : -1);
+    float texelsH = frame->Unfiltered() ? 0 : (texelsW < 0 ? -1 : sh);
+    DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs,
+                  texelsW, texelsH);
 }
 
-void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count, int frame) {
+void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,
+                      int frame) {
     TImageFrame* f = image && xy && uv && count >= 3 && DC().graphics ? image->Frame(frame) : nullptr;
     if (!f || !f->TextureName())
         return;
     TDrawContext& dc = DC();
-    TBatchVertex* v = dc.Batch().AddTriangles(dc.MakeKey(f->TextureName()), count - 2);
+    float ox = dc.originX + x, oy = dc.originY + y;
+    TBatchKey key = dc.MakeKey(f->TextureName());
+    key.nearest = f->Unfiltered() ? dc.Batch().QueuedNearest()
+                                  : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy,
+                                               xy, uv, count);
+    TBatchVertex* v = dc.Batch().AddTriangles(key, count - 2);
     if (!v)
         return;
     float us = f->UScale(), vs = f->VScale();
-    float ox = dc.originX + x, oy = dc.originY + y;
     auto put = [&](TBatchVertex& out, int i) {
         float lx = xy[2 * i] - image->handle_x, ly = xy[2 * i + 1] - image->handle_y;
         out.x = ox + lx * dc.ix + ly * dc.iy;
@@ -121,7 +148,6 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
         put(v[3 * t + 1], t + 1);
         put(v[3 * t + 2], t + 2);
     }
-    dc.drawnSinceFlip = true;
 }
 
 void DrawImage(TImage* image, float x, float y, int frame) {
@@ -138,8 +164,8 @@ void DrawImageRect(TImage* image, float x, float y, float w, float h, int frame)
     DrawFrame(image->Frame(frame), x, y, w, h, 0, 0, iw, ih, image->handle_x, image->handle_y);
 }
 
-void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      float hx, float hy, int frame) {
+void DrawSubImageRect(TImage* image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, float hx, float hy, int frame) {
     if (image)
         DrawFrame(image->Frame(frame), x, y, w, h, sx, sy, sw, sh, hx, hy);
 }
@@ -159,6 +185,7 @@ void DrawText(const std::string& text, float x, float y) {
         return;
     unsigned tex = frame->TextureName();
     float us = frame->UScale(), vs = frame->VScale();
+    bool any = frame->Unfiltered();
     float pen = -dc.handleX;
     int previous = -1;
     for (size_t pos = 0; pos < text.size();) {
@@ -173,13 +200,16 @@ void DrawText(const std::string& text, float x, float y) {
             float gx = pen + g->x, gy = g->y - dc.handleY;
             dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),
                         static_cast<float>(g->sx) * us, static_cast<float>(g->sy) * vs,
-                        static_cast<float>(g->sx + g->w) * us, static_cast<float>(g->sy + g->h) * vs);
+                        static_cast<float>(g->sx + g->w) * us, static_cast<float>(g->sy + g->h) * vs,
+                        any ? 0 : static_cast<float>(g->w), any ? 0 : static_cast<float>(g->h));
         }
         pen += g->advance;
     }
 }
 
-float TextWidth(const std::string& text) { return GetImageFont()->TextWidth(text); }
+float TextWidth(const std::string& text) {
+    return GetImageFont()->TextWidth(text);
+}
 
 float TextHeight(const std::string& text) {
     (void)text;
@@ -213,7 +243,8 @@ std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int w, int h) {
     glReadPixels(x0, gh - y1, rw, rh, GL_RGBA, GL_UNSIGNED_BYTE, rows->Pixels());
     // GL's rows run bottom-up
     for (int r = 0; r < rh; ++r)
-        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4, out->PixelPtr(x0 - x, y0 - y + r));
+        std::copy_n(rows->PixelPtr(0, rh - 1 - r), static_cast<size_t>(rw) * 4,
+                    out->PixelPtr(x0 - x, y0 - y + r));
     return out;
 }
 

@@ -7,7 +7,9 @@
 
 namespace max2d {
 namespace {
-int Flags(int flags) { return flags < 0 ? GetDefaultImageFlags() : flags; }
+int Flags(int flags) {
+    return flags < 0 ? GetDefaultImageFlags() : flags;
+}
 
 std::shared_ptr<TPixmap> Load(const std::string& path) {
     auto p = TPixmapIO::Load(path);
@@ -27,7 +29,8 @@ std::shared_ptr<TImage> LoadImage(const std::shared_ptr<TPixmap>& pixmap, int fl
     return pixmap ? TImage::FromPixmap(pixmap->Copy(), Flags(flags)) : nullptr;
 }
 
-std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cw, int ch, int first, int count, int flags) {
+std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cw, int ch, int first, int count,
+                                      int flags) {
     auto p = Load(path);
     return p ? TImage::FromPixmapCells(p, cw, ch, first, count, Flags(flags)) : nullptr;
 }
@@ -60,7 +63,9 @@ void MidHandleImage(TImage* image) {
         image->MidHandle();
 }
 
-std::shared_ptr<TPixmap> LoadPixmap(const std::string& path) { return Load(path); }
+std::shared_ptr<TPixmap> LoadPixmap(const std::string& path) {
+    return Load(path);
+}
 
 std::shared_ptr<TPixmap> CreatePixmap(int width, int height, int format, int align) {
     return TPixmap::Create(width, height, format, align);

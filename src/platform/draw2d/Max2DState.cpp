@@ -13,7 +13,9 @@
 
 namespace max2d {
 namespace {
-TDrawContext& DC() { return TDrawContext::Get(); }
+TDrawContext& DC() {
+    return TDrawContext::Get();
+}
 
 bool InitGLEW(std::string& error) {
     static bool done = false;
@@ -49,7 +51,8 @@ std::shared_ptr<TMax2DGraphics> Graphics(int width, int height, int depth, int h
         win.Close();
         return nullptr;
     }
-    dc.graphics = std::make_shared<TMax2DGraphics>(std::make_shared<TGLGraphics>(width, height, depth, hertz, flags));
+    dc.graphics =
+        std::make_shared<TMax2DGraphics>(std::make_shared<TGLGraphics>(width, height, depth, hertz, flags));
     dc.Batch().ForgetGLState();
     dc.Batch().ResetDrawCalls();
     // a fresh window starts from the documented state
@@ -70,7 +73,6 @@ std::shared_ptr<TMax2DGraphics> Graphics(int width, int height, int depth, int h
     dc.UpdateScissor();
     dc.ApplyProjection();
     dc.DeletePendingTextures();
-    dc.drawnSinceFlip = false;
     return dc.graphics;
 }
 
@@ -85,10 +87,18 @@ void CloseGraphics() {
     TWindow::GetInstance().Close();
 }
 
-std::shared_ptr<TMax2DGraphics> CurrentGraphics() { return DC().graphics; }
-int GraphicsWidth() { return DC().graphics ? DC().graphics->Width() : 0; }
-int GraphicsHeight() { return DC().graphics ? DC().graphics->Height() : 0; }
-const std::string& LastError() { return DC().lastError; }
+std::shared_ptr<TMax2DGraphics> CurrentGraphics() {
+    return DC().graphics;
+}
+int GraphicsWidth() {
+    return DC().graphics ? DC().graphics->Width() : 0;
+}
+int GraphicsHeight() {
+    return DC().graphics ? DC().graphics->Height() : 0;
+}
+const std::string& LastError() {
+    return DC().lastError;
+}
 
 void Flip(int sync) {
     TDrawContext& dc = DC();
@@ -100,7 +110,6 @@ void Flip(int sync) {
     dc.Batch().ResetDrawCalls();
     dc.DeletePendingTextures();
     win.SwapBuffers(sync);
-    dc.drawnSinceFlip = false;
     win.PollEvents();
 }
 
@@ -118,7 +127,6 @@ void Cls() {
     }
     glClearColor(dc.clsR / 255.0f, dc.clsG / 255.0f, dc.clsB / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    dc.drawnSinceFlip = true;
 }
 
 void SetColor(int r, int g, int b) {
@@ -140,7 +148,9 @@ void SetAlpha(float a) {
     DC().UpdatePackedColor();
 }
 
-float GetAlpha() { return DC().alpha; }
+float GetAlpha() {
+    return DC().alpha;
+}
 
 void SetClsColor(int r, int g, int b) {
     DC().clsR = std::clamp(r, 0, 255);
@@ -154,8 +164,12 @@ void GetClsColor(int& r, int& g, int& b) {
     b = DC().clsB;
 }
 
-void SetBlend(int mode) { DC().blend = (mode >= MASKBLEND && mode <= SHADEBLEND) ? mode : ALPHABLEND; }
-int GetBlend() { return DC().blend; }
+void SetBlend(int mode) {
+    DC().blend = (mode >= MASKBLEND && mode <= SHADEBLEND) ? mode : ALPHABLEND;
+}
+int GetBlend() {
+    return DC().blend;
+}
 
 void SetScale(float sx, float sy) {
     DC().scaleX = sx;
@@ -173,7 +187,9 @@ void SetRotation(float degrees) {
     DC().UpdateTransform();
 }
 
-float GetRotation() { return DC().rotation; }
+float GetRotation() {
+    return DC().rotation;
+}
 
 void SetTransform(float degrees, float sx, float sy) {
     DC().rotation = degrees;
@@ -229,8 +245,12 @@ void SetVirtualResolution(float width, float height) {
     dc.ApplyProjection();
 }
 
-float VirtualResolutionWidth() { return DC().virtualW; }
-float VirtualResolutionHeight() { return DC().virtualH; }
+float VirtualResolutionWidth() {
+    return DC().virtualW;
+}
+float VirtualResolutionHeight() {
+    return DC().virtualH;
+}
 
 float VirtualMouseX() {
     int w = GraphicsWidth();
@@ -254,10 +274,16 @@ void GetMaskColor(int& r, int& g, int& b) {
     b = DC().maskB;
 }
 
-void SetLineWidth(float width) { DC().lineWidth = width > 0 ? width : 1.0f; }
-float GetLineWidth() { return DC().lineWidth; }
+void SetLineWidth(float width) {
+    DC().lineWidth = width > 0 ? width : 1.0f;
+}
+float GetLineWidth() {
+    return DC().lineWidth;
+}
 
-void SetImageFont(const std::shared_ptr<TImageFont>& font) { DC().font = font; }
+void SetImageFont(const std::shared_ptr<TImageFont>& font) {
+    DC().font = font;
+}
 
 std::shared_ptr<TImageFont> GetImageFont() {
     TDrawContext& dc = DC();
@@ -268,8 +294,12 @@ std::shared_ptr<TImageFont> GetImageFont() {
     return dc.builtinFont;
 }
 
-void SetDefaultImageFlags(int flags) { DC().defaultFlags = flags < 0 ? 0 : flags; }
-int GetDefaultImageFlags() { return DC().defaultFlags; }
+void SetDefaultImageFlags(int flags) {
+    DC().defaultFlags = flags < 0 ? 0 : flags;
+}
+int GetDefaultImageFlags() {
+    return DC().defaultFlags;
+}
 
 void Flush() {
     if (DC().ContextReady())
@@ -282,8 +312,12 @@ void ResetGLState() {
     dc.ApplyProjection();
 }
 
-int DrawCallsLastFrame() { return DC().lastFrameDrawCalls; }
-int DrawCallsThisFrame() { return DC().Batch().DrawCalls(); }
+int DrawCallsLastFrame() {
+    return DC().lastFrameDrawCalls;
+}
+int DrawCallsThisFrame() {
+    return DC().Batch().DrawCalls();
+}
 
 } // namespace max2d
 

@@ -72,7 +72,9 @@ const char* const kGlyphs[65] = {
     ".#.....#...........................", // `
 };
 
-const char* SmallCapital(int ascii) { return kGlyphs[ascii - 'a' + 'A' - 32]; }
+const char* SmallCapital(int ascii) {
+    return kGlyphs[ascii - 'a' + 'A' - 32];
+}
 } // namespace
 
 std::shared_ptr<TBuiltinImageFont> TBuiltinImageFont::Create(int scale) {
@@ -103,7 +105,7 @@ bool TBuiltinImageFont::Rasterize(int index, std::shared_ptr<TPixmap>& pixels, f
         return true;
     bool small = ascii >= 'a' && ascii <= 'z';
     // { | } ~ share the shapes of ( / ) -
-    const char* rows = small ? SmallCapital(ascii)
+    const char* rows = small          ? SmallCapital(ascii)
                        : ascii == '{' ? kGlyphs['(' - 32]
                        : ascii == '|' ? kGlyphs['!' - 32]
                        : ascii == '}' ? kGlyphs[')' - 32]

@@ -14,7 +14,9 @@ TDrawContext& TDrawContext::Get() {
     return *instance;
 }
 
-bool TDrawContext::ContextReady() const { return graphics && TWindow::GetInstance().ContextCurrent(); }
+bool TDrawContext::ContextReady() const {
+    return graphics && TWindow::GetInstance().ContextCurrent();
+}
 
 void TDrawContext::DeleteTexture(unsigned name) {
     if (!name)
@@ -77,8 +79,10 @@ void TDrawContext::UpdateScissor() {
         return;
     }
     float fx = static_cast<float>(w) / virtualW, fy = static_cast<float>(h) / virtualH;
-    int x0 = static_cast<int>(std::lround(viewX * fx)), x1 = static_cast<int>(std::lround((viewX + viewW) * fx));
-    int y0 = static_cast<int>(std::lround(viewY * fy)), y1 = static_cast<int>(std::lround((viewY + viewH) * fy));
+    int x0 = static_cast<int>(std::lround(viewX * fx)),
+        x1 = static_cast<int>(std::lround((viewX + viewW) * fx));
+    int y0 = static_cast<int>(std::lround(viewY * fy)),
+        y1 = static_cast<int>(std::lround((viewY + viewH) * fy));
     x0 = std::clamp(x0, 0, w);
     x1 = std::clamp(x1, x0, w);
     y0 = std::clamp(y0, 0, h);
@@ -120,12 +124,24 @@ unsigned TDrawContext::WhiteTexture() {
     return whiteTexture;
 }
 
-void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
-                            float v0, float u1, float v1) {
+void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1,
+                            float u0, float v0, float u1, float v1, float texelsW, float texelsH) {
     if (!graphics)
         return;
-    TBatchVertex* v = batch.AddQuad(MakeKey(texture));
+    TBatchKey key = MakeKey(texture);
     float ox = originX + x, oy = originY + y;
+    if (texelsW == 0 && texelsH == 0) {
+        key.nearest = batch.QueuedNearest();
+    } else if (texelsW > 0 && texelsH > 0 && iy == 0 && jx == 0) {
+        // unrotated: is every texel exactly one window pixel, starting on a
+        // pixel corner?
+        float fx = static_cast<float>(graphics->Width()) / virtualW;
+        float fy = static_cast<float>(graphics->Height()) / virtualH;
+        float px = (ox + x0 * ix) * fx, py = (oy + y0 * jy) * fy;
+        key.nearest = (x1 - x0) * ix * fx == texelsW && (y1 - y0) * jy * fy == texelsH &&
+                      px == std::floor(px) && py == std::floor(py);
+    }
+    TBatchVertex* v = batch.AddQuad(key);
     const float cx[4] = {x0, x1, x1, x0};
     const float cy[4] = {y0, y0, y1, y1};
     const float cu[4] = {u0, u1, u1, u0};
@@ -137,5 +153,4 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         v[i].v = cv[i];
         v[i].rgba = packedColor;
     }
-    drawnSinceFlip = true;
 }

@@ -31,8 +31,10 @@ public:
     void ApplyProjection();
     unsigned WhiteTexture();
     // four corners (local, before transform) into four batch vertices
-    void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0, float v0,
-                  float u1, float v1);
+    // texelsW/H: the source size in texels; 0 where sampling cannot matter,
+    // negative where the source does not start on a texel corner
+    void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
+                  float v0, float u1, float v1, float texelsW = 0, float texelsH = 0);
 
     std::shared_ptr<TMax2DGraphics> graphics;
     std::string lastError;
@@ -59,7 +61,6 @@ public:
     bool scissorOn = false;
     int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
 
-    bool drawnSinceFlip = false;
     int lastFrameDrawCalls = 0;
 
 private:

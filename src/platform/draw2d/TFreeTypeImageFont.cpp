@@ -23,7 +23,9 @@ FT_Library Library() {
 }
 } // namespace
 
-const std::string& TFreeTypeImageFont::LastError() { return gError; }
+const std::string& TFreeTypeImageFont::LastError() {
+    return gError;
+}
 
 std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& path, int size, int style) {
     if (size <= 0 || size > 512) {
@@ -53,8 +55,8 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
         return nullptr;
     }
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, font->fileData.data(), static_cast<FT_Long>(font->fileData.size()), 0, &face) !=
-        0) {
+    if (FT_New_Memory_Face(lib, font->fileData.data(), static_cast<FT_Long>(font->fileData.size()), 0,
+                           &face) != 0) {
         gError = "\"" + path + "\" is not a font FreeType can read";
         return nullptr;
     }

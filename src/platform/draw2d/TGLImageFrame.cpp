@@ -8,13 +8,26 @@
 namespace {
 bool UploadFormat(int format, GLenum& fmt, GLint& internal) {
     switch (format) {
-    case TPixmap::PF_I8: fmt = GL_LUMINANCE, internal = GL_LUMINANCE8; return true;
-    case TPixmap::PF_A8: fmt = GL_ALPHA, internal = GL_ALPHA8; return true;
-    case TPixmap::PF_BGR888: fmt = GL_BGR, internal = GL_RGB8; return true;
-    case TPixmap::PF_RGB888: fmt = GL_RGB, internal = GL_RGB8; return true;
-    case TPixmap::PF_BGRA8888: fmt = GL_BGRA, internal = GL_RGBA8; return true;
-    case TPixmap::PF_RGBA8888: fmt = GL_RGBA, internal = GL_RGBA8; return true;
-    default: return false;
+    case TPixmap::PF_I8:
+        fmt = GL_LUMINANCE, internal = GL_LUMINANCE8;
+        return true;
+    case TPixmap::PF_A8:
+        fmt = GL_ALPHA, internal = GL_ALPHA8;
+        return true;
+    case TPixmap::PF_BGR888:
+        fmt = GL_BGR, internal = GL_RGB8;
+        return true;
+    case TPixmap::PF_RGB888:
+        fmt = GL_RGB, internal = GL_RGB8;
+        return true;
+    case TPixmap::PF_BGRA8888:
+        fmt = GL_BGRA, internal = GL_RGBA8;
+        return true;
+    case TPixmap::PF_RGBA8888:
+        fmt = GL_RGBA, internal = GL_RGBA8;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -26,7 +39,9 @@ void SetUnpack(const TPixmap& p) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
 }
 
-bool Mipmapped(int flags) { return (flags & TImage::MIPMAPPEDIMAGE) && glGenerateMipmap; }
+bool Mipmapped(int flags) {
+    return (flags & TImage::MIPMAPPEDIMAGE) && glGenerateMipmap;
+}
 } // namespace
 
 std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pixmap, int flags) {
@@ -63,6 +78,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pi
     frame->width = pixmap.width;
     frame->height = pixmap.height;
     frame->flags = flags;
+    frame->unfiltered = !filtered;
     frame->uscale = 1.0f / static_cast<float>(pixmap.width);
     frame->vscale = 1.0f / static_cast<float>(pixmap.height);
     return frame;
@@ -94,4 +110,6 @@ void TGLImageFrame::ReleaseTexture() {
     name = 0;
 }
 
-TGLImageFrame::~TGLImageFrame() { ReleaseTexture(); }
+TGLImageFrame::~TGLImageFrame() {
+    ReleaseTexture();
+}

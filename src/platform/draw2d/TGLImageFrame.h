@@ -24,6 +24,7 @@ public:
     unsigned TextureName() const override { return name; }
     float UScale() const override { return uscale; }
     float VScale() const override { return vscale; }
+    bool Unfiltered() const override { return unfiltered; }
 
     unsigned name = 0;
     float uscale = 1.0f;
@@ -33,6 +34,8 @@ public:
     int flags = 0;
 
 protected:
+    // set for textures this class made without filtering
+    bool unfiltered = false;
     // frees `name` (deferred until drawing queued with it has been submitted)
     void ReleaseTexture();
 };

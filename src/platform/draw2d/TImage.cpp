@@ -14,7 +14,8 @@ std::shared_ptr<TPixmap> Masked(const std::shared_ptr<TPixmap>& src, int r, int 
     auto out = src->format == TPixmap::PF_RGBA8888 ? src->Copy() : src->Convert(TPixmap::PF_RGBA8888);
     if (!out)
         return src;
-    uint32_t key = (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    uint32_t key =
+        (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
     for (int y = 0; y < out->height; ++y) {
         uint8_t* p = out->PixelPtr(0, y);
         for (int x = 0; x < out->width; ++x, p += 4) {
@@ -28,7 +29,8 @@ std::shared_ptr<TPixmap> Masked(const std::shared_ptr<TPixmap>& src, int r, int 
 } // namespace
 
 std::shared_ptr<TImage> TImage::Create(int w, int h, int frameCount, int flags) {
-    if (w <= 0 || h <= 0 || frameCount <= 0 || frameCount > 4096)
+    // at most 1 GiB of pixels in all frames together
+    if (w <= 0 || h <= 0 || frameCount <= 0 || static_cast<long long>(w) * h * frameCount > (1LL << 28))
         return nullptr;
     auto img = std::make_shared<TImage>();
     img->width = w;
@@ -58,7 +60,7 @@ std::shared_ptr<TImage> TImage::FromPixmapCells(const std::shared_ptr<TPixmap>& 
         return nullptr;
     int across = pixmap->width / cw;
     int down = pixmap->height / ch;
-    if (across <= 0 || down <= 0 || first + count > across * down)
+    if (across <= 0 || down <= 0 || count > across * down || first > across * down - count)
         return nullptr;
     auto img = std::make_shared<TImage>();
     img->width = cw;

@@ -18,7 +18,8 @@ void TImageFont::InitGlyphTables(int glyphCount, int imageFlags) {
     int side = 64;
     while (side < kMaxAtlasSide && side * side < cell * cell * 256)
         side *= 2;
-    atlas = TImage::Create(side, side / 2, 1, TImage::FILTEREDIMAGE);
+    // the atlas filters like the glyphs do; mip-maps would blur small text
+    atlas = TImage::Create(side, side / 2, 1, glyphFlags & TImage::FILTEREDIMAGE);
     if (atlas)
         atlas->pixmaps[0] = TPixmap::Create(side, side / 2, TPixmap::PF_A8, 4);
     shelfX = shelfY = kPad;
@@ -107,7 +108,7 @@ bool TImageFont::GrowAtlas() {
         w *= 2;
     if (w > kMaxAtlasSide || h > kMaxAtlasSide)
         return false;
-    auto bigger = TImage::Create(w, h, 1, TImage::FILTEREDIMAGE);
+    auto bigger = TImage::Create(w, h, 1, glyphFlags & TImage::FILTEREDIMAGE);
     auto page = TPixmap::Create(w, h, TPixmap::PF_A8, 4);
     if (!bigger || !page)
         return false;

@@ -57,7 +57,8 @@ public:
 protected:
     // the glyph as an alpha-only pixmap (null when it has no pixels) with
     // its offsets and advance; false for a bad index
-    virtual bool Rasterize(int index, std::shared_ptr<TPixmap>& pixels, float& x, float& y, float& advance) = 0;
+    virtual bool Rasterize(int index, std::shared_ptr<TPixmap>& pixels, float& x, float& y,
+                           float& advance) = 0;
     // called by subclasses once the metrics are known
     void InitGlyphTables(int glyphCount, int imageFlags);
     // packs the common Latin glyphs at once so steady drawing never rasterises

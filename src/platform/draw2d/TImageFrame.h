@@ -7,4 +7,7 @@ public:
     virtual unsigned TextureName() const = 0;
     virtual float UScale() const = 0;
     virtual float VScale() const = 0;
+    // true when the texture is known to sample nearest texels anyway, so the
+    // drawing layer may sample it either way
+    virtual bool Unfiltered() const { return false; }
 };

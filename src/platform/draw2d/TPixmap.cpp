@@ -1,16 +1,21 @@
 #include "platform/draw2d/TPixmap.h"
 
 #include <cstring>
+#include <new>
 
 int TPixmap::BytesPerPixel(int format) {
     switch (format) {
     case PF_I8:
-    case PF_A8: return 1;
+    case PF_A8:
+        return 1;
     case PF_BGR888:
-    case PF_RGB888: return 3;
+    case PF_RGB888:
+        return 3;
     case PF_BGRA8888:
-    case PF_RGBA8888: return 4;
-    default: return 0;
+    case PF_RGBA8888:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -26,7 +31,12 @@ std::shared_ptr<TPixmap> TPixmap::Create(int w, int h, int fmt, int align) {
     p->height = h;
     p->format = fmt;
     p->pitch = (w * bpp + align - 1) & ~(align - 1);
-    p->storage.assign(static_cast<size_t>(p->pitch) * h, 0);
+    // a picture too big for memory is a failed load, not the end of the game
+    try {
+        p->storage.assign(static_cast<size_t>(p->pitch) * h, 0);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
     p->pixels = p->storage.data();
     return p;
 }
@@ -35,15 +45,24 @@ uint32_t TPixmap::ReadPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height)
         return 0;
     const uint8_t* p = PixelPtr(x, y);
-    auto pack = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; };
+    auto pack = [](uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+        return (a << 24) | (r << 16) | (g << 8) | b;
+    };
     switch (format) {
-    case PF_I8: return pack(255, p[0], p[0], p[0]);
-    case PF_A8: return pack(p[0], 255, 255, 255);
-    case PF_BGR888: return pack(255, p[2], p[1], p[0]);
-    case PF_RGB888: return pack(255, p[0], p[1], p[2]);
-    case PF_BGRA8888: return pack(p[3], p[2], p[1], p[0]);
-    case PF_RGBA8888: return pack(p[3], p[0], p[1], p[2]);
-    default: return 0;
+    case PF_I8:
+        return pack(255, p[0], p[0], p[0]);
+    case PF_A8:
+        return pack(p[0], 255, 255, 255);
+    case PF_BGR888:
+        return pack(255, p[2], p[1], p[0]);
+    case PF_RGB888:
+        return pack(255, p[0], p[1], p[2]);
+    case PF_BGRA8888:
+        return pack(p[3], p[2], p[1], p[0]);
+    case PF_RGBA8888:
+        return pack(p[3], p[0], p[1], p[2]);
+    default:
+        return 0;
     }
 }
 
@@ -53,13 +72,26 @@ void TPixmap::WritePixel(int x, int y, uint32_t argb) {
     uint8_t* p = PixelPtr(x, y);
     uint8_t a = argb >> 24, r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
     switch (format) {
-    case PF_I8: p[0] = static_cast<uint8_t>((r * 77 + g * 151 + b * 28) >> 8); break;
-    case PF_A8: p[0] = a; break;
-    case PF_BGR888: p[0] = b, p[1] = g, p[2] = r; break;
-    case PF_RGB888: p[0] = r, p[1] = g, p[2] = b; break;
-    case PF_BGRA8888: p[0] = b, p[1] = g, p[2] = r, p[3] = a; break;
-    case PF_RGBA8888: p[0] = r, p[1] = g, p[2] = b, p[3] = a; break;
-    default: break;
+    case PF_I8:
+        p[0] = static_cast<uint8_t>((r * 77 + g * 151 + b * 28) >> 8);
+        break;
+    case PF_A8:
+        p[0] = a;
+        break;
+    case PF_BGR888:
+        p[0] = b, p[1] = g, p[2] = r;
+        break;
+    case PF_RGB888:
+        p[0] = r, p[1] = g, p[2] = b;
+        break;
+    case PF_BGRA8888:
+        p[0] = b, p[1] = g, p[2] = r, p[3] = a;
+        break;
+    case PF_RGBA8888:
+        p[0] = r, p[1] = g, p[2] = b, p[3] = a;
+        break;
+    default:
+        break;
     }
 }
 

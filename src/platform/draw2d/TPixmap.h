@@ -9,8 +9,8 @@
 
 class TPixmap : public std::enable_shared_from_this<TPixmap> {
 public:
-    static constexpr int PF_I8 = 1;       // grey
-    static constexpr int PF_A8 = 2;       // alpha only: white pixels that take the drawing colour
+    static constexpr int PF_I8 = 1; // grey
+    static constexpr int PF_A8 = 2; // alpha only: white pixels that take the drawing colour
     static constexpr int PF_BGR888 = 3;
     static constexpr int PF_RGB888 = 4;
     static constexpr int PF_BGRA8888 = 5;
@@ -29,7 +29,9 @@ public:
 
     uint8_t* Pixels() { return pixels; }
     const uint8_t* Pixels() const { return pixels; }
-    uint8_t* PixelPtr(int x, int y) { return pixels + static_cast<size_t>(y) * pitch + x * BytesPerPixel(format); }
+    uint8_t* PixelPtr(int x, int y) {
+        return pixels + static_cast<size_t>(y) * pitch + x * BytesPerPixel(format);
+    }
     const uint8_t* PixelPtr(int x, int y) const {
         return pixels + static_cast<size_t>(y) * pitch + x * BytesPerPixel(format);
     }

@@ -18,9 +18,13 @@ bool Fail(const std::string& text) {
 }
 } // namespace
 
-const std::string& TPixmapIO::LastError() { return gError; }
+const std::string& TPixmapIO::LastError() {
+    return gError;
+}
 
-void TPixmapIO::SetError(const std::string& text) { gError = text; }
+void TPixmapIO::SetError(const std::string& text) {
+    gError = text;
+}
 
 std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);

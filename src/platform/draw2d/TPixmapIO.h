@@ -14,7 +14,7 @@ public:
     // files above this size are refused before reading them
     static constexpr size_t MAX_FILE_BYTES = 256u << 20;
     // pictures wider or taller than this are refused
-    static constexpr int MAX_SIDE = 16384;
+    static constexpr int MAX_SIDE = 8192;
 
     static std::shared_ptr<TPixmap> Load(const std::string& path);
     static std::shared_ptr<TPixmap> LoadFromMemory(const void* data, size_t size);

@@ -56,6 +56,10 @@ void TQuadBatch::ApplyState() {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_LIGHTING);
+        if (glActiveTexture) {
+            glActiveTexture(GL_TEXTURE0);
+            glClientActiveTexture(GL_TEXTURE0);
+        }
         glEnable(GL_TEXTURE_2D);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         if (glBindBuffer) {
@@ -79,7 +83,9 @@ void TQuadBatch::ApplyState() {
             glEnable(GL_ALPHA_TEST);
             glAlphaFunc(GL_GEQUAL, 0.5f);
             break;
-        case 2: glDisable(GL_BLEND); break;
+        case 2:
+            glDisable(GL_BLEND);
+            break;
         case 4:
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -100,7 +106,8 @@ void TQuadBatch::ApplyState() {
         }
     }
     if (!glValid || bound.scissor != key.scissor ||
-        (key.scissor && (bound.sx != key.sx || bound.sy != key.sy || bound.sw != key.sw || bound.sh != key.sh))) {
+        (key.scissor &&
+         (bound.sx != key.sx || bound.sy != key.sy || bound.sw != key.sw || bound.sh != key.sh))) {
         if (key.scissor) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(key.sx, key.sy, key.sw, key.sh);
@@ -108,6 +115,15 @@ void TQuadBatch::ApplyState() {
             glDisable(GL_SCISSOR_TEST);
         }
     }
+    if (key.nearest && !nearestSampler && glGenSamplers) {
+        glGenSamplers(1, &nearestSampler);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    if (key.nearest && nearestSampler)
+        glBindSampler(0, nearestSampler);
     if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
         glLineWidth(key.lineWidth);
     bound = key;
@@ -120,6 +136,9 @@ void TQuadBatch::Flush() {
     ApplyState();
     glDrawElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
                    indices.data());
+    // other GL code sees the textures' own sampling again
+    if (key.nearest && nearestSampler)
+        glBindSampler(0, 0);
     ++drawCalls;
     vertexCount = 0;
     indexCount = 0;

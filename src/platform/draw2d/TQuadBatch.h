@@ -21,12 +21,15 @@ struct TBatchKey {
     int blend = 3;
     int prim = PRIM_TRIANGLES;
     bool scissor = false;
+    // texels land 1:1 on pixel centres: nearest sampling gives exactly what
+    // filtering would, at a fraction of the cost
+    bool nearest = false;
     int sx = 0, sy = 0, sw = 0, sh = 0; // window pixels, GL's bottom-left origin
     float lineWidth = 1.0f;
 
     bool operator==(const TBatchKey& o) const {
         return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
-               (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
+               nearest == o.nearest && (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
                (prim != PRIM_LINES || lineWidth == o.lineWidth);
     }
 };
@@ -52,6 +55,8 @@ public:
     }
     bool Empty() const { return vertexCount == 0; }
     bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
+    // the sampling of what is queued, for draws that look the same either way
+    bool QueuedNearest() const { return vertexCount > 0 && key.nearest; }
 
     // GL state may have been changed by someone else: bind everything again
     // at the next submit
@@ -72,5 +77,6 @@ private:
     // what GL has bound now
     TBatchKey bound;
     bool glValid = false;
+    unsigned nearestSampler = 0;
     int drawCalls = 0;
 };

@@ -5,7 +5,9 @@ TInput& TInput::GetInstance() {
     return instance;
 }
 
-bool TInput::KeyDown(int key) const { return ValidKey(key) && keyDown[key]; }
+bool TInput::KeyDown(int key) const {
+    return ValidKey(key) && keyDown[key];
+}
 
 int TInput::KeyHit(int key) {
     if (!ValidKey(key))
@@ -15,7 +17,9 @@ int TInput::KeyHit(int key) {
     return n;
 }
 
-bool TInput::MouseDown(int button) const { return ValidButton(button) && buttonDown[button]; }
+bool TInput::MouseDown(int button) const {
+    return ValidButton(button) && buttonDown[button];
+}
 
 int TInput::MouseHit(int button) {
     if (!ValidButton(button))

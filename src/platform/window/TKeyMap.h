@@ -13,9 +13,9 @@ public:
                          KEY_NUMDIVIDE = 111, KEY_F1 = 112, KEY_F12 = 123, KEY_NUMLOCK = 144,
                          KEY_SCROLLLOCK = 145, KEY_LSHIFT = 160, KEY_RSHIFT = 161, KEY_LCONTROL = 162,
                          KEY_RCONTROL = 163, KEY_LALT = 164, KEY_RALT = 165, KEY_SEMICOLON = 186,
-                         KEY_EQUALS = 187, KEY_COMMA = 188, KEY_MINUS = 189, KEY_PERIOD = 190, KEY_SLASH = 191,
-                         KEY_TILDE = 192, KEY_OPENBRACKET = 219, KEY_BACKSLASH = 220, KEY_CLOSEBRACKET = 221,
-                         KEY_QUOTES = 222;
+                         KEY_EQUALS = 187, KEY_COMMA = 188, KEY_MINUS = 189, KEY_PERIOD = 190,
+                         KEY_SLASH = 191, KEY_TILDE = 192, KEY_OPENBRACKET = 219, KEY_BACKSLASH = 220,
+                         KEY_CLOSEBRACKET = 221, KEY_QUOTES = 222;
 
     static int FromKeySym(unsigned long keysym);
     // the inverse for the keys that have a symbol, used to inject test input

@@ -3,9 +3,9 @@
 #include "platform/window/TInput.h"
 #include "platform/window/TWindowImpl.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/xf86vmode.h>
 
 #include <chrono>
@@ -31,12 +31,6 @@ bool HasExtension(const char* list, const char* name) {
         if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
             return true;
     return false;
-}
-
-int ModeHertz(const XF86VidModeModeInfo& m) {
-    if (m.htotal == 0 || m.vtotal == 0)
-        return 0;
-    return static_cast<int>((m.dotclock * 1000.0) / (m.htotal * m.vtotal) + 0.5);
 }
 
 int64_t NowNs() {
@@ -71,7 +65,6 @@ void TWindow::SetAppTitle(const std::string& t) {
 bool TWindow::Connect() {
     if (impl->display)
         return true;
-    XInitThreads();
     impl->display = XOpenDisplay(nullptr);
     if (!impl->display) {
         Fail("cannot connect to the X display");
@@ -95,66 +88,6 @@ bool TWindow::Connect() {
     return true;
 }
 
-void TWindow::ReadDesktopMode() {
-    desktopW = 640;
-    desktopH = 480;
-    desktopHz = 60;
-    Display* d = impl->display;
-    if (!d)
-        return;
-    desktopW = DisplayWidth(d, impl->screen);
-    desktopH = DisplayHeight(d, impl->screen);
-    if (impl->hasVidMode) {
-        int dotclock = 0;
-        XF86VidModeModeLine line{};
-        if (XF86VidModeGetModeLine(d, impl->screen, &dotclock, &line)) {
-            if (line.hdisplay > 0 && line.vdisplay > 0) {
-                desktopW = line.hdisplay;
-                desktopH = line.vdisplay;
-            }
-            if (line.htotal && line.vtotal)
-                desktopHz = static_cast<int>(dotclock * 1000.0 / (line.htotal * line.vtotal) + 0.5);
-            if (line.privsize > 0)
-                XFree(line.c_private);
-        }
-    }
-}
-
-int TWindow::DesktopWidth() {
-    if (!desktopW && !Connect())
-        desktopW = 640, desktopH = 480, desktopHz = 60;
-    return desktopW;
-}
-
-int TWindow::DesktopHeight() {
-    DesktopWidth();
-    return desktopH;
-}
-
-int TWindow::DesktopHertz() {
-    DesktopWidth();
-    return desktopHz;
-}
-
-std::vector<TDisplayMode> TWindow::DisplayModes() {
-    std::vector<TDisplayMode> modes;
-    if (!Connect())
-        return modes;
-    int depth = DefaultDepth(impl->display, impl->screen);
-    if (impl->hasVidMode) {
-        int count = 0;
-        XF86VidModeModeInfo** list = nullptr;
-        if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
-            for (int i = 0; i < count; ++i)
-                modes.push_back({list[i]->hdisplay, list[i]->vdisplay, depth, ModeHertz(*list[i])});
-            XFree(list);
-        }
-    }
-    if (modes.empty())
-        modes.push_back({DesktopWidth(), DesktopHeight(), depth, DesktopHertz()});
-    return modes;
-}
-
 bool TWindow::CreateContext() {
     if (impl->context)
         return true;
@@ -172,9 +105,13 @@ bool TWindow::CreateContext() {
         bool copy = attempt < 2, alpha = attempt % 2 == 0;
         if (copy && !canCopy)
             continue;
-        std::vector<int> attribs = {GLX_X_RENDERABLE, True, GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,
-                                    GLX_RGBA_BIT, GLX_DOUBLEBUFFER, True, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                                    GLX_BLUE_SIZE, 8};
+        std::vector<int> attribs = {GLX_X_RENDERABLE,  True,
+                                    GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
+                                    GLX_RENDER_TYPE,   GLX_RGBA_BIT,
+                                    GLX_DOUBLEBUFFER,  True,
+                                    GLX_RED_SIZE,      8,
+                                    GLX_GREEN_SIZE,    8,
+                                    GLX_BLUE_SIZE,     8};
         if (alpha)
             attribs.insert(attribs.end(), {GLX_ALPHA_SIZE, 8});
         if (copy)
@@ -204,7 +141,8 @@ bool TWindow::CreateContext() {
     impl->colormap = XCreateColormap(d, RootWindow(d, impl->screen), impl->visual->visual, AllocNone);
     auto proc = [](const char* name) { return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)); };
     if (HasExtension(ext, "GLX_EXT_swap_control"))
-        impl->swapIntervalEXT = reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));
+        impl->swapIntervalEXT =
+            reinterpret_cast<void (*)(Display*, GLXDrawable, int)>(proc("glXSwapIntervalEXT"));
     if (HasExtension(ext, "GLX_MESA_swap_control"))
         impl->swapIntervalMESA = reinterpret_cast<int (*)(unsigned)>(proc("glXSwapIntervalMESA"));
     if (HasExtension(ext, "GLX_SGI_swap_control"))
@@ -226,16 +164,17 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     attrs.colormap = impl->colormap;
     attrs.background_pixel = BlackPixel(d, impl->screen);
     attrs.border_pixel = 0;
-    attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                       FocusChangeMask | StructureNotifyMask | ExposureMask | EnterWindowMask;
+    attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                       PointerMotionMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
+                       EnterWindowMask;
     bool full = depth != 0;
     int x = full ? 0 : (DesktopWidth() - w) / 2;
     int y = full ? 0 : (DesktopHeight() - h) / 2;
     gXError.clear();
-    impl->window = XCreateWindow(d, root, x < 0 ? 0 : x, y < 0 ? 0 : y, static_cast<unsigned>(w),
-                                 static_cast<unsigned>(h), 0, impl->visual->depth, InputOutput,
-                                 impl->visual->visual, CWColormap | CWBackPixel | CWBorderPixel | CWEventMask,
-                                 &attrs);
+    impl->window =
+        XCreateWindow(d, root, x < 0 ? 0 : x, y < 0 ? 0 : y, static_cast<unsigned>(w),
+                      static_cast<unsigned>(h), 0, impl->visual->depth, InputOutput, impl->visual->visual,
+                      CWColormap | CWBackPixel | CWBorderPixel | CWEventMask, &attrs);
     XSync(d, False);
     if (!impl->window || !gXError.empty()) {
         Fail("cannot create the window: " + gXError);
@@ -276,7 +215,6 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
-    XSetInputFocus(d, impl->window, RevertToParent, CurrentTime);
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;
@@ -302,47 +240,12 @@ void TWindow::Close() {
     TInput::GetInstance().ReleaseAll();
 }
 
-bool TWindow::IsOpen() const { return impl->window != 0; }
-
-bool TWindow::ContextCurrent() const { return IsOpen() && impl->context && glXGetCurrentContext() == impl->context; }
-
-void TWindow::SwitchVideoMode(int w, int h, int hz) {
-    if (!impl->hasVidMode)
-        return;
-    int count = 0;
-    XF86VidModeModeInfo** list = nullptr;
-    if (!XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list))
-        return;
-    int best = -1;
-    for (int i = 0; i < count; ++i) {
-        if (list[i]->hdisplay != w || list[i]->vdisplay != h)
-            continue;
-        if (best < 0 || (hz > 0 && ModeHertz(*list[i]) == hz))
-            best = i;
-    }
-    // entry 0 is the mode in use now
-    if (best > 0 && XF86VidModeSwitchToMode(impl->display, impl->screen, list[best])) {
-        XF86VidModeSetViewPort(impl->display, impl->screen, 0, 0);
-        impl->modeSwitched = true;
-        impl->savedModeIndex = 0;
-    }
-    XFree(list);
+bool TWindow::IsOpen() const {
+    return impl->window != 0;
 }
 
-void TWindow::RestoreVideoMode() {
-    if (!impl->modeSwitched)
-        return;
-    int count = 0;
-    XF86VidModeModeInfo** list = nullptr;
-    if (XF86VidModeGetAllModeLines(impl->display, impl->screen, &count, &list)) {
-        for (int i = 0; i < count; ++i)
-            if (list[i]->hdisplay == desktopW && list[i]->vdisplay == desktopH) {
-                XF86VidModeSwitchToMode(impl->display, impl->screen, list[i]);
-                break;
-            }
-        XFree(list);
-    }
-    impl->modeSwitched = false;
+bool TWindow::ContextCurrent() const {
+    return IsOpen() && impl->context && glXGetCurrentContext() == impl->context;
 }
 
 bool TWindow::HasSwapControl() const {
@@ -409,10 +312,14 @@ bool TWindow::GetScreenPosition(int& x, int& y) const {
     if (!IsOpen())
         return false;
     Window child = 0;
-    return XTranslateCoordinates(impl->display, impl->window, RootWindow(impl->display, impl->screen), 0, 0, &x,
-                                 &y, &child);
+    return XTranslateCoordinates(impl->display, impl->window, RootWindow(impl->display, impl->screen), 0, 0,
+                                 &x, &y, &child);
 }
 
-void* TWindow::NativeDisplay() const { return impl->display; }
+void* TWindow::NativeDisplay() const {
+    return impl->display;
+}
 
-unsigned long TWindow::NativeWindow() const { return impl->window; }
+unsigned long TWindow::NativeWindow() const {
+    return impl->window;
+}

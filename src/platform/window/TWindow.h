@@ -8,6 +8,9 @@
 // extensions with sleep pacing where none exists. Does not support: resizing
 // by the user, several windows, several screens.
 //
+// The window does not grab the keyboard focus: the window manager gives it,
+// and without one the keyboard follows the pointer.
+//
 // One GL context serves the whole process: closing the window and opening it
 // again at another size keeps every texture. Failures are reported by return
 // values and LastError(); this layer does not log.

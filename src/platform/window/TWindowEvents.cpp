@@ -10,10 +10,14 @@ namespace {
 // 2 right, 3 middle
 int GameButton(unsigned xbutton) {
     switch (xbutton) {
-    case Button1: return 1;
-    case Button2: return 3;
-    case Button3: return 2;
-    default: return 0;
+    case Button1:
+        return 1;
+    case Button2:
+        return 3;
+    case Button3:
+        return 2;
+    default:
+        return 0;
     }
 }
 } // namespace
@@ -46,8 +50,12 @@ void TWindow::PollEvents() {
                 input.OnButton(GameButton(ev.xbutton.button), ev.type == ButtonPress);
             }
             break;
-        case MotionNotify: input.OnMotion(ev.xmotion.x, ev.xmotion.y); break;
-        case EnterNotify: input.OnMotion(ev.xcrossing.x, ev.xcrossing.y); break;
+        case MotionNotify:
+            input.OnMotion(ev.xmotion.x, ev.xmotion.y);
+            break;
+        case EnterNotify:
+            input.OnMotion(ev.xcrossing.x, ev.xcrossing.y);
+            break;
         case FocusIn:
             if (ev.xfocus.detail != NotifyPointer)
                 suspended = false;
@@ -66,7 +74,8 @@ void TWindow::PollEvents() {
                 static_cast<Atom>(ev.xclient.data.l[0]) == impl->wmDelete)
                 terminateRequested = true;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }

@@ -26,14 +26,17 @@ void DrawTest::SetUp() {
     max2d::Cls();
 }
 
-void DrawTest::TearDown() { max2d::Flip(0); }
+void DrawTest::TearDown() {
+    max2d::Flip(0);
+}
 
 Rgb DrawTest::Pixel(int x, int y) {
     auto p = max2d::GrabPixmap(x, y, 1, 1);
     if (!p)
         return {-1, -1, -1};
     uint32_t argb = p->ReadPixel(0, 0);
-    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255), static_cast<int>(argb & 255)};
+    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
+            static_cast<int>(argb & 255)};
 }
 
 bool DrawTest::Near(const Rgb& a, const Rgb& b, int t) {

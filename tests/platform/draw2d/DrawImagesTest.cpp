@@ -183,10 +183,17 @@ TEST_F(DrawTest, ForeignGLCallsBetweenFlushAndReset) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glBlendFunc(GL_ONE, GL_ONE);
     ResetGLState();
     SetColor(0, 255, 0);
     DrawRect(100, 100, 10, 10);
-    EXPECT_EQ(Pixel(5, 5), (Rgb{255, 0, 0}));
+    SetAlpha(0.5f);
+    DrawRect(0, 0, 5, 5); // alpha blending again, not the foreign additive mode
+    SetAlpha(1);
+    EXPECT_TRUE(Near(Pixel(2, 2), Rgb{127, 128, 0}, 2)) << Pixel(2, 2);
+    EXPECT_EQ(Pixel(7, 7), (Rgb{255, 0, 0}));
     EXPECT_EQ(Pixel(105, 105), (Rgb{0, 255, 0}));
 }
 
@@ -214,7 +221,7 @@ TEST_F(DrawTest, PolygonShowsTheSamePixelsAsTheWholeImageInsideIt) {
         int x, y;
         bool inside;
     };
-    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true}, {32, 32, true}, {54, 32, true},
+    const std::vector<Probe> probes = {{32, 10, true}, {10, 32, true},  {32, 32, true}, {54, 32, true},
                                        {3, 3, false},  {60, 60, false}, {60, 3, false}};
     for (const Probe& p : probes) {
         Rgb poly = Pixel(100 + p.x, p.y);
@@ -235,6 +242,8 @@ TEST_F(DrawTest, OutOfRangeFramesAndNullImagesDrawNothing) {
     EXPECT_EQ(Pixel(1, 1), (Rgb{0, 0, 0}));
     EXPECT_FALSE(LockImage(img.get(), 3));
     EXPECT_FALSE(CreateImage(0, 5));
+    EXPECT_FALSE(CreateImage(30000, 30000, 2)) << "more pixels than memory should hold";
+    EXPECT_FALSE(LoadAnimImage(FourCells(), 8, 8, 0x7fffffff, 2, 0)) << "cell numbers that overflow";
 }
 
 TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {
@@ -242,4 +251,30 @@ TEST_F(DrawTest, VirtualMouseFollowsTheVirtualResolution) {
     SetVirtualResolution(1920, 1080);
     EXPECT_FLOAT_EQ(VirtualMouseX(), 960.0f);
     EXPECT_FLOAT_EQ(VirtualMouseY(), 270.0f);
+}
+
+TEST_F(DrawTest, FilteredImageOnWholePixelsShowsItsExactTexels) {
+    auto p = TPixmap::Create(8, 8, TPixmap::PF_RGBA8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            p->WritePixel(x, y,
+                          0xff000000u | static_cast<uint32_t>(x * 30) << 16 | static_cast<uint32_t>(y * 30));
+    auto img = LoadImage(p, TImage::FILTEREDIMAGE);
+    Flip(0);
+    Cls();
+    DrawImage(img.get(), 10, 10);    // texel-exact
+    DrawImage(img.get(), 30.5f, 10); // between pixels: filtered
+    DrawImage(img.get(), 50, 10);    // texel-exact again
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            EXPECT_EQ(Pixel(10 + x, 10 + y), (Rgb{x * 30, 0, y * 30})) << x << "," << y;
+            EXPECT_EQ(Pixel(50 + x, 10 + y), (Rgb{x * 30, 0, y * 30})) << x << "," << y;
+        }
+    // half a pixel off, neighbours blend
+    EXPECT_TRUE(Near(Pixel(34, 12), Rgb{105, 0, 60}, 2)) << Pixel(34, 12);
+    // a source rectangle from half a texel in blends too, even on whole pixels
+    DrawSubImageRect(img.get(), 70, 10, 4, 4, 0.5f, 0, 4, 4);
+    EXPECT_TRUE(Near(Pixel(71, 10), Rgb{45, 0, 0}, 2)) << Pixel(71, 10);
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 4) << "exact and filtered placements sample differently";
 }

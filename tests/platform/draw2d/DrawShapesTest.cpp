@@ -12,9 +12,8 @@ TEST_F(DrawTest, RectLandsWhereAndInTheColourAsked) {
         Rgb want;
     };
     const std::vector<Probe> probes = {
-        {10, 20, {200, 40, 10}}, {39, 59, {200, 40, 10}}, {25, 40, {200, 40, 10}},
-        {9, 20, {0, 0, 0}},      {40, 20, {0, 0, 0}},     {10, 19, {0, 0, 0}},
-        {10, 60, {0, 0, 0}},
+        {10, 20, {200, 40, 10}}, {39, 59, {200, 40, 10}}, {25, 40, {200, 40, 10}}, {9, 20, {0, 0, 0}},
+        {40, 20, {0, 0, 0}},     {10, 19, {0, 0, 0}},     {10, 60, {0, 0, 0}},
     };
     for (const Probe& p : probes)
         EXPECT_EQ(Pixel(p.x, p.y), p.want) << "at " << p.x << "," << p.y;
@@ -60,10 +59,8 @@ TEST_F(DrawTest, BlendModesComposeAsNamed) {
     };
     // a (200, 100, 50) square over a (100, 100, 100) ground
     const std::vector<Case> cases = {
-        {ALPHABLEND, 0.5f, {150, 100, 75}},
-        {ALPHABLEND, 1.0f, {200, 100, 50}},
-        {SOLIDBLEND, 0.5f, {200, 100, 50}},
-        {LIGHTBLEND, 0.5f, {200, 150, 125}},
+        {ALPHABLEND, 0.5f, {150, 100, 75}}, {ALPHABLEND, 1.0f, {200, 100, 50}},
+        {SOLIDBLEND, 0.5f, {200, 100, 50}}, {LIGHTBLEND, 0.5f, {200, 150, 125}},
         {SHADEBLEND, 1.0f, {78, 39, 20}},
     };
     for (const Case& c : cases) {

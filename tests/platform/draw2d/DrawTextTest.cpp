@@ -103,10 +103,12 @@ TEST_F(DrawTest, Utf8IsDecodedPerCodePoint) {
         {"A\xc3\xa9", {'A', 0xe9}},
         {"\xe2\x82\xac", {0x20ac}},
         {"\xf0\x9f\x8d\xac", {0x1f36c}},
-        {"\xc3", {0xfffd}},              // cut off
-        {"\xc0\xaf", {0xfffd, 0xfffd}},  // overlong
+        {"\xc3", {0xfffd}},                         // cut off
+        {"\xc0\xaf", {0xfffd, 0xfffd}},             // overlong
         {"\xed\xa0\x80", {0xfffd, 0xfffd, 0xfffd}}, // surrogate
-        {"\xff" "ab", {0xfffd, 'a', 'b'}},
+        {"\xff"
+         "ab",
+         {0xfffd, 'a', 'b'}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
@@ -139,4 +141,21 @@ TEST_F(DrawTest, GlyphImagesAndKerningOfATrueTypeFont) {
     float av = font->TextWidth("AV");
     float apart = font->TextWidth("A") + font->TextWidth("V");
     EXPECT_LT(av, apart);
+}
+
+TEST_F(DrawTest, BuiltInFontStaysCrispWhenScaled) {
+    SetScale(3, 3);
+    DrawText("H1", 10.5f, 10.5f);
+    SetScale(1, 1);
+    auto p = GrabPixmap(0, 0, 60, 50);
+    int lit = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 60; ++x) {
+            uint32_t c = p->ReadPixel(x, y) & 0xffffffu;
+            if (c != 0) {
+                ++lit;
+                EXPECT_EQ(c, 0xffffffu) << "blurred pixel at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(lit, 100);
 }

@@ -25,8 +25,9 @@ std::shared_ptr<TPixmap> Gradient(int w, int h, int format) {
     auto p = TPixmap::Create(w, h, format);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            p->WritePixel(x, y, (static_cast<uint32_t>(x * 40 + 15) << 24) | (static_cast<uint32_t>(x * 30) << 16) |
-                                    (static_cast<uint32_t>(y * 20) << 8) | 77u);
+            p->WritePixel(x, y,
+                          (static_cast<uint32_t>(x * 40 + 15) << 24) | (static_cast<uint32_t>(x * 30) << 16) |
+                              (static_cast<uint32_t>(y * 20) << 8) | 77u);
     return p;
 }
 
@@ -100,7 +101,8 @@ TEST(PixmapIO, PngSavedAtAnyLevelLoadsBackTheSamePixels) {
         ASSERT_EQ(back->height, 5);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x)
-                ASSERT_EQ(back->ReadPixel(x, y), src->ReadPixel(x, y)) << x << "," << y << " format " << c.format;
+                ASSERT_EQ(back->ReadPixel(x, y), src->ReadPixel(x, y))
+                    << x << "," << y << " format " << c.format;
     }
 }
 
@@ -138,7 +140,8 @@ TEST(PixmapIO, DamagedPicturesAreRefusedWithAReason) {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
         {"png signature only", std::vector<unsigned char>(png.begin(), png.begin() + 8)},
-        {"png cut in half", std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
+        {"png cut in half",
+         std::vector<unsigned char>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"png with a broken byte", flipped},
         {"png claiming 100000 x 100000", HugePngHeader()},
         {"jpeg start only", {0xff, 0xd8, 0xff}},

@@ -13,9 +13,9 @@ TEST(Pixmap, EveryFormatReadsBackWhatItStores) {
     const std::vector<Case> cases = {
         {TPixmap::PF_RGBA8888, 0x80102030u, 0x80102030u},
         {TPixmap::PF_BGRA8888, 0x80102030u, 0x80102030u},
-        {TPixmap::PF_RGB888, 0x80102030u, 0xff102030u},  // no alpha kept
+        {TPixmap::PF_RGB888, 0x80102030u, 0xff102030u}, // no alpha kept
         {TPixmap::PF_BGR888, 0x80102030u, 0xff102030u},
-        {TPixmap::PF_A8, 0x80102030u, 0x80ffffffu},      // white with the alpha
+        {TPixmap::PF_A8, 0x80102030u, 0x80ffffffu}, // white with the alpha
         {TPixmap::PF_I8, 0xff808080u, 0xff808080u},
     };
     for (const Case& c : cases) {
@@ -42,7 +42,7 @@ TEST(Pixmap, RowsAreAlignedAsAsked) {
         int w, format, align, pitch;
     };
     const std::vector<Case> cases = {
-        {3, TPixmap::PF_RGB888, 4, 12}, {5, TPixmap::PF_A8, 4, 8}, {5, TPixmap::PF_A8, 1, 5},
+        {3, TPixmap::PF_RGB888, 4, 12},   {5, TPixmap::PF_A8, 4, 8},     {5, TPixmap::PF_A8, 1, 5},
         {7, TPixmap::PF_RGBA8888, 4, 28}, {2, TPixmap::PF_RGB888, 3, 6}, // not a power of two: 1
     };
     for (const Case& c : cases)

@@ -31,6 +31,11 @@ protected:
         win.SetAppTitle("Brimkettle test");
         ASSERT_TRUE(win.Open(W, H)) << win.LastError();
         win.HidePointer();
+        // other suites may show centred windows on the same display at the
+        // same time; the top-left corner stays clear of them
+        XMoveWindow(other, win.NativeWindow(), 0, 0);
+        XRaiseWindow(other, win.NativeWindow());
+        XSync(other, False);
         TInput::GetInstance().FlushKeys();
         TInput::GetInstance().FlushMouse();
         Focus(win.NativeWindow());
@@ -137,7 +142,8 @@ TEST_F(WindowTest, KeysArriveWithTheGameCodes) {
         unsigned long sym;
         int code;
     };
-    const std::vector<Case> cases = {{XK_Escape, 27}, {XK_F12, 123}, {XK_a, 65}, {XK_Return, 13}, {XK_Left, 37}};
+    const std::vector<Case> cases = {
+        {XK_Escape, 27}, {XK_F12, 123}, {XK_a, 65}, {XK_Return, 13}, {XK_Left, 37}};
     for (const Case& c : cases) {
         Key(c.sym, true);
         ASSERT_TRUE(PumpUntil([&] { return in.KeyDown(c.code); })) << c.code;
