@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loader.LoadResourcesFromXML(root, 1);
         auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
         int guard = 0;
-        while (!collection.FinishedLoading() && guard++ < 100000) collection.Update();
+        while (!collection.FinishedLoading() && guard++ < 100000)
+            collection.Update();
         TXmlHelper::LoadAllValuesToData(root, TResourceConfig::Create());
         TXmlHelper::FindValue(root, "a|b|url", "", "", {"*"});
     }

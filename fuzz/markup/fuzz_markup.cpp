@@ -9,7 +9,8 @@
 #include "resources/TTextLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) return 0;
+    if (size < 2)
+        return 0;
     const float w = static_cast<float>(data[0] % 64);
     const float h = static_cast<float>(data[1] % 64);
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (t.kind == TStyledTextCursor::COMMAND) {
             int r, g, b, a;
             TStyledTextCursor::ParseColorValue(t.value, r, g, b, a);
-            if (r < 0 || r > 255 || a < 0 || a > 255) __builtin_trap();
+            if (r < 0 || r > 255 || a < 0 || a > 255)
+                __builtin_trap();
             ++commands;
         } else if (t.code > 0x10FFFF) {
             __builtin_trap();
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto width = [](const std::string& s) { return 3.0f * static_cast<float>(TTextLayout::CharCount(s)); };
     auto lines = TTextLayout::TextToMultiLine(text, w, h, 4.0f, data[0] & 1, width, "...");
-    if (h > 0 && lines.size() > static_cast<size_t>(h / 4.0f) + text.size() + 1) __builtin_trap();
+    if (h > 0 && lines.size() > static_cast<size_t>(h / 4.0f) + text.size() + 1)
+        __builtin_trap();
     return commands >= 0 ? 0 : 1;
 }

@@ -20,7 +20,8 @@ std::string& Recent() {
 
 void Log(const std::string& source, const std::string& message, int types) {
     std::string& recent = Recent();
-    if (recent.size() > 64 * 1024) recent.erase(0, recent.size() / 2);
+    if (recent.size() > 64 * 1024)
+        recent.erase(0, recent.size() / 2);
     recent += source + ": " + message + "\n";
     TLogger::Log(source, message, types);
 }

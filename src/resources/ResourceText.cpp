@@ -10,7 +10,8 @@ namespace ResText {
 std::string Lower(const std::string& s) {
     std::string r = s;
     for (char& c : r) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
     return r;
 }
@@ -18,7 +19,8 @@ std::string Lower(const std::string& s) {
 std::string Upper(const std::string& s) {
     std::string r = s;
     for (char& c : r) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     }
     return r;
 }
@@ -26,8 +28,10 @@ std::string Upper(const std::string& s) {
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (b < e && blank(s[b])) ++b;
-    while (e > b && blank(s[e - 1])) --e;
+    while (b < e && blank(s[b]))
+        ++b;
+    while (e > b && blank(s[e - 1]))
+        --e;
     return s.substr(b, e - b);
 }
 
@@ -53,18 +57,24 @@ int ToInt(const std::string& s) {
     if (end == b) {
         // "12.7" style numbers: read as a float and truncate.
         double d = ToDouble(s);
-        if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        if (d >= static_cast<double>(INT_MAX))
+            return INT_MAX;
+        if (d <= static_cast<double>(INT_MIN))
+            return INT_MIN;
         return static_cast<int>(d);
     }
     if (*end == '.' || *end == 'e' || *end == 'E') {
         double d = ToDouble(s);
-        if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
-        if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+        if (d >= static_cast<double>(INT_MAX))
+            return INT_MAX;
+        if (d <= static_cast<double>(INT_MIN))
+            return INT_MIN;
         return static_cast<int>(d);
     }
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -72,8 +82,10 @@ double ToDouble(const std::string& s) {
     const char* b = s.c_str();
     char* end = nullptr;
     double d = std::strtod(b, &end);
-    if (end == b || std::isnan(d)) return 0.0;
-    if (std::isinf(d)) return d > 0 ? 1e300 : -1e300;
+    if (end == b || std::isnan(d))
+        return 0.0;
+    if (std::isinf(d))
+        return d > 0 ? 1e300 : -1e300;
     return d;
 }
 

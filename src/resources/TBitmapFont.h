@@ -37,8 +37,8 @@ public:
     int FSize = 0;
     int FStyle = 0;
     std::shared_ptr<TImageFont> FImageFont;
-    std::vector<TBitmapFontChar::Ptr> chars;          // codes below 256
-    std::vector<TSprite::Ptr> charsSprites;          // codes below 256
+    std::vector<TBitmapFontChar::Ptr> chars; // codes below 256
+    std::vector<TSprite::Ptr> charsSprites;  // codes below 256
     std::unordered_map<uint32_t, TBitmapFontChar::Ptr> extendedChars;
     std::unordered_map<uint32_t, TSprite::Ptr> extendedSprites;
     std::shared_ptr<TSpritePack> spriteSet;
@@ -59,7 +59,8 @@ public:
     int _hasEllipsis = -1;
 
     static Ptr Create(const std::string& name, const std::string& file, int size, int style);
-    void SetCharsEffectFunction(int position, CharsEffect effect, std::shared_ptr<TResourceConfig> config = nullptr);
+    void SetCharsEffectFunction(int position, CharsEffect effect,
+                                std::shared_ptr<TResourceConfig> config = nullptr);
     void ApplyCharsEffect(const TResourceConfig* config);
     Ptr GetVariant(int size = -1, int style = -1);
     void InitFont(const TResourceConfig* config = nullptr);
@@ -82,25 +83,30 @@ public:
     std::vector<std::string> TextToMultiLine(const std::string& text, float w, float h, float lineHeight,
                                              int wrapLastLine = 1);
     TSpriteAlign drawLinesBlock(const std::vector<std::string>& lines, float x, float y, float w, float h,
-                                const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                                const TSpriteAlign* alignment = nullptr, const TColor* color = nullptr,
                                 int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
                                 int capHeightForSingleLine = 0, int fixedLineHeight = -1);
     TSpriteAlign drawBlock(const std::string& text, float x, float y, float w, float h,
-                           const TSpriteAlign* alignment = nullptr, const TPixelUtils::Tint* color = nullptr,
+                           const TSpriteAlign* alignment = nullptr, const TColor* color = nullptr,
                            int style = 0, int doDraw = 1, float special = 1.0f, int wrapLastLine = 1,
                            int capHeightForSingleLine = 0, int fixedLineHeight = -1);
     TSpriteAlign drawWithBG(const std::string& text, int x, int y, float bgAlpha = 0.3f, int bgGrey = 0,
                             int style = 0);
     void ProcessCommand(std::string_view name, std::string_view value, TBitmapFontStyle& styleObj,
                         Ptr& currentFont);
-    TSpriteAlign draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+    TSpriteAlign draw(const std::string& text, float x, float y, const TColor* color = nullptr,
                       int doDraw = 1);
-    TSpriteAlign drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color = nullptr,
+    TSpriteAlign drawStyled(const std::string& text, float x, float y, const TColor* color = nullptr,
                             int style = 0, int doDraw = 1, float special = -1.0f);
-    TSpriteAlign __drawStyled(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int style,
+    TSpriteAlign __drawStyled(const std::string& text, float x, float y, const TColor* color, int style,
                               int doDraw, float special, TBitmapFontStyle& styleObj);
-    TSpriteAlign __draw(const std::string& text, float x, float y, const TPixelUtils::Tint* color, int doDraw,
+    TSpriteAlign __draw(const std::string& text, float x, float y, const TColor* color, int doDraw,
                         TBitmapFontStyle& styleObj);
+
+    // Outside text (a player's name) made safe to paste into markup: every
+    // "|" is escaped, and a backslash at the very end, which would escape the
+    // markup that follows, is dropped.
+    static std::string EscapeMarkup(const std::string& text);
 
     // The glyph and its sprite for a code, or null.
     const TBitmapFontChar* GetChar(uint32_t code) const;
@@ -109,6 +115,22 @@ public:
     void EnsureGlyphs(const std::string& text);
 
 private:
+    // Recent line breaks of drawBlock, so that a block drawn every frame is
+    // broken (and allocates) only once.
+    struct BlockLayout {
+        size_t hash = 0;
+        std::string text;
+        float w = 0, h = 0, lineHeight = 0, spaceWidth = 0;
+        int wrapLastLine = 0;
+        std::vector<std::string> lines;
+    };
+    static constexpr size_t BLOCK_CACHE_SIZE = 32;
+    std::vector<BlockLayout> _blockCache;
+    size_t _blockCacheNext = 0;
+    int _blockCacheStale = 0;
+    const std::vector<std::string>& _CachedLines(const std::string& text, float w, float h, float lineHeight,
+                                                 int wrapLastLine);
+
     void _SetChar(uint32_t code, const TBitmapFontChar::Ptr& c);
     void _SetCharSprite(uint32_t code, const TSprite::Ptr& s);
     void _LoadCode(TImageFont* imageFont, uint32_t code, bool updateDisplace, bool& sawCapital);

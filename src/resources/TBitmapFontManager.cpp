@@ -4,66 +4,105 @@
 
 #include "resources/ResourceText.h"
 
+namespace {
+
+// `a` equals the lower-case `lower` ignoring the case of ASCII letters.
+bool EqualsLower(const std::string& a, const std::string& lower) {
+    if (a.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TBitmapFontManager& TBitmapFontManager::GetInstance() {
     static TBitmapFontManager instance;
     return instance;
 }
 
-TBitmapFontManager& GetBitmapFontManager() { return TBitmapFontManager::GetInstance(); }
+TBitmapFontManager& GetBitmapFontManager() {
+    return TBitmapFontManager::GetInstance();
+}
 
 TBitmapFont::Ptr GetBitmapFont(const std::string& name, int size, int style) {
     return TBitmapFontManager::GetInstance().Get(name, size, style);
 }
 
 TBitmapFont::Ptr TBitmapFontManager::GetDefaultFont() {
-    if (_defaultFont) return _defaultFont;
+    if (_defaultFont)
+        return _defaultFont;
     // The fallback has no file of its own and so uses the drawing layer's
     // current image font.
-    if (!_systemFont) _systemFont = TBitmapFont::Create("SystemFont", "", 12, 4);
+    if (!_systemFont)
+        _systemFont = TBitmapFont::Create("SystemFont", "", 12, 4);
     return _systemFont;
 }
 
-TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::string& file, int size, int style) {
+TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::string& file, int size,
+                                         int style) {
     const std::string lower = ResText::Lower(name);
-    if (style != -1) style |= 4;
+    if (style != -1)
+        style |= 4;
     TBitmapFont::Ptr d = (size == -1 || style == -1 || file.empty()) ? GetDefaultFont() : nullptr;
-    if (size == -1) size = d->FSize;
-    if (style == -1) style = d->FStyle;
+    if (size == -1)
+        size = d->FSize;
+    if (style == -1)
+        style = d->FStyle;
     const std::string useFile = file.empty() ? d->FFile : file;
     auto font = TBitmapFont::Create(lower, useFile, size, style);
     List.push_back(font);
-    if (!_defaultFont) _defaultFont = font;
-    if (!baseFont) baseFont = font;
+    if (!_defaultFont)
+        _defaultFont = font;
+    if (!baseFont)
+        baseFont = font;
     return font;
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, int style) {
     std::string name = ResText::Lower(nameIn);
-    if (name.empty()) name = "default";
-    if (style != -1) style |= 4;
+    if (name.empty())
+        name = "default";
+    if (style != -1)
+        style |= 4;
     TBitmapFont::Ptr d = GetDefaultFont();
-    if (name == "default" && size == -1 && style == -1) return d;
-    if (size == -1) size = d->FSize;
-    if (style == -1) style = d->FStyle;
+    if (name == "default" && size == -1 && style == -1)
+        return d;
+    if (size == -1)
+        size = d->FSize;
+    if (style == -1)
+        style = d->FStyle;
     // Fonts clamp their size, so asking beyond the range finds the clamped one.
     size = std::clamp(size, 1, 512);
-    std::string file = d->FFile;
+    // Looked up on every markup command while drawing, so nothing is copied
+    // unless a new variant has to be made.
+    const std::string* file = &d->FFile;
     for (const auto& f : List) {
-        if (ResText::Lower(f->FName) != name || f->FStyle != style) continue;
-        file = f->FFile;
-        if (f->FSize == size) return f;
+        if (f->FStyle != style || !EqualsLower(f->FName, name))
+            continue;
+        file = &f->FFile;
+        if (f->FSize == size)
+            return f;
     }
     // The fallback font answers to its own name too.
-    if (_systemFont && ResText::Lower(_systemFont->FName) == name && _systemFont->FSize == size &&
+    if (_systemFont && EqualsLower(_systemFont->FName, name) && _systemFont->FSize == size &&
         _systemFont->FStyle == style)
         return _systemFont;
-    return Add(name, file, size, style);
+    const std::string fileCopy = *file;
+    return Add(name, fileCopy, size, style);
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const std::string& newName, int size,
                                           int style) {
     TBitmapFont::Ptr source = Get(sourceName, size, style);
-    if (!source) return nullptr;
+    if (!source)
+        return nullptr;
     auto font = TBitmapFont::Create(newName, source->FFile, source->FSize, source->FStyle);
     List.push_back(font);
     return font;

@@ -13,19 +13,30 @@ namespace TPixelUtils {
 
 namespace {
 
-int Clamp255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+int Clamp255(int v) {
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
 
-int ChannelA(uint32_t p) { return static_cast<int>((p >> 24) & 0xFF); }
-int ChannelR(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
-int ChannelG(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
-int ChannelB(uint32_t p) { return static_cast<int>(p & 0xFF); }
+int ChannelA(uint32_t p) {
+    return static_cast<int>((p >> 24) & 0xFF);
+}
+int ChannelR(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+int ChannelG(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+int ChannelB(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
 
 int TintChannel(int grey, int c, int mode) {
     switch (mode) {
     case MODE_SCREEN:
         return 255 - (255 - c) * (255 - grey) / 255;
     case MODE_OVERLAY:
-        if (grey >= 128) return 255 - ((255 - c) * 2) * (255 - grey) / 255;
+        if (grey >= 128)
+            return 255 - ((255 - c) * 2) * (255 - grey) / 255;
         return grey * 2 * c / 255;
     default:
         return grey * c / 255;
@@ -40,22 +51,27 @@ uint32_t PackARGB(int a, int r, int g, int b) {
 }
 
 std::shared_ptr<TPixmap> ColorizePixmap(const TPixmap* pixmap, const Tint& color, int mode) {
-    if (!pixmap) return nullptr;
+    if (!pixmap)
+        return nullptr;
     std::shared_ptr<TPixmap> out = pixmap->Convert(TPixmap::PF_RGBA8888);
-    if (!out) return nullptr;
+    if (!out)
+        return nullptr;
     const int cr = Clamp255(color.r), cg = Clamp255(color.g), cb = Clamp255(color.b);
     for (int y = 0; y < out->height; ++y) {
         for (int x = 0; x < out->width; ++x) {
             const uint32_t p = out->ReadPixel(x, y);
             const int a = ChannelA(p);
-            if (a == 0) continue;
+            if (a == 0)
+                continue;
             const int r = ChannelR(p), g = ChannelG(p), b = ChannelB(p);
             // Only grey pixels take the tint: coloured details and black
             // outlines of the artwork keep their colours.
-            if (std::abs(r - g) > 1 || std::abs(r - b) > 1) continue;
+            if (std::abs(r - g) > 1 || std::abs(r - b) > 1)
+                continue;
             const int grey = r;
             if (grey == 0) {
-                if (a != 255) continue;
+                if (a != 255)
+                    continue;
                 if (mode == MODE_SCREEN) {
                     out->WritePixel(x, y, PackARGB(255, cr, cg, cb));
                 } else {
@@ -72,7 +88,8 @@ std::shared_ptr<TPixmap> ColorizePixmap(const TPixmap* pixmap, const Tint& color
 }
 
 int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, const Tint* color) {
-    if (!source || !target) return 0;
+    if (!source || !target)
+        return 0;
     // Only the overlapping part is visited; nothing outside either picture is
     // read or written.
     const int i0 = std::max(0, -x), j0 = std::max(0, -y);
@@ -102,7 +119,8 @@ int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, con
                 }
                 continue;
             }
-            if (sa == 0.0f) continue;
+            if (sa == 0.0f)
+                continue;
             const float outA = 1.0f - (1.0f - sa) * (1.0f - da);
             const float ws = outA > 0 ? sa / outA : 0.0f;
             const float wt = outA > 0 ? da * (1.0f - sa) / outA : 0.0f;
@@ -121,13 +139,15 @@ uint32_t MixARGB(uint32_t a, uint32_t b, float strength) {
     auto mix = [&](int shift) {
         const float ca = static_cast<float>((a >> shift) & 0xFF);
         const float cb = static_cast<float>((b >> shift) & 0xFF);
-        return static_cast<uint32_t>(Clamp255(static_cast<int>(cb * (1.0f - strength) + strength * ca))) << shift;
+        return static_cast<uint32_t>(Clamp255(static_cast<int>(cb * (1.0f - strength) + strength * ca)))
+               << shift;
     };
     return mix(24) | mix(16) | mix(8) | mix(0);
 }
 
 TPixmap* BlurPixmap(TPixmap* pixmap, float k) {
-    if (!pixmap) return nullptr;
+    if (!pixmap)
+        return nullptr;
     const int w = pixmap->width, h = pixmap->height;
     for (int y = 0; y < h; ++y)
         for (int x = 1; x < w; ++x)
@@ -145,7 +165,8 @@ TPixmap* BlurPixmap(TPixmap* pixmap, float k) {
 }
 
 std::shared_ptr<TPixmap> PixmapOf(TImage* image, bool write) {
-    if (!image || image->FrameCount() < 1) return nullptr;
+    if (!image || image->FrameCount() < 1)
+        return nullptr;
     return image->Lock(0, true, write);
 }
 
@@ -158,15 +179,18 @@ std::shared_ptr<TImage> ColorizeImage(TImage* sourceImage, const TPixmap* source
         held = PixmapOf(sourceImage, false);
         src = held.get();
     }
-    if (!src) return nullptr;
+    if (!src)
+        return nullptr;
     std::shared_ptr<TPixmap> tinted = ColorizePixmap(src, color, mode);
-    if (!tinted) return nullptr;
-    if (cellWidth < 1 || cellCount < 1) return max2d::LoadImage(tinted, -1);
+    if (!tinted)
+        return nullptr;
+    if (cellWidth < 1 || cellCount < 1)
+        return max2d::LoadImage(tinted, -1);
     return max2d::LoadAnimImage(tinted, cellWidth, cellHeight, firstCell, cellCount, flags);
 }
 
-int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage, TPixmap* targetPixmap,
-                     int x, int y, const Tint* color) {
+int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage,
+                     TPixmap* targetPixmap, int x, int y, const Tint* color) {
     std::shared_ptr<TPixmap> heldSource, heldTarget;
     const TPixmap* src = sourcePixmap;
     TPixmap* dst = targetPixmap;
@@ -178,17 +202,21 @@ int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* t
         heldTarget = PixmapOf(targetImage, true);
         dst = heldTarget.get();
     }
-    if (!src || !dst) return 0;
+    if (!src || !dst)
+        return 0;
     return DrawPixmapOnPixmap(src, dst, x, y, color);
 }
 
 int MaxTextureSize() {
     static int cached = 0;
-    if (cached > 0) return cached;
-    if (!max2d::CurrentGraphics()) return 8192;
+    if (cached > 0)
+        return cached;
+    if (!max2d::CurrentGraphics())
+        return 8192;
     GLint v = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
-    if (v <= 0) return 8192;
+    if (v <= 0)
+        return 8192;
     cached = v < 16384 ? v : 16384;
     return cached;
 }

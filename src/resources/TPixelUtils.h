@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/TColor.h"
+
 class TPixmap;
 class TImage;
 
@@ -17,6 +19,9 @@ struct Tint {
     int g = 255;
     int b = 255;
     float a = 1.0f;
+    Tint() = default;
+    Tint(int r_, int g_, int b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+    Tint(const TColor& c) : r(c.r), g(c.g), b(c.b), a(c.a) {}
 };
 
 constexpr int MODE_MULTIPLY = 0;
@@ -39,12 +44,12 @@ std::shared_ptr<TPixmap> PixmapOf(TImage* image, bool write);
 // one picture with the default flags when cellWidth < 1 or cellCount < 1,
 // else cells of cellWidth x cellHeight. Null when there is no source.
 std::shared_ptr<TImage> ColorizeImage(TImage* sourceImage, const TPixmap* sourcePixmap, const Tint& color,
-                                      int cellWidth = 0, int cellHeight = 0, int firstCell = 0, int cellCount = 1,
-                                      int flags = 0, int mode = 0);
+                                      int cellWidth = 0, int cellHeight = 0, int firstCell = 0,
+                                      int cellCount = 1, int flags = 0, int mode = 0);
 // Composites an image's first frame or a pixmap into an image's first frame
 // or a pixmap; 0 when either side is missing.
-int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage, TPixmap* targetPixmap,
-                     int x, int y, const Tint* color);
+int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* targetImage,
+                     TPixmap* targetPixmap, int x, int y, const Tint* color);
 // The largest texture side the graphics allow (a safe figure without a
 // graphics context).
 int MaxTextureSize();

@@ -13,23 +13,28 @@ TRegistry& TRegistry::Init() {
     return *this;
 }
 
-void TRegistry::Set(const std::string& name, const TRegistryValue& obj) { data[ResText::Upper(name)] = obj; }
+void TRegistry::Set(const std::string& name, const TRegistryValue& obj) {
+    data[ResText::Upper(name)] = obj;
+}
 
 TRegistryValue TRegistry::Get(const std::string& name, const TRegistryValue& defaultObject,
                               const std::string& defaultType) const {
     TRegistryValue r;
     auto it = data.find(ResText::Upper(name));
-    if (it != data.end()) r = it->second;
+    if (it != data.end())
+        r = it->second;
     if (r.IsNull()) {
         const std::string other = defaultObject.AsString();
         if (defaultObject.Is<std::string>() && !other.empty()) {
             auto o = data.find(ResText::Upper(other));
-            if (o != data.end()) r = o->second;
+            if (o != data.end())
+                r = o->second;
         } else {
             r = defaultObject;
         }
     }
-    if (r.IsNull() && !defaultType.empty()) r = GetDefault(defaultType);
+    if (r.IsNull() && !defaultType.empty())
+        r = GetDefault(defaultType);
     return r;
 }
 
@@ -46,9 +51,12 @@ std::string TRegistry::ToString() const {
     return "TRegistry: " + std::to_string(data.size()) + " data elements.";
 }
 
-TRegistry& GetRegistry() { return TRegistry::GetInstance(); }
+TRegistry& GetRegistry() {
+    return TRegistry::GetInstance();
+}
 
-std::shared_ptr<TRegistryDataBlock> GetDataFromRegistry(const std::string& name, const TRegistryValue& defaultObject) {
+std::shared_ptr<TRegistryDataBlock> GetDataFromRegistry(const std::string& name,
+                                                        const TRegistryValue& defaultObject) {
     return GetRegistry().Get(name, defaultObject, "data").As<TRegistryDataBlock>();
 }
 

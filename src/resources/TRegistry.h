@@ -42,5 +42,6 @@ public:
 };
 
 TRegistry& GetRegistry();
-std::shared_ptr<TRegistryDataBlock> GetDataFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});
+std::shared_ptr<TRegistryDataBlock> GetDataFromRegistry(const std::string& name,
+                                                        const TRegistryValue& defaultObject = {});
 std::string GetStringFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});

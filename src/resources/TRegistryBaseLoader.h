@@ -26,7 +26,8 @@ public:
     virtual void Init() {}
     virtual TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node);
     virtual std::string GetNameFromConfig(const TResourceConfig& config);
-    virtual TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config, const std::string& resourceType);
+    virtual TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config,
+                                          const std::string& resourceType);
     virtual void CreateDefaultResource() {}
     virtual void Register();
 

@@ -11,7 +11,8 @@
 void TRegistryBitmapFontLoader::Init() {
     name = "BitmapFont";
     resourceNames = "bitmapfont|bitmapfonts";
-    if (!registered) Register();
+    if (!registered)
+        Register();
 }
 
 TResourceConfig::Ptr TRegistryBitmapFontLoader::GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) {
@@ -19,20 +20,23 @@ TResourceConfig::Ptr TRegistryBitmapFontLoader::GetConfigFromXML(TRegistryLoader
     if (ResText::Lower(TXmlHelper::FindValue(node, "name", elementName)) == "bitmapfonts") {
         // A group: its fonts are always created when the queue is driven.
         for (xmlNodePtr child : TXmlHelper::GetNodeChildElements(node)) {
-            if (ResText::Lower(TXmlHelper::GetNodeName(child)) != "bitmapfont") continue;
+            if (ResText::Lower(TXmlHelper::GetNodeName(child)) != "bitmapfont")
+                continue;
             auto config = GetConfigFromXML(loader, child);
-            if (!config) continue;
+            if (!config)
+                continue;
             TRegistryLoader::AddLazyLoadedResource(GetNameFromConfig(*config), "bitmapfont", config);
         }
         return nullptr;
     }
     auto config = TResourceConfig::Create();
-    TXmlHelper::LoadValuesToData(node, config,
-                                 {"name", "url", "size", "default", "flags", "lineHeightModifier",
-                                  "spaceWidthModifier"});
+    TXmlHelper::LoadValuesToData(
+        node, config,
+        {"name", "url", "size", "default", "flags", "lineHeightModifier", "spaceWidthModifier"});
     if (config->Has("url")) {
         const std::string url = config->GetString("url", "");
-        if (!url.empty() && !TRegistryLoader::IsSafeUrl(url, "TRegistryBitmapFontLoader.LoadFromXML")) return nullptr;
+        if (!url.empty() && !TRegistryLoader::IsSafeUrl(url, "TRegistryBitmapFontLoader.LoadFromXML"))
+            return nullptr;
         config->AddString("url", loader.GetUri(url));
     }
     return config;
@@ -42,9 +46,11 @@ std::string TRegistryBitmapFontLoader::GetNameFromConfig(const TResourceConfig& 
     return config.GetString("name", "unknown bitmapfont");
 }
 
-TRegistryValue TRegistryBitmapFontLoader::LoadFromConfig(const TResourceConfig::Ptr& config, const std::string&) {
+TRegistryValue TRegistryBitmapFontLoader::LoadFromConfig(const TResourceConfig::Ptr& config,
+                                                         const std::string&) {
     const char* source = "TRegistryBitmapFontLoader.LoadFromConfig()";
-    if (!config) return {};
+    if (!config)
+        return {};
     const std::string fontName = ResText::Lower(GetNameFromConfig(*config));
     const std::string url = config->GetString("url", "");
     const int size = std::clamp(config->GetInt("size", 10), 1, 512);
@@ -52,8 +58,10 @@ TRegistryValue TRegistryBitmapFontLoader::LoadFromConfig(const TResourceConfig::
     int style = 0;
     for (const std::string& part : ResText::Split(config->GetString("flags", ""), ',')) {
         const std::string word = ResText::Upper(ResText::Trim(part));
-        if (word == "BOLDFONT") style += 1;
-        if (word == "ITALICFONT") style += 2;
+        if (word == "BOLDFONT")
+            style += 1;
+        if (word == "ITALICFONT")
+            style += 2;
     }
     style &= 3;
     if (url.empty()) {
@@ -67,15 +75,20 @@ TRegistryValue TRegistryBitmapFontLoader::LoadFromConfig(const TResourceConfig::
     auto& manager = GetBitmapFontManager();
     auto font = manager.Add(fontName, url, size, style + 4);
     if (isDefault) {
-        if (style & 1) manager.baseFontBold = font;
-        else if (style & 2) manager.baseFontItalic = font;
-        else if (fontName == "smalldefault") manager.baseFontSmall = font;
+        if (style & 1)
+            manager.baseFontBold = font;
+        else if (style & 2)
+            manager.baseFontItalic = font;
+        else if (fontName == "smalldefault")
+            manager.baseFontSmall = font;
         else {
             manager.baseFont = font;
             max2d::SetImageFont(font->FImageFont);
         }
     }
-    if (config->Has("lineHeightModifier")) font->lineHeightModifier = config->GetFloat("lineHeightModifier", 1.2f);
-    if (config->Has("spaceWidthModifier")) font->spaceWidthModifier = config->GetFloat("spaceWidthModifier", 1.0f);
+    if (config->Has("lineHeightModifier"))
+        font->lineHeightModifier = config->GetFloat("lineHeightModifier", 1.2f);
+    if (config->Has("spaceWidthModifier"))
+        font->spaceWidthModifier = config->GetFloat("spaceWidthModifier", 1.0f);
     return TRegistryValue::Of(font);
 }

@@ -6,13 +6,16 @@ void TRegistryFileLoader::Init() {
     name = "File";
     resourceNames = "file";
     directLoading = 1;
-    if (!registered) Register();
+    if (!registered)
+        Register();
 }
 
 TResourceConfig::Ptr TRegistryFileLoader::GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) {
     const std::string url = TXmlHelper::FindValue(node, "url", "");
-    if (url.empty()) return nullptr;
-    if (!TRegistryLoader::IsSafeUrl(url, "TRegistryFileLoader.LoadFromXML")) return nullptr;
+    if (url.empty())
+        return nullptr;
+    if (!TRegistryLoader::IsSafeUrl(url, "TRegistryFileLoader.LoadFromXML"))
+        return nullptr;
     auto config = TResourceConfig::Create();
     config->AddString("url", url).AddString("baseURI", loader.baseURI);
     return config;
@@ -25,7 +28,8 @@ std::string TRegistryFileLoader::GetNameFromConfig(const TResourceConfig& config
 }
 
 TRegistryValue TRegistryFileLoader::LoadFromConfig(const TResourceConfig::Ptr& config, const std::string&) {
-    if (!config) return {};
+    if (!config)
+        return {};
     TRegistryLoader inner;
     inner.SetBaseURI(config->GetString("baseURI", ""));
     inner.LoadFromXML(config->GetString("url", ""), 0);

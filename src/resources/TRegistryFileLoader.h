@@ -8,5 +8,6 @@ public:
     void Init() override;
     TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) override;
     std::string GetNameFromConfig(const TResourceConfig& config) override;
-    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config, const std::string& resourceType) override;
+    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config,
+                                  const std::string& resourceType) override;
 };

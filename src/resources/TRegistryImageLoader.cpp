@@ -11,7 +11,8 @@
 void TRegistryImageLoader::Init() {
     name = "Image";
     resourceNames = "image|pixmap";
-    if (!registered) Register();
+    if (!registered)
+        Register();
 }
 
 TResourceConfig::Ptr TRegistryImageLoader::GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) {
@@ -22,18 +23,21 @@ TResourceConfig::Ptr TRegistryImageLoader::GetConfigFromXML(TRegistryLoader& loa
                     "Node \"<" + elementName + ">\" contained no or empty url field. Skipped.", ResLog::WRN);
         return nullptr;
     }
-    if (!TRegistryLoader::IsSafeUrl(url, "TRegistryImageLoader.LoadFromXML")) return nullptr;
+    if (!TRegistryLoader::IsSafeUrl(url, "TRegistryImageLoader.LoadFromXML"))
+        return nullptr;
     url = loader.GetUri(url);
     auto config = TResourceConfig::Create();
     config->AddString("url", url);
     std::string resName = TXmlHelper::FindValue(node, "name", elementName);
-    if (resName.empty() || ResText::Upper(resName) == "IMAGE") resName = url;
+    if (resName.empty() || ResText::Upper(resName) == "IMAGE")
+        resName = url;
     config->AddString("name", resName);
     config->AddNumber("flags", GetImageFlags(node));
-    TXmlHelper::LoadValuesToData(node, config,
-                                 {"img", "frames|f", "frameW|cellwidth|cw", "frameH|cellheight|ch", "r", "g", "b"});
+    TXmlHelper::LoadValuesToData(
+        node, config, {"img", "frames|f", "frameW|cellwidth|cw", "frameH|cellheight|ch", "r", "g", "b"});
     auto scripts = LoadScriptsDataFromXML(node);
-    if (scripts && !scripts->empty()) config->AddObject("scriptsData", scripts);
+    if (scripts && !scripts->empty())
+        config->AddObject("scriptsData", scripts);
     return config;
 }
 
@@ -43,13 +47,17 @@ std::string TRegistryImageLoader::GetNameFromConfig(const TResourceConfig& confi
 
 int TRegistryImageLoader::GetImageFlags(xmlNodePtr node) {
     const std::string value = TXmlHelper::FindValue(node, "flags", "");
-    if (value.empty()) return 0;
+    if (value.empty())
+        return 0;
     int flags = 0;
     for (const std::string& part : ResText::Split(value, ',')) {
         const std::string word = ResText::Upper(ResText::Trim(part));
-        if (word == "MASKEDIMAGE") flags |= TImage::MASKEDIMAGE;
-        else if (word == "FILTEREDIMAGE") flags |= TImage::FILTEREDIMAGE;
-        else if (word == "DYNAMICIMAGE") flags |= TImage::DYNAMICIMAGE;
+        if (word == "MASKEDIMAGE")
+            flags |= TImage::MASKEDIMAGE;
+        else if (word == "FILTEREDIMAGE")
+            flags |= TImage::FILTEREDIMAGE;
+        else if (word == "DYNAMICIMAGE")
+            flags |= TImage::DYNAMICIMAGE;
     }
     return flags;
 }
@@ -57,13 +65,15 @@ int TRegistryImageLoader::GetImageFlags(xmlNodePtr node) {
 std::shared_ptr<TResourceConfig::List> TRegistryImageLoader::LoadScriptsDataFromXML(xmlNodePtr node) {
     auto list = std::make_shared<TResourceConfig::List>();
     xmlNodePtr scripts = TXmlHelper::FindChild(node, "scripts");
-    if (!scripts) return list;
+    if (!scripts)
+        return list;
     for (xmlNodePtr child : TXmlHelper::GetNodeChildElements(scripts)) {
         auto script = TResourceConfig::Create();
         TXmlHelper::LoadValuesToData(child, script,
-                                     {"do", "src", "dest", "r", "g", "b", "x", "y", "w", "h", "frames", "offsetTop",
-                                      "offsetLeft", "offsetBottom", "offsetRight"});
-        if (script->GetInt("r", -1) < 0 || script->GetInt("g", -1) < 0 || script->GetInt("b", -1) < 0) continue;
+                                     {"do", "src", "dest", "r", "g", "b", "x", "y", "w", "h", "frames",
+                                      "offsetTop", "offsetLeft", "offsetBottom", "offsetRight"});
+        if (script->GetInt("r", -1) < 0 || script->GetInt("g", -1) < 0 || script->GetInt("b", -1) < 0)
+            continue;
         list->push_back(script);
     }
     return list;
@@ -71,9 +81,11 @@ std::shared_ptr<TResourceConfig::List> TRegistryImageLoader::LoadScriptsDataFrom
 
 int TRegistryImageLoader::LoadScriptResults(const TResourceConfig& config, const TRegistryValue& resource) {
     const TResourceConfig::List* scripts = config.GetList("scriptsData");
-    if (!scripts || scripts->empty()) return 0;
+    if (!scripts || scripts->empty())
+        return 0;
     for (const auto& script : *scripts) {
-        if (script) RunScriptData(*script, resource);
+        if (script)
+            RunScriptData(*script, resource);
     }
     return 1;
 }
@@ -83,15 +95,18 @@ int TRegistryImageLoader::RunScriptData(const TResourceConfig& script, const TRe
     const std::string dest = ResText::Lower(script.GetString("dest", ""));
     auto image = resource.As<TImage>();
     if (command == "COLORIZECOPY" && !dest.empty() && image) {
-        auto tinted = TPixelUtils::ColorizeImage(image.get(), nullptr, GetScriptColor(script), 0, 0, 0, 1, 0, 0);
-        if (tinted) GetRegistry().Set(dest, tinted);
+        auto tinted =
+            TPixelUtils::ColorizeImage(image.get(), nullptr, GetScriptColor(script), 0, 0, 0, 1, 0, 0);
+        if (tinted)
+            GetRegistry().Set(dest, tinted);
     }
     return 0;
 }
 
 bool TRegistryImageLoader::GetTint(const TResourceConfig& config, TPixelUtils::Tint& tint) {
     const int r = config.GetInt("r", -1), g = config.GetInt("g", -1), b = config.GetInt("b", -1);
-    if (r < 0 || g < 0 || b < 0) return false;
+    if (r < 0 || g < 0 || b < 0)
+        return false;
     tint = TPixelUtils::Tint{std::min(r, 255), std::min(g, 255), std::min(b, 255), 1.0f};
     return true;
 }
@@ -101,7 +116,8 @@ TPixelUtils::Tint TRegistryImageLoader::GetScriptColor(const TResourceConfig& sc
     return TPixelUtils::Tint{c("r"), c("g"), c("b"), 1.0f};
 }
 
-std::shared_ptr<TPixmap> TRegistryImageLoader::LoadPicture(const std::string& url, const std::string& source) {
+std::shared_ptr<TPixmap> TRegistryImageLoader::LoadPicture(const std::string& url,
+                                                           const std::string& source) {
     std::shared_ptr<TPixmap> pixmap = url.empty() ? nullptr : max2d::LoadPixmap(url);
     if (!pixmap) {
         ResLog::Log(source, "File \"" + url + "\" is missing or corrupt.", ResLog::ERR);
@@ -110,8 +126,9 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::LoadPicture(const std::string& ur
     const int limit = TPixelUtils::MaxTextureSize();
     if (pixmap->width > limit || pixmap->height > limit) {
         ResLog::Log(source,
-                    "File \"" + url + "\" is larger than the graphics allow (" + std::to_string(pixmap->width) +
-                        " x " + std::to_string(pixmap->height) + ", at most " + std::to_string(limit) + ").",
+                    "File \"" + url + "\" is larger than the graphics allow (" +
+                        std::to_string(pixmap->width) + " x " + std::to_string(pixmap->height) +
+                        ", at most " + std::to_string(limit) + ").",
                     ResLog::ERR);
         return nullptr;
     }
@@ -120,12 +137,15 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::LoadPicture(const std::string& ur
 
 TRegistryValue TRegistryImageLoader::LoadFromConfig(const TResourceConfig::Ptr& config,
                                                     const std::string& resourceType) {
-    if (!config) return {};
+    if (!config)
+        return {};
     const std::string url = config->GetString("url", "");
     std::shared_ptr<TPixmap> pixmap = LoadPicture(url, "TRegistryImageLoader.LoadFromConfig()");
-    if (!pixmap) return {};
+    if (!pixmap)
+        return {};
     TPixelUtils::Tint tint;
-    if (GetTint(*config, tint)) pixmap = TPixelUtils::ColorizePixmap(pixmap.get(), tint, 0);
+    if (GetTint(*config, tint))
+        pixmap = TPixelUtils::ColorizePixmap(pixmap.get(), tint, 0);
     const std::string resName = GetNameFromConfig(*config);
     if (ResText::Lower(resourceType) != "image") {
         GetRegistry().Set(resName, pixmap);
@@ -133,8 +153,8 @@ TRegistryValue TRegistryImageLoader::LoadFromConfig(const TResourceConfig::Ptr& 
     }
     auto image = max2d::LoadImage(pixmap, config->GetInt("flags", 0));
     if (!image) {
-        ResLog::Log("TRegistryImageLoader.LoadFromConfig()", "File \"" + url + "\" could not be loaded as image.",
-                    ResLog::ERR);
+        ResLog::Log("TRegistryImageLoader.LoadFromConfig()",
+                    "File \"" + url + "\" could not be loaded as image.", ResLog::ERR);
         return {};
     }
     TRegistryValue value = TRegistryValue::Of(image);
@@ -145,7 +165,8 @@ TRegistryValue TRegistryImageLoader::LoadFromConfig(const TResourceConfig::Ptr& 
 
 std::shared_ptr<TPixmap> TRegistryImageLoader::CreatePlaceholderPixmap() {
     auto pix = TPixmap::Create(32, 32, TPixmap::PF_RGBA8888, 4);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     pix->ClearPixels(0);
     const uint32_t black = 0xFF000000u, red = 0xFFFF0000u, white = 0xFFFFFFFFu;
     for (int i = 12; i <= 18; ++i) {
@@ -165,12 +186,15 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::CreatePlaceholderPixmap() {
 }
 
 void TRegistryImageLoader::CreateDefaultResource() {
-    if (_createdDefaults) return;
+    if (_createdDefaults)
+        return;
     auto pix = CreatePlaceholderPixmap();
-    if (!pix) return;
+    if (!pix)
+        return;
     auto image = max2d::LoadImage(pix, TImage::FILTEREDIMAGE | TImage::DYNAMICIMAGE);
     GetRegistry().SetDefault("pixmap", pix);
-    if (image) GetRegistry().SetDefault("image", image);
+    if (image)
+        GetRegistry().SetDefault("image", image);
     _createdDefaults = 1;
 }
 

@@ -19,7 +19,8 @@ public:
     void Init() override;
     TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) override;
     std::string GetNameFromConfig(const TResourceConfig& config) override;
-    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config, const std::string& resourceType) override;
+    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config,
+                                  const std::string& resourceType) override;
     void CreateDefaultResource() override;
 
     static int GetImageFlags(xmlNodePtr node);
@@ -39,5 +40,7 @@ public:
     static std::shared_ptr<TPixmap> CreatePlaceholderPixmap();
 };
 
-std::shared_ptr<TImage> GetImageFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});
-std::shared_ptr<TPixmap> GetPixmapFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});
+std::shared_ptr<TImage> GetImageFromRegistry(const std::string& name,
+                                             const TRegistryValue& defaultObject = {});
+std::shared_ptr<TPixmap> GetPixmapFromRegistry(const std::string& name,
+                                               const TRegistryValue& defaultObject = {});

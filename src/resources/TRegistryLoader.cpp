@@ -24,10 +24,10 @@ std::vector<std::string>& WalkStack() {
 std::string NormalizedPath(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
-    if (ec) return std::filesystem::path(path).lexically_normal().string();
+    if (ec)
+        return std::filesystem::path(path).lexically_normal().string();
     return p.string();
 }
-
 
 } // namespace
 
@@ -56,10 +56,12 @@ std::map<std::string, std::shared_ptr<TRegistryBaseLoader>>& TRegistryLoader::Re
 
 void TRegistryLoader::RegisterResourceLoader(const std::shared_ptr<TRegistryBaseLoader>& loader,
                                              const std::string& resourceNames) {
-    if (!loader) return;
+    if (!loader)
+        return;
     const std::string names = resourceNames.empty() ? loader->resourceNames : resourceNames;
     for (const std::string& part : ResText::Split(names, '|')) {
-        if (!part.empty()) ResourceLoaders()[ResText::Upper(part)] = loader;
+        if (!part.empty())
+            ResourceLoaders()[ResText::Upper(part)] = loader;
     }
 }
 
@@ -71,9 +73,11 @@ std::shared_ptr<TRegistryBaseLoader> TRegistryLoader::GetResourceLoader(const st
 
 void TRegistryLoader::CreateRegistryDefaults() {
     std::vector<std::shared_ptr<TRegistryBaseLoader>> all;
-    for (auto& [type, loader] : ResourceLoaders()) all.push_back(loader);
+    for (auto& [type, loader] : ResourceLoaders())
+        all.push_back(loader);
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
-    for (auto& loader : all) loader->CreateDefaultResource();
+    for (auto& loader : all)
+        loader->CreateDefaultResource();
 }
 
 TRegistryLoader& TRegistryLoader::SetBaseURI(const std::string& uri) {
@@ -81,23 +85,31 @@ TRegistryLoader& TRegistryLoader::SetBaseURI(const std::string& uri) {
     return *this;
 }
 
-std::string TRegistryLoader::GetUri(const std::string& uri) const { return baseURI + uri; }
+std::string TRegistryLoader::GetUri(const std::string& uri) const {
+    return baseURI + uri;
+}
 
 int TRegistryLoader::IsSafeUrl(const std::string& url, const std::string& source) {
     auto refuse = [&](const char* why) {
         ResLog::Log(source, "Url \"" + url + "\" refused: " + why + ".", ResLog::WRN);
         return 0;
     };
-    if (url.empty()) return refuse("empty");
-    if (url[0] == '/' || url[0] == '~') return refuse("absolute path");
+    if (url.empty())
+        return refuse("empty");
+    if (url[0] == '/' || url[0] == '~')
+        return refuse("absolute path");
     for (unsigned char c : url) {
-        if (c < 0x20 || c == 0x7F) return refuse("control character");
-        if (c == '\\') return refuse("backslash");
+        if (c < 0x20 || c == 0x7F)
+            return refuse("control character");
+        if (c == '\\')
+            return refuse("backslash");
     }
     const size_t colon = url.find(':');
-    if (colon != std::string::npos) return refuse("scheme or drive prefix");
+    if (colon != std::string::npos)
+        return refuse("scheme or drive prefix");
     for (const std::string& seg : ResText::Split(url, '/')) {
-        if (seg == "..") return refuse("parent folder");
+        if (seg == "..")
+            return refuse("parent folder");
     }
     return 1;
 }
@@ -107,7 +119,8 @@ int TRegistryLoader::LoadFromXML(const std::string& file, int forceDirectLoad) {
     auto& stack = WalkStack();
     const std::string key = NormalizedPath(url);
     if (std::find(stack.begin(), stack.end(), key) != stack.end()) {
-        ResLog::Log("TRegistryLoader.LoadFromXML", "file '" + url + "' includes itself. Skipped.", ResLog::WRN);
+        ResLog::Log("TRegistryLoader.LoadFromXML", "file '" + url + "' includes itself. Skipped.",
+                    ResLog::WRN);
         return 0;
     }
     if (static_cast<int>(stack.size()) >= MAX_INCLUDE_DEPTH) {
@@ -123,15 +136,16 @@ int TRegistryLoader::LoadFromXML(const std::string& file, int forceDirectLoad) {
         return 0;
     }
     if (xmlHelper->damaged) {
-        ResLog::Log("TRegistryLoader.LoadFromXML", "file '" + url + "' is damaged; loading what could be read.",
-                    ResLog::WRN);
+        ResLog::Log("TRegistryLoader.LoadFromXML",
+                    "file '" + url + "' is damaged; loading what could be read.", ResLog::WRN);
     }
     stack.push_back(key);
     LoadResourcesFromXML(xmlHelper->GetRootNode(), forceDirectLoad);
     stack.pop_back();
     if (forceDirectLoad) {
         auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
-        while (!collection.FinishedLoading()) collection.Update();
+        while (!collection.FinishedLoading())
+            collection.Update();
     }
     auto data = TData::Create();
     data->AddString("uri", url);
@@ -147,7 +161,8 @@ void TRegistryLoader::LoadResourcesFromXML(xmlNodePtr node, int forceDirectLoad)
 
 void TRegistryLoader::LoadSingleResourceFromXML(xmlNodePtr node, int forceDirectLoad,
                                                 const TResourceConfig* extraConfig) {
-    if (!node) return;
+    if (!node)
+        return;
     const std::string elementName = TXmlHelper::GetNodeName(node);
     const std::string type = TXmlHelper::FindValue(node, "type", elementName);
     if (ResText::Upper(type) == "RESOURCES") {
@@ -158,13 +173,16 @@ void TRegistryLoader::LoadSingleResourceFromXML(xmlNodePtr node, int forceDirect
     } else if (auto loader = GetResourceLoader(type)) {
         TResourceConfig::Ptr config = loader->GetConfigFromXML(*this, node);
         if (config) {
-            if (extraConfig) config->Append(*extraConfig);
+            if (extraConfig)
+                config->Append(*extraConfig);
             const bool direct = loader->directLoading || forceDirectLoad;
             TRegistryValue resource;
-            if (direct) resource = loader->LoadFromConfig(config, type);
+            if (direct)
+                resource = loader->LoadFromConfig(config, type);
             if (!direct || resource.IsNull()) {
                 std::string name = config->GetString("name", "");
-                if (name.empty()) name = loader->GetNameFromConfig(*config);
+                if (name.empty())
+                    name = loader->GetNameFromConfig(*config);
                 AddLazyLoadedResource(name, type, config);
             }
         }

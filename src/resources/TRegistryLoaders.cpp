@@ -11,7 +11,8 @@
 // their ids and so the order in which they create the registry defaults).
 void InitializeResourceLoaders() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     auto init = [](std::shared_ptr<TRegistryBaseLoader> loader) { loader->Init(); };
     init(std::make_shared<TRegistryFileLoader>());

@@ -13,28 +13,47 @@
 void TRegistrySpriteLoader::Init() {
     name = "Sprite";
     resourceNames = "sprite|spritepack|image";
-    if (!registered) Register();
+    if (!registered)
+        Register();
 }
 
 const std::vector<std::string>& TRegistrySpriteLoader::SpriteValueNames() {
-    static const std::vector<std::string> names = {
-        "name",          "id",           "x",          "y",           "w",           "h",
-        "offsetLeft",    "offsetTop",    "offsetRight", "offsetBottom", "paddingLeft", "paddingTop",
-        "paddingRight",  "paddingBottom", "r",          "g",           "b",           "frames|f",
-        "ninepatch",     "rotated"};
+    static const std::vector<std::string> names = {"name",
+                                                   "id",
+                                                   "x",
+                                                   "y",
+                                                   "w",
+                                                   "h",
+                                                   "offsetLeft",
+                                                   "offsetTop",
+                                                   "offsetRight",
+                                                   "offsetBottom",
+                                                   "paddingLeft",
+                                                   "paddingTop",
+                                                   "paddingRight",
+                                                   "paddingBottom",
+                                                   "r",
+                                                   "g",
+                                                   "b",
+                                                   "frames|f",
+                                                   "ninepatch",
+                                                   "rotated"};
     return names;
 }
 
 TResourceConfig::Ptr TRegistrySpriteLoader::GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) {
     TResourceConfig::Ptr config = TRegistryImageLoader::GetConfigFromXML(loader, node);
-    if (!config) return nullptr;
+    if (!config)
+        return nullptr;
     TXmlHelper::LoadValuesToData(node, config, SpriteValueNames());
     if (xmlNodePtr children = TXmlHelper::FindChild(node, "children")) {
         auto list = std::make_shared<TResourceConfig::List>();
         for (xmlNodePtr child : TXmlHelper::GetNodeChildElements(children)) {
-            list->push_back(TXmlHelper::LoadValuesToData(child, TResourceConfig::Create(), SpriteValueNames()));
+            list->push_back(
+                TXmlHelper::LoadValuesToData(child, TResourceConfig::Create(), SpriteValueNames()));
         }
-        if (!list->empty()) config->AddObject("childrenData", list);
+        if (!list->empty())
+            config->AddObject("childrenData", list);
     }
     return config;
 }
@@ -42,17 +61,21 @@ TResourceConfig::Ptr TRegistrySpriteLoader::GetConfigFromXML(TRegistryLoader& lo
 TRegistryValue TRegistrySpriteLoader::LoadFromConfig(const TResourceConfig::Ptr& config,
                                                      const std::string& resourceType) {
     const std::string type = ResText::Lower(resourceType);
-    if (type == "sprite" || type == "image") return TRegistryValue::Of(LoadSpriteFromConfig(config));
-    if (type == "spritepack") return TRegistryValue::Of(LoadSpritePackFromConfig(config));
+    if (type == "sprite" || type == "image")
+        return TRegistryValue::Of(LoadSpriteFromConfig(config));
+    if (type == "spritepack")
+        return TRegistryValue::Of(LoadSpritePackFromConfig(config));
     return {};
 }
 
 std::shared_ptr<TSprite> TRegistrySpriteLoader::LoadSpriteFromConfig(const TResourceConfig::Ptr& config) {
-    if (!config) return nullptr;
+    if (!config)
+        return nullptr;
     auto sprite = TSprite::InitFromConfig(*config);
     if (!sprite) {
         ResLog::Log("TRegistrySpriteLoader.LoadSpriteFromConfig()",
-                    "File \"" + config->GetString("url", "") + "\" could not be loaded as sprite.", ResLog::ERR);
+                    "File \"" + config->GetString("url", "") + "\" could not be loaded as sprite.",
+                    ResLog::ERR);
         return nullptr;
     }
     GetRegistry().Set(GetNameFromConfig(*config), sprite);
@@ -60,9 +83,11 @@ std::shared_ptr<TSprite> TRegistrySpriteLoader::LoadSpriteFromConfig(const TReso
     return sprite;
 }
 
-std::shared_ptr<TSpritePack> TRegistrySpriteLoader::LoadSpritePackFromConfig(const TResourceConfig::Ptr& config) {
+std::shared_ptr<TSpritePack>
+TRegistrySpriteLoader::LoadSpritePackFromConfig(const TResourceConfig::Ptr& config) {
     const char* source = "TRegistrySpriteLoader.LoadSpritePackFromConfig()";
-    if (!config) return nullptr;
+    if (!config)
+        return nullptr;
     const std::string url = config->GetString("url", "");
     if (url.empty()) {
         ResLog::Log(source, "Url is missing.", ResLog::ERR);
@@ -71,14 +96,16 @@ std::shared_ptr<TSpritePack> TRegistrySpriteLoader::LoadSpritePackFromConfig(con
     auto pixmap = LoadPicture(url, source);
     auto image = pixmap ? max2d::LoadImage(pixmap, config->GetInt("flags", 0)) : nullptr;
     if (!image) {
-        if (pixmap) ResLog::Log(source, "File \"" + url + "\" is missing or corrupt.", ResLog::ERR);
+        if (pixmap)
+            ResLog::Log(source, "File \"" + url + "\" is missing or corrupt.", ResLog::ERR);
         return nullptr;
     }
     auto pack = TSpritePack::Create(image, config->GetString("name", ""));
     GetRegistry().Set(pack->name, pack);
     if (const TResourceConfig::List* children = config->GetList("childrenData")) {
         for (const auto& child : *children) {
-            if (!child) continue;
+            if (!child)
+                continue;
             child->AddObject("parent", pack);
             if (auto sprite = TSprite::InitFromConfig(*child)) {
                 GetRegistry().Set(child->GetString("name", ""), sprite);
@@ -91,7 +118,8 @@ std::shared_ptr<TSpritePack> TRegistrySpriteLoader::LoadSpritePackFromConfig(con
 
 void TRegistrySpriteLoader::CreateDefaultResource() {
     auto image = GetRegistry().GetDefault("image").As<TImage>();
-    if (!image) return;
+    if (!image)
+        return;
     auto sprite = TSprite::InitFromImage(image, "defaultsprite", 1);
     sprite->EnableNinePatch();
     GetRegistry().SetDefault("sprite", sprite);
@@ -109,7 +137,8 @@ int TRegistrySpriteLoader::RunScriptData(const TResourceConfig& script, const TR
     auto image = resource.As<TImage>();
 
     if (command == "COLORIZECOPY") {
-        if (dest.empty()) return 0;
+        if (dest.empty())
+            return 0;
         if (pack && !src.empty()) {
             auto named = pack->GetSprite(src);
             if (named && ResText::Lower(named->name) == ResText::Lower(src)) {
@@ -118,28 +147,40 @@ int TRegistrySpriteLoader::RunScriptData(const TResourceConfig& script, const TR
             }
         }
         std::shared_ptr<TImage> tinted;
-        if (image) tinted = TPixelUtils::ColorizeImage(image.get(), nullptr, color);
-        else if (pack && pack->image) tinted = TPixelUtils::ColorizeImage(pack->image.get(), nullptr, color);
-        else if (sprite) tinted = sprite->GetColorizedImage(color, -1, 0);
-        if (!tinted) return 0;
-        if (image) GetRegistry().Set(dest, tinted);
-        else if (pack) GetRegistry().Set(dest, TSpritePack::Create(tinted, dest));
-        else GetRegistry().Set(dest, TSprite::InitFromImage(tinted, dest, 1));
+        if (image)
+            tinted = TPixelUtils::ColorizeImage(image.get(), nullptr, color);
+        else if (pack && pack->image)
+            tinted = TPixelUtils::ColorizeImage(pack->image.get(), nullptr, color);
+        else if (sprite)
+            tinted = sprite->GetColorizedImage(color, -1, 0);
+        if (!tinted)
+            return 0;
+        if (image)
+            GetRegistry().Set(dest, tinted);
+        else if (pack)
+            GetRegistry().Set(dest, TSpritePack::Create(tinted, dest));
+        else
+            GetRegistry().Set(dest, TSprite::InitFromImage(tinted, dest, 1));
         return 0;
     }
     if (command == "COPYSPRITE") {
-        if (dest.empty() || src.empty() || !pack) return 0;
+        if (dest.empty() || src.empty() || !pack)
+            return 0;
         auto from = pack->GetSprite(src);
         auto to = pack->GetSprite(dest);
-        if (!from || !to || ResText::Lower(to->name) != dest) return 0;
+        if (!from || !to || ResText::Lower(to->name) != dest)
+            return 0;
         auto picture = from->GetImage(-1, 0);
-        if (picture) to->SetImageContent(picture.get(), color);
+        if (picture)
+            to->SetImageContent(picture.get(), color);
         return 0;
     }
     if (command == "ADDCOPYSPRITE") {
-        if (dest.empty() || src.empty() || !pack) return 0;
+        if (dest.empty() || src.empty() || !pack)
+            return 0;
         auto from = pack->GetSprite(src);
-        if (!from) return 0;
+        if (!from)
+            return 0;
         auto picture = from->GetImage(-1, 0);
         TSpriteRect a{script.GetFloat("x", from->area.x), script.GetFloat("y", from->area.y),
                       script.GetFloat("w", from->area.w), script.GetFloat("h", from->area.h)};
@@ -149,7 +190,8 @@ int TRegistrySpriteLoader::RunScriptData(const TResourceConfig& script, const TR
                           script.GetFloat("offsetRight", from->offset.right)};
         auto copy = std::make_shared<TSprite>();
         copy->Init(pack, dest, a, &off, script.GetInt("frames", from->frames), 0, 0, 0);
-        if (picture) copy->SetImageContent(picture.get(), color);
+        if (picture)
+            copy->SetImageContent(picture.get(), color);
         GetRegistry().Set(dest, copy);
         return 0;
     }

@@ -12,7 +12,8 @@ class TRegistrySpriteLoader : public TRegistryImageLoader {
 public:
     void Init() override;
     TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader& loader, xmlNodePtr node) override;
-    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config, const std::string& resourceType) override;
+    TRegistryValue LoadFromConfig(const TResourceConfig::Ptr& config,
+                                  const std::string& resourceType) override;
     void CreateDefaultResource() override;
     int RunScriptData(const TResourceConfig& script, const TRegistryValue& resource) override;
 

@@ -23,8 +23,10 @@ int TRegistryUnloadedResource::Load() {
     begin->AddString("name", name).AddString("resourceName", resourceName);
     ResLog::Emit("RegistryLoader.onBeginLoadResource", begin);
     auto loader = TRegistryLoader::GetResourceLoader(resourceName);
-    if (!loader || !config) return 0;
-    if (loader->LoadFromConfig(config, resourceName).IsNull()) return 0;
+    if (!loader || !config)
+        return 0;
+    if (loader->LoadFromConfig(config, resourceName).IsNull())
+        return 0;
     auto done = TData::Create();
     done->AddString("name", name).AddString("resourceName", resourceName);
     ResLog::Emit("RegistryLoader.onLoadResource", done);
@@ -32,7 +34,8 @@ int TRegistryUnloadedResource::Load() {
 }
 
 int TRegistryUnloadedResource::Compare(const TRegistryUnloadedResource* other) const {
-    if (!other || other == this) return 0;
+    if (!other || other == this)
+        return 0;
     return id < other->id ? -1 : (id > other->id ? 1 : 0);
 }
 
@@ -42,20 +45,23 @@ TRegistryUnloadedResourceCollection& TRegistryUnloadedResourceCollection::GetIns
 }
 
 void TRegistryUnloadedResourceCollection::Add(const Ptr& r) {
-    if (!r) return;
+    if (!r)
+        return;
     unloadedResources.push_back(r);
     ++toLoadCount;
     _finishedLoading = 0;
 }
 
 void TRegistryUnloadedResourceCollection::AddFailed(const Ptr& r) {
-    if (!r) return;
+    if (!r)
+        return;
     failedResources.push_back(r);
     failedLog.push_back(r->name);
 }
 
 TRegistryUnloadedResourceCollection::Ptr TRegistryUnloadedResourceCollection::PopFirstUnloadedResource() {
-    if (unloadedResources.empty()) return nullptr;
+    if (unloadedResources.empty())
+        return nullptr;
     Ptr r = unloadedResources.front();
     unloadedResources.pop_front();
     return r;
@@ -68,16 +74,19 @@ void TRegistryUnloadedResourceCollection::AddToLoadedLog(const std::string& name
 
 int TRegistryUnloadedResourceCollection::LoadNext() {
     if (unloadedResources.empty()) {
-        if (failedResources.empty()) return 1;
+        if (failedResources.empty())
+            return 1;
         unloadedResources.swap(failedResources);
         failedResources.clear();
         failedResourceLoaded = 0;
     }
     Ptr r = PopFirstUnloadedResource();
-    if (!r) return 1;
+    if (!r)
+        return 1;
     if (r->Load()) {
         AddToLoadedLog(r->name);
-        if (r->loadAttempts > 0) failedResourceLoaded = 1;
+        if (r->loadAttempts > 0)
+            failedResourceLoaded = 1;
         return 1;
     }
     ++r->loadAttempts;
@@ -86,13 +95,15 @@ int TRegistryUnloadedResourceCollection::LoadNext() {
 }
 
 int TRegistryUnloadedResourceCollection::FinishedLoading() {
-    if (_finishedLoading) return 1;
+    if (_finishedLoading)
+        return 1;
     _finishedLoading = (unloadedResources.empty() && failedResourceLoaded == 0) ? 1 : 0;
     return _finishedLoading;
 }
 
 int TRegistryUnloadedResourceCollection::Update() {
-    if (FinishedLoading()) return 1;
+    if (FinishedLoading())
+        return 1;
     LoadNext();
     return 0;
 }

@@ -22,7 +22,8 @@ public:
     static TRegistryValue OfString(const std::string& s) { return Of(std::make_shared<std::string>(s)); }
 
     template <class T> std::shared_ptr<T> As() const {
-        if (!_ptr || _kind != Kind<T>()) return nullptr;
+        if (!_ptr || _kind != Kind<T>())
+            return nullptr;
         return std::static_pointer_cast<T>(_ptr);
     }
     template <class T> bool Is() const { return _ptr && _kind == Kind<T>(); }

@@ -25,7 +25,9 @@ TResourceConfig& TResourceConfig::AddNumber(const std::string& key, double value
     return AddString(key, buf);
 }
 
-int TResourceConfig::Has(const std::string& key) const { return _entries.count(ResText::Lower(key)) ? 1 : 0; }
+int TResourceConfig::Has(const std::string& key) const {
+    return _entries.count(ResText::Lower(key)) ? 1 : 0;
+}
 
 TRegistryValue TResourceConfig::Get(const std::string& key) const {
     auto it = _entries.find(ResText::Lower(key));
@@ -34,27 +36,32 @@ TRegistryValue TResourceConfig::Get(const std::string& key) const {
 
 std::string TResourceConfig::GetString(const std::string& key, const std::string& defaultValue) const {
     TRegistryValue v = Get(key);
-    if (v.IsNull()) return defaultValue;
+    if (v.IsNull())
+        return defaultValue;
     return v.AsString();
 }
 
 int TResourceConfig::GetInt(const std::string& key, int defaultValue) const {
     TRegistryValue v = Get(key);
-    if (v.IsNull()) return defaultValue;
+    if (v.IsNull())
+        return defaultValue;
     return ResText::ToInt(v.AsString());
 }
 
 float TResourceConfig::GetFloat(const std::string& key, float defaultValue) const {
     TRegistryValue v = Get(key);
-    if (v.IsNull()) return defaultValue;
+    if (v.IsNull())
+        return defaultValue;
     return static_cast<float>(ResText::ToDouble(v.AsString()));
 }
 
 int TResourceConfig::GetBool(const std::string& key, int defaultValue) const {
     TRegistryValue v = Get(key);
-    if (v.IsNull()) return defaultValue;
+    if (v.IsNull())
+        return defaultValue;
     const std::string s = ResText::Lower(ResText::Trim(v.AsString()));
-    if (s == "true" || s == "yes") return 1;
+    if (s == "true" || s == "yes")
+        return 1;
     return ResText::ToInt(s) > 0 ? 1 : 0;
 }
 
@@ -64,7 +71,8 @@ const TResourceConfig::List* TResourceConfig::GetList(const std::string& key) co
 }
 
 TResourceConfig& TResourceConfig::Append(const TResourceConfig& other) {
-    for (const auto& [lower, e] : other._entries) Add(e.key, e.value);
+    for (const auto& [lower, e] : other._entries)
+        Add(e.key, e.value);
     return *this;
 }
 

@@ -14,9 +14,12 @@
 namespace {
 
 int ToIntSafe(float v) {
-    if (!std::isfinite(v)) return 0;
-    if (v > 1e9f) return 1000000000;
-    if (v < -1e9f) return -1000000000;
+    if (!std::isfinite(v))
+        return 0;
+    if (v > 1e9f)
+        return 1000000000;
+    if (v < -1e9f)
+        return -1000000000;
     return static_cast<int>(v);
 }
 
@@ -27,12 +30,14 @@ TSprite& TSprite::Init(const std::shared_ptr<TSpritePack>& pack, const std::stri
     parent = pack;
     name = n;
     area = a;
-    if (off) offset = *off;
+    if (off)
+        offset = *off;
     frames = fr;
     id = newId;
     frameW = ToIntSafe(area.w);
     frameH = ToIntSafe(area.h);
-    if (frames > 0) frameW = ToIntSafe(std::ceil(area.w / static_cast<float>(frames)));
+    if (frames > 0)
+        frameW = ToIntSafe(std::ceil(area.w / static_cast<float>(frames)));
     if (frameSizeX != 0 && frameSizeY != 0) {
         frameW = ToIntSafe(frameSizeX);
         frameH = ToIntSafe(frameSizeY);
@@ -48,7 +53,8 @@ TSprite::Ptr TSprite::InitFromImage(const std::shared_ptr<TImage>& image, const 
     }
     auto pack = TSpritePack::Create(image, n + "_pack");
     auto sprite = std::make_shared<TSprite>();
-    sprite->Init(pack, n, TSpriteRect{0, 0, static_cast<float>(image->width), static_cast<float>(image->height)},
+    sprite->Init(pack, n,
+                 TSpriteRect{0, 0, static_cast<float>(image->width), static_cast<float>(image->height)},
                  nullptr, fr, 0, 0, 0);
     pack->AddSprite(sprite);
     return sprite;
@@ -71,9 +77,11 @@ TSprite::Ptr TSprite::InitFromConfig(const TResourceConfig& config) {
         if (pixmap) {
             int mr, mg, mb;
             max2d::GetMaskColor(mr, mg, mb);
-            if (flags & TImage::MASKEDIMAGE) max2d::SetMaskColor(255, 0, 255);
+            if (flags & TImage::MASKEDIMAGE)
+                max2d::SetMaskColor(255, 0, 255);
             image = max2d::LoadImage(pixmap, flags);
-            if (flags & TImage::MASKEDIMAGE) max2d::SetMaskColor(0, 0, 0);
+            if (flags & TImage::MASKEDIMAGE)
+                max2d::SetMaskColor(mr, mg, mb);
         }
         if (!image) {
             const std::string msg = "Image is null. Cannot create \"" + n + "\" out of \"" + url + "\".";
@@ -104,38 +112,49 @@ TSprite::Ptr TSprite::InitFromConfig(const TResourceConfig& config) {
                     ResLog::WRN);
     }
     auto sprite = std::make_shared<TSprite>();
-    sprite->Init(pack, n, a, hasOffset ? &off : nullptr, fr, static_cast<float>(fw), static_cast<float>(fh), newId);
+    sprite->Init(pack, n, a, hasOffset ? &off : nullptr, fr, static_cast<float>(fw), static_cast<float>(fh),
+                 newId);
     sprite->rotated = config.GetInt("rotated", 0);
     sprite->padding = TSpriteBorder{config.GetFloat("paddingTop", 0), config.GetFloat("paddingLeft", 0),
                                     config.GetFloat("paddingBottom", 0), config.GetFloat("paddingRight", 0)};
     TPixelUtils::Tint tint;
-    if (TRegistryImageLoader::GetTint(config, tint)) sprite->Colorize(tint);
-    if (ninePatch) sprite->EnableNinePatch();
+    if (TRegistryImageLoader::GetTint(config, tint))
+        sprite->Colorize(tint);
+    if (ninePatch)
+        sprite->EnableNinePatch();
     pack->AddSprite(sprite);
     return sprite;
 }
 
-TImage* TSprite::PackImage() const { return parent ? parent->image.get() : nullptr; }
+TImage* TSprite::PackImage() const {
+    return parent ? parent->image.get() : nullptr;
+}
 
 std::shared_ptr<TPixmap> TSprite::_PackWindow(int x, int y, int w, int h, bool write) const {
     TImage* img = PackImage();
-    if (!img) os::FatalError("TSprite.GetPixmap() failed: invalid parent.image");
+    if (!img)
+        os::FatalError("TSprite.GetPixmap() failed: invalid parent.image");
     std::shared_ptr<TPixmap> pix = TPixelUtils::PixmapOf(img, write);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     return pix->Window(ToIntSafe(area.x) + x, ToIntSafe(area.y) + y, w, h);
 }
 
 std::shared_ptr<TPixmap> TSprite::GetPixmap(int frame) {
-    if (frame < 0 || frames < 1) return _PackWindow(0, 0, ToIntSafe(area.w), ToIntSafe(area.h), false);
+    if (frame < 0 || frames < 1)
+        return _PackWindow(0, 0, ToIntSafe(area.w), ToIntSafe(area.h), false);
     return _PackWindow(frame * frameW, 0, frameW, ToIntSafe(area.h), false);
 }
 
 TSpriteBorder TSprite::ReadNinePatchMarker(int side) {
     TSpriteBorder r;
-    if (!_pix) _pix = GetPixmap(-1);
-    if (!_pix) return r;
+    if (!_pix)
+        _pix = GetPixmap(-1);
+    if (!_pix)
+        return r;
     const int W = _pix->width, H = _pix->height;
-    if (W <= 0 || H <= 0) return r;
+    if (W <= 0 || H <= 0)
+        return r;
     const int row = side == 0 ? 0 : H - 1;
     const int col = side == 0 ? 0 : W - 1;
     auto alpha = [&](int x, int y) { return (_pix->ReadPixel(x, y) >> 24) & 0xFF; };
@@ -185,10 +204,12 @@ int TSprite::GetWidth(int includeOffset) const {
     float w;
     if (rotated == 90 || rotated == -90) {
         w = area.h - (padding.top + padding.bottom) - m;
-        if (includeOffset) w -= offset.top + offset.bottom;
+        if (includeOffset)
+            w -= offset.top + offset.bottom;
     } else {
         w = area.w - (padding.left + padding.right) - m;
-        if (includeOffset) w -= offset.left + offset.right;
+        if (includeOffset)
+            w -= offset.left + offset.right;
     }
     return ToIntSafe(w);
 }
@@ -198,32 +219,38 @@ int TSprite::GetHeight(int includeOffset) const {
     float h;
     if (rotated == 90 || rotated == -90) {
         h = area.w - m;
-        if (includeOffset) h += offset.left + offset.right;
+        if (includeOffset)
+            h += offset.left + offset.right;
     } else {
         h = area.h - m;
-        if (includeOffset) h += offset.top + offset.bottom;
+        if (includeOffset)
+            h += offset.top + offset.bottom;
     }
     return ToIntSafe(h);
 }
 
 int TSprite::GetMinWidth(int includeOffset) const {
-    if (ninePatchEnabled) return ToIntSafe(ninePatch_borderDimension.left + ninePatch_borderDimension.right);
+    if (ninePatchEnabled)
+        return ToIntSafe(ninePatch_borderDimension.left + ninePatch_borderDimension.right);
     return GetWidth(includeOffset);
 }
 
 int TSprite::GetMinHeight(int includeOffset) const {
-    if (ninePatchEnabled) return ToIntSafe(ninePatch_borderDimension.top + ninePatch_borderDimension.bottom);
+    if (ninePatchEnabled)
+        return ToIntSafe(ninePatch_borderDimension.top + ninePatch_borderDimension.bottom);
     return GetHeight(includeOffset);
 }
 
 int TSprite::_PerRow(bool roundUp) const {
-    if (frameW <= 0) return 1;
+    if (frameW <= 0)
+        return 1;
     const float n = area.w / static_cast<float>(frameW);
     return std::max(1, ToIntSafe(roundUp ? std::ceil(n) : std::floor(n)));
 }
 
 TSpriteAlign TSprite::GetFramePos(int frame) const {
-    if (frame < 0) return {0, 0};
+    if (frame < 0)
+        return {0, 0};
     const int perRow = _PerRow(true);
     const int row = frame / perRow;
     return {static_cast<float>((frame - perRow * row) * frameW), static_cast<float>(row * frameH)};

@@ -47,8 +47,8 @@ public:
     float ninePatch_borderDimensionScale = 1.0f;
 
     TSprite& Init(const std::shared_ptr<TSpritePack>& pack, const std::string& name, const TSpriteRect& area,
-                  const TSpriteBorder* offset = nullptr, int frames = 0, float frameSizeX = 0, float frameSizeY = 0,
-                  int id = 0);
+                  const TSpriteBorder* offset = nullptr, int frames = 0, float frameSizeX = 0,
+                  float frameSizeY = 0, int id = 0);
     static Ptr InitFromImage(const std::shared_ptr<TImage>& image, const std::string& name, int frames = 0);
     static Ptr InitFromConfig(const TResourceConfig& config);
 
@@ -102,7 +102,8 @@ private:
                      float hy) const;
 };
 
-std::shared_ptr<TSprite> GetSpriteFromRegistry(const std::string& name, const TRegistryValue& defaultObject = {});
+std::shared_ptr<TSprite> GetSpriteFromRegistry(const std::string& name,
+                                               const TRegistryValue& defaultObject = {});
 std::shared_ptr<TSpritePack> GetSpritePackFromRegistry(const std::string& name,
                                                        const TRegistryValue& defaultObject = {});
 std::vector<std::shared_ptr<TSprite>> GetSpriteGroupFromRegistry(const std::string& baseName,

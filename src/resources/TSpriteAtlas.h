@@ -43,6 +43,9 @@ public:
     static int nextPow2(int n);
 
     const TAtlasElement* GetElement(const std::string& name) const;
+    // Debug view: the atlas area at (x, y) and every element, shrunk by one
+    // pixel, at its atlas position.
+    void Draw(float x, float y) const;
 
 private:
     int _Place(const std::string& name, int w, int h);

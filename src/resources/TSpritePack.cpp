@@ -19,7 +19,8 @@ TSpritePack& TSpritePack::Init(const std::shared_ptr<TImage>& img, const std::st
 std::vector<std::shared_ptr<TSprite>> TSpritePack::_Alive() const {
     std::vector<std::shared_ptr<TSprite>> out;
     for (const auto& w : sprites) {
-        if (auto s = w.lock()) out.push_back(s);
+        if (auto s = w.lock())
+            out.push_back(s);
     }
     return out;
 }
@@ -28,42 +29,50 @@ std::shared_ptr<TSprite> TSpritePack::GetSprite(const std::string& n) const {
     const std::string lower = ResText::Lower(n);
     auto alive = _Alive();
     for (const auto& s : alive) {
-        if (ResText::Lower(s->name) == lower) return s;
+        if (ResText::Lower(s->name) == lower)
+            return s;
     }
     return alive.empty() ? nullptr : alive.front();
 }
 
 std::shared_ptr<TSprite> TSpritePack::GetSpriteByPosition(int index) const {
     auto alive = _Alive();
-    if (alive.empty()) return nullptr;
-    if (index >= 0 && index < static_cast<int>(alive.size())) return alive[static_cast<size_t>(index)];
+    if (alive.empty())
+        return nullptr;
+    if (index >= 0 && index < static_cast<int>(alive.size()))
+        return alive[static_cast<size_t>(index)];
     return alive.front();
 }
 
 std::shared_ptr<TSprite> TSpritePack::GetSpriteByID(int id) const {
     auto alive = _Alive();
     for (const auto& s : alive) {
-        if (s->id == id) return s;
+        if (s->id == id)
+            return s;
     }
     return alive.empty() ? nullptr : alive.front();
 }
 
 int TSpritePack::HasSprite(const std::shared_ptr<TSprite>& sprite) const {
-    if (!sprite) return 0;
+    if (!sprite)
+        return 0;
     const std::string lower = ResText::Lower(sprite->name);
     for (const auto& s : _Alive()) {
-        if (ResText::Lower(s->name) == lower) return 1;
+        if (ResText::Lower(s->name) == lower)
+            return 1;
     }
     return 0;
 }
 
 int TSpritePack::AddSprite(const std::shared_ptr<TSprite>& sprite) {
-    if (!sprite || HasSprite(sprite)) return 1;
+    if (!sprite || HasSprite(sprite))
+        return 1;
     sprite->parent = shared_from_this();
     sprites.push_back(sprite);
     return 1;
 }
 
 void TSpritePack::Render(int x, int y) const {
-    if (image) max2d::DrawImage(image.get(), static_cast<float>(x), static_cast<float>(y), 0);
+    if (image)
+        max2d::DrawImage(image.get(), static_cast<float>(x), static_cast<float>(y), 0);
 }

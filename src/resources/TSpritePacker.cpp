@@ -11,12 +11,15 @@ TSpritePacker* TSpritePacker::pack(int pw, int ph) {
     // Iterative descent through split nodes keeps deep trees (many small
     // glyphs) off the call stack; only the first child is ever split further
     // by this call, the second is tried when the first is full.
-    if (pw < 0 || ph < 0) return nullptr;
+    if (pw < 0 || ph < 0)
+        return nullptr;
     if (childNode1) {
-        if (TSpritePacker* r = childNode1->pack(pw, ph)) return r;
+        if (TSpritePacker* r = childNode1->pack(pw, ph))
+            return r;
         return childNode2 ? childNode2->pack(pw, ph) : nullptr;
     }
-    if (occupied || w < pw || h < ph) return nullptr;
+    if (occupied || w < pw || h < ph)
+        return nullptr;
     if (w == pw && h == ph) {
         occupied = 1;
         return this;

@@ -25,23 +25,28 @@ template <class F> auto WithMagentaMask(F work) {
 std::shared_ptr<TImage> TSprite::GetFrameImage(int frame) {
     const int x = frames < 1 ? 0 : std::max(0, frame) * frameW;
     auto pix = _PackWindow(x, 0, frameW, static_cast<int>(area.h), false);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     return max2d::LoadImage(pix->Copy(), -1);
 }
 
 std::shared_ptr<TImage> TSprite::GetImage(int frame, int fullArea) {
-    if (frame >= 0) return GetFrameImage(frame);
+    if (frame >= 0)
+        return GetFrameImage(frame);
     const TSpriteBorder b = fullArea ? TSpriteBorder{} : ninePatch_borderDimension;
     const int x = static_cast<int>(b.left), y = static_cast<int>(b.top);
-    const int w = static_cast<int>(area.w - b.left - b.right), h = static_cast<int>(area.h - b.top - b.bottom);
+    const int w = static_cast<int>(area.w - b.left - b.right),
+              h = static_cast<int>(area.h - b.top - b.bottom);
     auto pix = _PackWindow(x, y, w, h, false);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     return WithMagentaMask([&] { return max2d::LoadImage(pix->Copy(), 0); });
 }
 
 std::shared_ptr<TImage> TSprite::GetImageCopy(int animated) {
     auto pix = _PackWindow(0, 0, static_cast<int>(area.w), static_cast<int>(area.h), false);
-    if (!pix) return nullptr;
+    if (!pix)
+        return nullptr;
     return WithMagentaMask([&] {
         if (frames > 1 && animated && frameW > 0 && frameH > 0)
             return max2d::LoadAnimImage(pix->Copy(), frameW, frameH, 0, frames, -1);
@@ -51,30 +56,37 @@ std::shared_ptr<TImage> TSprite::GetImageCopy(int animated) {
 
 std::shared_ptr<TImage> TSprite::GetColorizedImage(const TPixelUtils::Tint& color, int frame, int mode) {
     auto img = GetImage(frame, 0);
-    if (!img) return nullptr;
+    if (!img)
+        return nullptr;
     return TPixelUtils::ColorizeImage(img.get(), nullptr, color, 0, 0, 0, 1, 0, mode);
 }
 
 void TSprite::ClearImageData() {
     auto pix = _PackWindow(0, 0, static_cast<int>(area.w), static_cast<int>(area.h), true);
-    if (pix) pix->ClearPixels(0);
+    if (pix)
+        pix->ClearPixels(0);
 }
 
 void TSprite::SetImageContent(TImage* image, const TPixelUtils::Tint& color) {
     ClearImageData();
-    if (!image) return;
+    if (!image)
+        return;
     auto tinted = TPixelUtils::ColorizeImage(image, nullptr, color, 0, 0, 0, 1, 0, 0);
-    if (!tinted) return;
+    if (!tinted)
+        return;
     auto target = _PackWindow(0, 0, static_cast<int>(area.w), static_cast<int>(area.h), true);
-    if (target) TPixelUtils::DrawImageOnImage(tinted.get(), nullptr, nullptr, target.get(), 0, 0, nullptr);
+    if (target)
+        TPixelUtils::DrawImageOnImage(tinted.get(), nullptr, nullptr, target.get(), 0, 0, nullptr);
 }
 
 void TSprite::Colorize(const TPixelUtils::Tint& color) {
     auto img = GetImage(-1, 0);
-    if (!img) return;
+    if (!img)
+        return;
     auto tinted = TPixelUtils::ColorizeImage(img.get(), nullptr, color, 0, 0, 0, 1, 0, 0);
     ClearImageData();
-    if (!tinted) return;
+    if (!tinted)
+        return;
     // The tinted picture lacks the nine-patch borders; it goes back where it
     // was cut from.
     auto target = _PackWindow(0, 0, static_cast<int>(area.w), static_cast<int>(area.h), true);
@@ -88,20 +100,22 @@ void TSprite::Colorize(const TPixelUtils::Tint& color) {
 void TSprite::DrawOnImage(TImage* targetImage, TPixmap* targetPixmap, int x, int y, int frame,
                           const TSpriteAlign* alignment, const TPixelUtils::Tint* color) {
     auto pix = GetPixmap(frame);
-    if (!pix) return;
+    if (!pix)
+        return;
     const TSpriteAlign a = alignment ? *alignment : TSpriteAlign{};
     const float w = frame < 0 ? area.w : static_cast<float>(frameW);
     const float h = frame < 0 ? area.h : static_cast<float>(frameH);
-    TPixelUtils::DrawImageOnImage(nullptr, pix.get(), targetImage, targetPixmap,
-                                  static_cast<int>(static_cast<float>(x) - w * a.x) + static_cast<int>(offset.left),
-                                  static_cast<int>(static_cast<float>(y) - h * a.y) + static_cast<int>(offset.top),
-                                  color);
+    TPixelUtils::DrawImageOnImage(
+        nullptr, pix.get(), targetImage, targetPixmap,
+        static_cast<int>(static_cast<float>(x) - w * a.x) + static_cast<int>(offset.left),
+        static_cast<int>(static_cast<float>(y) - h * a.y) + static_cast<int>(offset.top), color);
 }
 
 int TSprite::PixelIsOpaque(int x, int y) {
     if (!_pix) {
         auto img = GetImage(-1, 0);
-        if (img) _pix = TPixelUtils::PixmapOf(img.get(), false);
+        if (img)
+            _pix = TPixelUtils::PixmapOf(img.get(), false);
     }
     // Bounds are those of the pixels actually read (smaller than a frame for
     // a nine-patch), so nothing outside them is looked at.
@@ -128,14 +142,16 @@ std::vector<std::shared_ptr<TSprite>> GetSpriteGroupFromRegistry(const std::stri
     std::vector<std::shared_ptr<TSprite>> out;
     for (int i = 1; i <= 999; ++i) {
         auto s = GetRegistry().Get(baseName + std::to_string(i)).As<TSprite>();
-        if (!s) break;
+        if (!s)
+            break;
         out.push_back(s);
     }
     if (out.empty() && !defaultObject.IsNull()) {
         if (auto s = defaultObject.As<TSprite>()) {
             out.push_back(s);
         } else if (!defaultObject.AsString().empty()) {
-            if (auto named = GetSpriteFromRegistry(defaultObject.AsString())) out.push_back(named);
+            if (auto named = GetSpriteFromRegistry(defaultObject.AsString()))
+                out.push_back(named);
         }
     }
     return out;

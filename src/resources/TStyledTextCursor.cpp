@@ -82,23 +82,30 @@ int TStyledTextCursor::ParseColorValue(std::string_view value, int& r, int& g, i
     size_t p = 0;
     while (count < 4 && p <= value.size()) {
         size_t comma = value.find(',', p);
-        std::string_view part = value.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
+        std::string_view part =
+            value.substr(p, comma == std::string_view::npos ? std::string_view::npos : comma - p);
         // Integer reading without exceptions: blanks, a sign, digits.
         size_t i = 0;
-        while (i < part.size() && (part[i] == ' ' || part[i] == '\t')) ++i;
+        while (i < part.size() && (part[i] == ' ' || part[i] == '\t'))
+            ++i;
         bool neg = false;
-        if (i < part.size() && (part[i] == '-' || part[i] == '+')) neg = part[i++] == '-';
+        if (i < part.size() && (part[i] == '-' || part[i] == '+'))
+            neg = part[i++] == '-';
         long v = 0;
         while (i < part.size() && part[i] >= '0' && part[i] <= '9') {
-            if (v < 100000) v = v * 10 + (part[i] - '0');
+            if (v < 100000)
+                v = v * 10 + (part[i] - '0');
             ++i;
         }
-        if (neg) v = -v;
+        if (neg)
+            v = -v;
         vals[count++] = static_cast<int>(v < 0 ? 0 : (v > 255 ? 255 : v));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         p = comma + 1;
     }
-    if (value.empty()) count = 0;
+    if (value.empty())
+        count = 0;
     r = vals[0];
     g = vals[1];
     b = vals[2];

@@ -14,9 +14,9 @@ public:
 
     struct Token {
         Kind kind = END;
-        uint32_t code = 0;         // CHAR: the code point
-        std::string_view name;     // COMMAND: text before the first "="
-        std::string_view value;    // COMMAND: text after it ("" without "=")
+        uint32_t code = 0;      // CHAR: the code point
+        std::string_view name;  // COMMAND: text before the first "="
+        std::string_view value; // COMMAND: text after it ("" without "=")
     };
 
     // Invalid UTF-8 bytes come out as this code point.

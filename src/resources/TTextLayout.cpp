@@ -2,11 +2,14 @@
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 std::string TrimRightSpaces(const std::string& s) {
     size_t e = s.size();
-    while (e > 0 && s[e - 1] == ' ') --e;
+    while (e > 0 && s[e - 1] == ' ')
+        --e;
     return s.substr(0, e);
 }
 
@@ -16,7 +19,8 @@ size_t TTextLayout::CutLastChars(const std::string& s, int count) {
     size_t p = s.size();
     for (int i = 0; i < count && p > 0; ++i) {
         --p;
-        while (p > 0 && IsContinuation(s[p])) --p;
+        while (p > 0 && IsContinuation(s[p]))
+            --p;
     }
     return p;
 }
@@ -24,17 +28,20 @@ size_t TTextLayout::CutLastChars(const std::string& s, int count) {
 int TTextLayout::CharCount(const std::string& s) {
     int n = 0;
     for (char c : s) {
-        if (!IsContinuation(c)) ++n;
+        if (!IsContinuation(c))
+            ++n;
     }
     return n;
 }
 
-std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, float w, float h, float lineHeight,
-                                                      int wrapLastLine, const WidthFunction& width,
+std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, float w, float h,
+                                                      float lineHeight, int wrapLastLine,
+                                                      const WidthFunction& width,
                                                       const std::string& ellipsis) {
     std::string normalized = text;
     for (char& c : normalized) {
-        if (c == '\r') c = '\n';
+        if (c == '\r')
+            c = '\n';
     }
     std::vector<std::string> paragraphs;
     {
@@ -54,7 +61,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
     const bool limited = h > 0;
     float remaining = h;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (limited && remaining < lineHeight) continue;
+        if (limited && remaining < lineHeight)
+            continue;
         const bool mayBreakAtWords = i + 1 < paragraphs.size() || wrapLastLine;
         std::string rest = paragraphs[i];
         do {
@@ -64,7 +72,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
                 if (mayBreakAtWords) {
                     const size_t lastChar = CutLastChars(candidate, 1);
                     for (size_t j = 0; j < lastChar; ++j) {
-                        if (candidate[j] == '-' || (candidate[j] == ' ' && (j == 0 || candidate[j - 1] != ' ')))
+                        if (candidate[j] == '-' ||
+                            (candidate[j] == ' ' && (j == 0 || candidate[j - 1] != ' ')))
                             breakAt = j + 1;
                     }
                 }
@@ -72,7 +81,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
                 if (cut.empty()) {
                     // No usable break point: drop two characters, but keep one.
                     size_t keep = CutLastChars(candidate, 2);
-                    if (keep == 0) keep = CutLastChars(candidate, CharCount(candidate) - 1);
+                    if (keep == 0)
+                        keep = CutLastChars(candidate, CharCount(candidate) - 1);
                     cut = candidate.substr(0, keep);
                 }
                 candidate = cut;
@@ -82,7 +92,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
             size_t consumed = candidate.size();
             // The spaces at a wrap belong to neither line.
             if (consumed < rest.size() && consumed > 0) {
-                while (consumed < rest.size() && rest[consumed] == ' ') ++consumed;
+                while (consumed < rest.size() && rest[consumed] == ' ')
+                    ++consumed;
             }
             rest = rest.substr(consumed);
         } while (!rest.empty() && !(limited && remaining < lineHeight));

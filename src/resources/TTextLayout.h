@@ -16,9 +16,9 @@ public:
     // word without one is cut two characters at a time, but every line keeps
     // at least one character so the text always advances. When the height
     // runs out, the last line ends in the ellipsis.
-    static std::vector<std::string> TextToMultiLine(const std::string& text, float w, float h, float lineHeight,
-                                                    int wrapLastLine, const WidthFunction& width,
-                                                    const std::string& ellipsis);
+    static std::vector<std::string> TextToMultiLine(const std::string& text, float w, float h,
+                                                    float lineHeight, int wrapLastLine,
+                                                    const WidthFunction& width, const std::string& ellipsis);
 
     // Byte offset of the start of the last `count` characters of `s`
     // (UTF-8), 0 when it has fewer.

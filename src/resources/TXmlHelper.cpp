@@ -3,77 +3,55 @@
 #include <libxml/parser.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "resources/ResourceText.h"
-#include "resources/TResourceConfig.h"
+#include "resources/XmlAccess.h"
 
 namespace {
+
+using namespace XmlAccess;
 
 // Parse options for every document: no network, no entity expansion, no
 // external DTD, and libxml2's own error printing silenced (failures are
 // reported by this layer).
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
-std::string FromXml(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
-
-bool IsElement(xmlNodePtr n) { return n && n->type == XML_ELEMENT_NODE; }
-
-bool NameIs(xmlNodePtr n, const std::string& lowerName) {
-    return n && n->name && ResText::Lower(FromXml(n->name)) == lowerName;
-}
-
-xmlAttrPtr FindAttr(xmlNodePtr node, const std::string& lowerName) {
-    if (!IsElement(node)) return nullptr;
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        if (a->name && ResText::Lower(FromXml(a->name)) == lowerName) return a;
-    }
-    return nullptr;
-}
-
-std::string AttrValue(xmlNodePtr node, xmlAttrPtr a) {
-    xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-    std::string r = FromXml(v);
-    if (v) xmlFree(v);
-    return r;
-}
-
 // Reads a plain file whole; false when it is missing, not a regular file or
 // too large.
 int ReadWholeFile(const std::string& file, std::string& out, bool& exists) {
     exists = false;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return 0;
+    if (!std::filesystem::is_regular_file(file, ec))
+        return 0;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return 0;
+    if (!in)
+        return 0;
     std::streamoff size = in.tellg();
-    if (size < 0) return 0;
+    if (size < 0)
+        return 0;
     exists = true;
-    if (size > TXmlHelper::MAX_DOCUMENT_BYTES) return 0;
+    if (size > TXmlHelper::MAX_DOCUMENT_BYTES)
+        return 0;
     out.resize(static_cast<size_t>(size));
     in.seekg(0);
-    if (size > 0 && !in.read(out.data(), size)) return 0;
+    if (size > 0 && !in.read(out.data(), size))
+        return 0;
     return 1;
-}
-
-bool InList(const std::vector<std::string>& list, const std::string& lowerName) {
-    for (const auto& e : list) {
-        if (ResText::Lower(e) == lowerName) return true;
-    }
-    return false;
 }
 
 } // namespace
 
-TXmlHelper::~TXmlHelper() { _Free(); }
+TXmlHelper::~TXmlHelper() {
+    _Free();
+}
 
 void TXmlHelper::_Free() {
-    if (xmlDoc) xmlFreeDoc(xmlDoc);
+    if (xmlDoc)
+        xmlFreeDoc(xmlDoc);
     xmlDoc = nullptr;
 }
 
@@ -88,13 +66,14 @@ std::shared_ptr<TXmlHelper> TXmlHelper::CreateFromString(const std::string& text
     auto helper = std::make_shared<TXmlHelper>();
     helper->filename = "memory";
     if (text.size() <= static_cast<size_t>(MAX_DOCUMENT_BYTES)) {
-        helper->xmlDoc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory", nullptr,
-                                       PARSE_OPTIONS);
+        helper->xmlDoc =
+            xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory", nullptr, PARSE_OPTIONS);
     }
     return helper;
 }
 
-xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& rootName, int createIfMissing) {
+xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& rootName,
+                                   int createIfMissing) {
     _Free();
     filename = file;
     std::string bytes;
@@ -131,47 +110,61 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
 
 xmlDocPtr TXmlHelper::CreateDocument(const std::string& rootName) {
     xmlDocPtr doc = xmlNewDoc(X("1.0"));
-    if (doc && !rootName.empty()) CreateRootNode(doc, rootName);
+    if (doc && !rootName.empty())
+        CreateRootNode(doc, rootName);
     return doc;
 }
 
 xmlNodePtr TXmlHelper::CreateRootNode(xmlDocPtr doc, const std::string& name) {
-    if (!doc) return nullptr;
+    if (!doc)
+        return nullptr;
     xmlNodePtr root = xmlNewNode(nullptr, X(name.empty() ? std::string("root") : name));
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     xmlNodeSetContent(root, X("\n"));
     xmlNodePtr old = xmlDocSetRootElement(doc, root);
-    if (old) xmlFreeNode(old);
+    if (old)
+        xmlFreeNode(old);
     return root;
 }
 
-xmlNodePtr TXmlHelper::GetRootNode() const { return xmlDoc ? xmlDocGetRootElement(xmlDoc) : nullptr; }
+xmlNodePtr TXmlHelper::GetRootNode() const {
+    return xmlDoc ? xmlDocGetRootElement(xmlDoc) : nullptr;
+}
 
 std::vector<xmlNodePtr> TXmlHelper::GetNodeChildElements(xmlNodePtr node) {
     std::vector<xmlNodePtr> out;
-    if (!node) return out;
+    if (!node)
+        return out;
     for (xmlNodePtr c = node->children; c; c = c->next) {
-        if (IsElement(c)) out.push_back(c);
+        if (IsElement(c))
+            out.push_back(c);
     }
     return out;
 }
 
 xmlNodePtr TXmlHelper::FindChild(xmlNodePtr node, const std::string& name) {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     const std::string lower = ResText::Lower(name);
     for (xmlNodePtr c = node->children; c; c = c->next) {
-        if (IsElement(c) && NameIs(c, lower)) return c;
+        if (IsElement(c) && NameIs(c, lower))
+            return c;
     }
     return nullptr;
 }
 
 xmlNodePtr TXmlHelper::FindElementNode(xmlNodePtr node, const std::string& name) {
-    if (!node) return nullptr;
+    if (!node)
+        return nullptr;
     const std::string lower = ResText::Lower(name);
-    if (IsElement(node) && NameIs(node, lower)) return node;
+    if (IsElement(node) && NameIs(node, lower))
+        return node;
     for (xmlNodePtr c = node->children; c; c = c->next) {
-        if (!IsElement(c)) continue;
-        if (xmlNodePtr r = FindElementNode(c, lower)) return r;
+        if (!IsElement(c))
+            continue;
+        if (xmlNodePtr r = FindElementNode(c, lower))
+            return r;
     }
     return nullptr;
 }
@@ -180,15 +173,21 @@ xmlNodePtr TXmlHelper::FindElementNodeLS(xmlNodePtr node, const std::string& low
     return FindElementNode(node ? node : GetRootNode(), lowerName);
 }
 
-xmlNodePtr TXmlHelper::FindRootChild(const std::string& name) const { return FindChild(GetRootNode(), name); }
+xmlNodePtr TXmlHelper::FindRootChild(const std::string& name) const {
+    return FindChild(GetRootNode(), name);
+}
 
-std::string TXmlHelper::GetNodeName(xmlNodePtr node) { return node ? FromXml(node->name) : std::string(); }
+std::string TXmlHelper::GetNodeName(xmlNodePtr node) {
+    return node ? FromXml(node->name) : std::string();
+}
 
 std::string TXmlHelper::GetNodeContent(xmlNodePtr node) {
-    if (!node) return "";
+    if (!node)
+        return "";
     xmlChar* c = xmlNodeGetContent(node);
     std::string r = FromXml(c);
-    if (c) xmlFree(c);
+    if (c)
+        xmlFree(c);
     return r;
 }
 
@@ -201,21 +200,24 @@ std::string TXmlHelper::GetAttribute(xmlNodePtr node, const std::string& name) {
     return a ? AttrValue(node, a) : std::string();
 }
 
-std::string TXmlHelper::FindAttribute(xmlNodePtr node, const std::string& name, const std::string& defaultValue) {
+std::string TXmlHelper::FindAttribute(xmlNodePtr node, const std::string& name,
+                                      const std::string& defaultValue) {
     xmlAttrPtr a = FindAttr(node, ResText::Lower(name));
     return a ? AttrValue(node, a) : defaultValue;
 }
 
 int TXmlHelper::_FindOne(xmlNodePtr node, const std::string& lowerNames, const std::string& names,
                          const std::vector<std::string>& childNodeNames, int depth, std::string& out) {
-    if (!IsElement(node) || depth > 256) return 0;
+    if (!IsElement(node) || depth > 256)
+        return 0;
     for (const std::string& alt : ResText::Split(lowerNames, '|')) {
         if (xmlAttrPtr a = FindAttr(node, alt)) {
             out = AttrValue(node, a);
             return 1;
         }
         for (xmlNodePtr c = node->children; c; c = c->next) {
-            if (!IsElement(c)) continue;
+            if (!IsElement(c))
+                continue;
             const std::string childName = ResText::Lower(FromXml(c->name));
             if (childName == alt) {
                 out = GetNodeContent(c);
@@ -236,56 +238,71 @@ int TXmlHelper::_FindOne(xmlNodePtr node, const std::string& lowerNames, const s
     return 0;
 }
 
-int TXmlHelper::HasValue(xmlNodePtr node, const std::string& names, const std::vector<std::string>& childNodeNames) {
+int TXmlHelper::HasValue(xmlNodePtr node, const std::string& names,
+                         const std::vector<std::string>& childNodeNames) {
     std::string out;
     return _FindOne(node, ResText::Lower(names), names, childNodeNames, 0, out);
 }
 
 std::string TXmlHelper::FindValue(xmlNodePtr node, const std::string& names, const std::string& defaultValue,
-                                  const std::string& logMessage, const std::vector<std::string>& childNodeNames) {
+                                  const std::string& logMessage,
+                                  const std::vector<std::string>& childNodeNames) {
     std::string out;
-    if (_FindOne(node, ResText::Lower(names), names, childNodeNames, 0, out)) return out;
-    if (!logMessage.empty()) std::cout << logMessage << std::endl;
+    if (_FindOne(node, ResText::Lower(names), names, childNodeNames, 0, out))
+        return out;
+    if (!logMessage.empty())
+        std::cout << logMessage << std::endl;
     return defaultValue;
 }
 
 int TXmlHelper::FindValueInt(xmlNodePtr node, const std::string& names, int defaultValue,
                              const std::string& logMessage, const std::vector<std::string>& childNodeNames) {
     std::string v = FindValue(node, names, std::to_string(defaultValue), logMessage, childNodeNames);
-    if (v.empty()) return defaultValue;
+    if (v.empty())
+        return defaultValue;
     return ResText::ToInt(v);
 }
 
 float TXmlHelper::FindValueFloat(xmlNodePtr node, const std::string& names, int defaultValue,
-                                 const std::string& logMessage, const std::vector<std::string>& childNodeNames) {
+                                 const std::string& logMessage,
+                                 const std::vector<std::string>& childNodeNames) {
     std::string v = FindValue(node, names, std::to_string(defaultValue), logMessage, childNodeNames);
-    if (v.empty()) return static_cast<float>(defaultValue);
+    if (v.empty())
+        return static_cast<float>(defaultValue);
     return static_cast<float>(ResText::ToDouble(v));
 }
 
 float TXmlHelper::FindValueBool(xmlNodePtr node, const std::string& names, int defaultValue,
-                                const std::string& logMessage, const std::vector<std::string>& childNodeNames) {
+                                const std::string& logMessage,
+                                const std::vector<std::string>& childNodeNames) {
     std::string v = ResText::Lower(FindValue(node, names, "", logMessage, childNodeNames));
-    if (v == "0" || v == "false") return 0.0f;
-    if (v == "1" || v == "true") return 1.0f;
+    if (v == "0" || v == "false")
+        return 0.0f;
+    if (v == "1" || v == "true")
+        return 1.0f;
     return static_cast<float>(defaultValue);
 }
 
 int TXmlHelper::GetNodeDepth(xmlNodePtr node) {
-    if (!node || !node->parent) return 0;
+    if (!node || !node->parent)
+        return 0;
     int ancestors = 0;
-    for (xmlNodePtr p = node->parent; p; p = p->parent) ++ancestors;
+    for (xmlNodePtr p = node->parent; p; p = p->parent)
+        ++ancestors;
     return ancestors - 1;
 }
 
 xmlNodePtr TXmlHelper::GetNode(xmlNodePtr node, const std::string& path, int /*createIfMissing*/) {
     xmlNodePtr current = node ? node : GetRootNode();
-    if (!current) return nullptr;
+    if (!current)
+        return nullptr;
     for (const std::string& step : ResText::Split(ResText::Lower(path), '/')) {
-        if (step.empty()) continue;
+        if (step.empty())
+            continue;
         xmlNodePtr found = nullptr;
         for (xmlNodePtr c = current->children; c && !found; c = c->next) {
-            if (IsElement(c)) found = FindElementNode(c, step);
+            if (IsElement(c))
+                found = FindElementNode(c, step);
         }
         if (!found) {
             // Missing steps are always created, indented one tab per level so
@@ -300,11 +317,13 @@ xmlNodePtr TXmlHelper::GetNode(xmlNodePtr node, const std::string& path, int /*c
                     break;
                 }
             }
-            if (!hasBreak) xmlNodeAddContent(current, X("\n" + tabs));
+            if (!hasBreak)
+                xmlNodeAddContent(current, X("\n" + tabs));
             xmlNodeAddContent(current, X("\t"));
             found = xmlNewChild(current, nullptr, X(step), X(""));
             xmlNodeAddContent(current, X("\n" + tabs));
-            if (!found) return nullptr;
+            if (!found)
+                return nullptr;
         }
         current = found;
     }
@@ -313,63 +332,19 @@ xmlNodePtr TXmlHelper::GetNode(xmlNodePtr node, const std::string& path, int /*c
 
 int TXmlHelper::_SetNodeContent(const std::string& path, const std::string& content, xmlNodePtr node) {
     xmlNodePtr n = GetNode(node, path, 1);
-    if (!n) return 0;
+    if (!n)
+        return 0;
     xmlChar* escaped = xmlEncodeSpecialChars(n->doc, X(content));
     xmlNodeSetContent(n, escaped);
-    if (escaped) xmlFree(escaped);
+    if (escaped)
+        xmlFree(escaped);
     return 1;
 }
 
 int TXmlHelper::_SetNodeAttribute(const std::string& path, const std::string& attributeName,
                                   const std::string& value, xmlNodePtr node) {
     xmlNodePtr n = GetNode(node, path, 1);
-    if (!n) return 0;
+    if (!n)
+        return 0;
     return xmlSetProp(n, X(attributeName), X(value)) ? 1 : 0;
-}
-
-std::shared_ptr<TResourceConfig> TXmlHelper::LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
-                                                              const std::vector<std::string>& names,
-                                                              const std::vector<std::string>& childNodeNames) {
-    if (!node || !data) return data;
-    for (const std::string& entry : names) {
-        std::string value;
-        if (!_FindOne(node, ResText::Lower(entry), entry, childNodeNames, 0, value)) continue;
-        const std::string key = entry.substr(0, entry.find('|'));
-        data->AddString(key, value);
-    }
-    return data;
-}
-
-namespace {
-
-std::shared_ptr<TResourceConfig> LoadAllValues(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
-                                               const std::vector<std::string>& ignoreNames, int depth) {
-    if (!node || !data || depth > 256) return data;
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        const std::string name = FromXml(a->name);
-        if (InList(ignoreNames, ResText::Lower(name))) continue;
-        data->AddString(name, AttrValue(node, a));
-    }
-    for (xmlNodePtr c = node->children; c; c = c->next) {
-        if (!IsElement(c)) continue;
-        const std::string name = FromXml(c->name);
-        const std::string lower = ResText::Lower(name);
-        if (InList(ignoreNames, lower)) continue;
-        const bool nested = lower == "data" || c->properties || !TXmlHelper::GetNodeChildElements(c).empty();
-        if (nested) {
-            auto sub = LoadAllValues(c, TResourceConfig::Create(), ignoreNames, depth + 1);
-            data->AddObject(lower == "data" ? std::string("data") : name, sub);
-        } else {
-            data->AddString(name, TXmlHelper::GetNodeContent(c));
-        }
-    }
-    return data;
-}
-
-} // namespace
-
-std::shared_ptr<TResourceConfig> TXmlHelper::LoadAllValuesToData(xmlNodePtr node,
-                                                                 std::shared_ptr<TResourceConfig> data,
-                                                                 const std::vector<std::string>& ignoreNames) {
-    return LoadAllValues(node, std::move(data), ignoreNames, 0);
 }

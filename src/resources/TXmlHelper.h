@@ -7,6 +7,7 @@
 #include <vector>
 
 class TResourceConfig;
+class TData;
 
 // The XML access layer of the manifests and of the stored data containers:
 // loading documents, case-insensitive lookups of values with defaults, and
@@ -38,7 +39,8 @@ public:
                                               int createIfMissing = 0);
     static std::shared_ptr<TXmlHelper> CreateFromString(const std::string& text);
 
-    xmlDocPtr LoadDocument(const std::string& file, const std::string& rootName = "", int createIfMissing = 0);
+    xmlDocPtr LoadDocument(const std::string& file, const std::string& rootName = "",
+                           int createIfMissing = 0);
     static xmlDocPtr CreateDocument(const std::string& rootName);
     static xmlNodePtr CreateRootNode(xmlDocPtr doc, const std::string& name);
 
@@ -53,7 +55,8 @@ public:
     static std::string GetNodeContent(xmlNodePtr node);
     static int HasAttribute(xmlNodePtr node, const std::string& name);
     static std::string GetAttribute(xmlNodePtr node, const std::string& name);
-    static std::string FindAttribute(xmlNodePtr node, const std::string& name, const std::string& defaultValue);
+    static std::string FindAttribute(xmlNodePtr node, const std::string& name,
+                                     const std::string& defaultValue);
 
     static int HasValue(xmlNodePtr node, const std::string& names,
                         const std::vector<std::string>& childNodeNames = {});
@@ -70,12 +73,20 @@ public:
                                const std::string& logMessage = "",
                                const std::vector<std::string>& childNodeNames = {});
 
-    static std::shared_ptr<TResourceConfig> LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
-                                                             const std::vector<std::string>& names,
-                                                             const std::vector<std::string>& childNodeNames = {});
-    static std::shared_ptr<TResourceConfig> LoadAllValuesToData(xmlNodePtr node,
-                                                                std::shared_ptr<TResourceConfig> data,
-                                                                const std::vector<std::string>& ignoreNames = {});
+    static std::shared_ptr<TResourceConfig>
+    LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
+                     const std::vector<std::string>& names,
+                     const std::vector<std::string>& childNodeNames = {});
+    static std::shared_ptr<TResourceConfig>
+    LoadAllValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
+                        const std::vector<std::string>& ignoreNames = {});
+
+    // The same for the program's data containers (settings, profiles).
+    static std::shared_ptr<TData> LoadValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
+                                                   const std::vector<std::string>& names,
+                                                   const std::vector<std::string>& childNodeNames = {});
+    static std::shared_ptr<TData> LoadAllValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
+                                                      const std::vector<std::string>& ignoreNames = {});
 
     static int GetNodeDepth(xmlNodePtr node);
     xmlNodePtr GetNode(xmlNodePtr node, const std::string& path, int createIfMissing = 1);

@@ -22,7 +22,8 @@ void DisplayTest::SetUp() {
 
 Rgba DisplayTest::Pixel(int x, int y) {
     auto p = max2d::GrabPixmap(x, y, 1, 1);
-    if (!p) return {-1, -1, -1, -1};
+    if (!p)
+        return {-1, -1, -1, -1};
     const uint32_t argb = p->ReadPixel(0, 0);
     return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
             static_cast<int>(argb & 255), static_cast<int>(argb >> 24)};

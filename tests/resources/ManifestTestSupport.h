@@ -7,8 +7,8 @@
 #include "app/ModuleInit.h"
 #include "base/TData.h"
 #include "base/TEventManager.h"
-#include "resources/ResourceText.h"
 #include "resources/ResourceLog.h"
+#include "resources/ResourceText.h"
 #include "resources/TRegistry.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TRegistryUnloadedResourceCollection.h"
@@ -43,7 +43,8 @@ public:
     std::vector<std::string> Names(const std::string& trigger, const std::string& key) const {
         std::vector<std::string> out;
         for (const auto& e : events)
-            if (e.trigger == trigger) out.push_back(e.data->GetString(key));
+            if (e.trigger == trigger)
+                out.push_back(e.data->GetString(key));
         return out;
     }
 
@@ -60,7 +61,8 @@ public:
     void Init() override {
         name = "Probe";
         resourceNames = "probe";
-        if (!registered) Register();
+        if (!registered)
+            Register();
     }
     TResourceConfig::Ptr GetConfigFromXML(TRegistryLoader&, xmlNodePtr node) override {
         auto c = TResourceConfig::Create();

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "AllocationCounter.h"
 #include "DisplayFixture.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"
@@ -19,18 +20,22 @@ struct Ink {
 Ink InkIn(int x0, int y0, int x1, int y1) {
     Ink ink;
     auto pix = max2d::GrabPixmap(x0, y0, x1 - x0, y1 - y0);
-    if (!pix) return ink;
+    if (!pix)
+        return ink;
     for (int y = 0; y < pix->height; ++y) {
         for (int x = 0; x < pix->width; ++x) {
             const uint32_t p = pix->ReadPixel(x, y);
             const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-            if (r + g + b < 60) continue;
+            if (r + g + b < 60)
+                continue;
             ink.minX = std::min(ink.minX, x0 + x);
             ink.maxX = std::max(ink.maxX, x0 + x);
             ink.minY = std::min(ink.minY, y0 + y);
             ink.maxY = std::max(ink.maxY, y0 + y);
-            if (r > 100 && g < 40 && b < 40) ++ink.reddish;
-            if (r > 100 && g > 100 && b > 100) ++ink.whitish;
+            if (r > 100 && g < 40 && b < 40)
+                ++ink.reddish;
+            if (r > 100 && g > 100 && b > 100)
+                ++ink.whitish;
         }
     }
     return ink;
@@ -88,7 +93,8 @@ TEST_F(FontDisplayTest, MarkupMeasures) {
         {"\xE2\x82\xAC", font->GetChar(0x20AC)->charWidth},
     };
     EXPECT_GT(pipe, 0);
-    for (const auto& c : cases) EXPECT_NEAR(font->GetWidth(c.text), c.expected, 0.01f) << c.text;
+    for (const auto& c : cases)
+        EXPECT_NEAR(font->GetWidth(c.text), c.expected, 0.01f) << c.text;
     // A character the font lacks is measured as "?".
     EXPECT_NEAR(font->GetWidth("\xF4\x8F\xBF\xBD"), font->GetWidth("?"), 0.01f);
 }
@@ -122,7 +128,7 @@ TEST_F(FontDisplayTest, ManagerLookups) {
 }
 
 TEST_F(FontDisplayTest, MarkupSpansDrawInTheirColours) {
-    const TPixelUtils::Tint white{255, 255, 255, 1.0f};
+    const TColor white(255, 255, 255, 1.0f);
     font->draw("|color=255,0,0|HHHH|/color|HHHH", 10, 20, &white);
     const float half = font->GetWidth("HHHH");
     Ink left = InkIn(10, 10, 10 + static_cast<int>(half) - 1, 60);
@@ -140,7 +146,8 @@ TEST_F(FontDisplayTest, MarkupSpansDrawInTheirColours) {
     auto p = max2d::GrabPixmap(10, 100, static_cast<int>(half), 20);
     int maxRed = 0;
     for (int y = 0; y < p->height; ++y)
-        for (int x = 0; x < p->width; ++x) maxRed = std::max(maxRed, static_cast<int>((p->ReadPixel(x, y) >> 16) & 255));
+        for (int x = 0; x < p->width; ++x)
+            maxRed = std::max(maxRed, static_cast<int>((p->ReadPixel(x, y) >> 16) & 255));
     EXPECT_NEAR(maxRed, 128, 8);
 }
 
@@ -153,13 +160,14 @@ TEST_F(FontDisplayTest, BlocksBreakLinesAndAlign) {
     EXPECT_EQ(lines[1], "World");
 
     const float lh = static_cast<float>(font->GetMaxCharHeight(1));
-    auto cut = font->TextToMultiLine("one two three four five six", font->GetWidth("one two") + 2, 2.5f * lh, lh, 1);
+    auto cut =
+        font->TextToMultiLine("one two three four five six", font->GetWidth("one two") + 2, 2.5f * lh, lh, 1);
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[1].substr(cut[1].size() - 3), "\xE2\x80\xA6");
 
     struct Case {
         TSpriteAlign align;
-        int expectLeft;  // 1: ink starts at the box's left, 0: ends at its right
+        int expectLeft; // 1: ink starts at the box's left, 0: ends at its right
     } cases[] = {{ALIGN_LEFT_TOP, 1}, {ALIGN_RIGHT_TOP, 0}};
     for (const auto& c : cases) {
         max2d::Cls();
@@ -211,5 +219,70 @@ TEST_F(FontDisplayTest, FontsFromManifest) {
     for (const auto& f : m.List) {
         EXPECT_NE(f->FName, "nourl");
         EXPECT_NE(f->FName, "escape");
+    }
+}
+
+TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    const std::string label = "|color=200,10,10|Score|/color| |b|12345|/b|\xE2\x82\xAC";
+    const std::string block = "A longer tooltip text that wraps over a few lines of a narrow box";
+    const TSpriteAlign centre = ALIGN_CENTER_CENTER;
+    auto frame = [&] {
+        font->draw(label, 10, 10);
+        font->drawStyled(label, 10, 40, nullptr, TBitmapFont::STYLE_GLOW, 1, -1.0f);
+        font->drawBlock(block, 10, 80, 120, 100, &centre);
+        max2d::Flip(0);
+    };
+    frame();
+    frame();
+    const long before = AllocationCount();
+    for (int i = 0; i < 5; ++i)
+        frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+TEST_F(FontDisplayTest, GlyphsAbove255AreLoadedWhenFirstNeeded) {
+    const uint32_t omega = 0x03A9;
+    ASSERT_EQ(font->GetChar(omega), nullptr);
+    const float w = font->GetWidth("\xCE\xA9");
+    ASSERT_NE(font->GetChar(omega), nullptr);
+    EXPECT_NEAR(w, font->GetChar(omega)->charWidth, 0.01f);
+    EXPECT_NE(font->ExtraChars.find(static_cast<char32_t>(omega)), std::u32string::npos);
+    // Earlier glyphs survive the rebuild of the atlas.
+    EXPECT_NE(font->GetCharSprite('A'), nullptr);
+    const TColor white(255, 255, 255, 1.0f);
+    font->draw("\xCE\xA9", 10, 10, &white);
+    EXPECT_GT(InkIn(5, 5, 40, 40).whitish, 10);
+}
+
+TEST_F(FontDisplayTest, ColouredGlyphsNeedTheColourAtlas) {
+    // An effect that paints every glyph red, as the game's gradient effects do.
+    auto paintRed = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+        if (!c || !c->img)
+            return c;
+        auto src = TPixelUtils::PixmapOf(c->img.get(), false);
+        auto red = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < src->width; ++x)
+                red->WritePixel(x, y, (src->ReadPixel(x, y) & 0xFF000000u) | 0x00FF0000u);
+        auto out = TBitmapFontChar::Create(max2d::LoadImage(red, 0), c->area.x, c->area.y, c->area.w,
+                                           c->area.h, c->charWidth);
+        return out;
+    };
+    struct Case {
+        int format;
+        bool red;
+    } cases[] = {{2, false}, {6, true}};
+    for (const auto& c : cases) {
+        auto f = GetBitmapFontManager().Add("effect" + std::to_string(c.format), FONT, 20, 0);
+        f->SetCharsEffectFunction(1, paintRed);
+        f->_pixmapFormat = c.format;
+        f->InitFont(nullptr);
+        max2d::Cls();
+        f->draw("HHHH", 10, 10);
+        Ink ink = InkIn(5, 5, 120, 40);
+        EXPECT_EQ(ink.reddish > 20, c.red) << c.format;
+        EXPECT_EQ(ink.whitish > 20, !c.red) << c.format;
     }
 }

@@ -12,7 +12,8 @@ TEST_F(ManifestTest, GroupsDecideDirectLoadingAndDeferredOnesComeInOrder) {
     EXPECT_EQ(probe->created, (std::vector<std::string>{"p2", "p3"}));
     auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
     EXPECT_EQ(collection.GetUnloadedCount(), 3);
-    while (!collection.FinishedLoading()) collection.Update();
+    while (!collection.FinishedLoading())
+        collection.Update();
     EXPECT_EQ(probe->created, (std::vector<std::string>{"p2", "p3", "p1", "p4", "p5"}));
     EXPECT_EQ(collection.loadedLog, (std::vector<std::string>{"p1", "p4", "p5"}));
     EXPECT_EQ(GetStringFromRegistry("P5"), "probe:p5");
@@ -34,7 +35,8 @@ TEST_F(ManifestTest, GroupsDecideDirectLoadingAndDeferredOnesComeInOrder) {
     }
     EXPECT_EQ(rec.Names("RegistryLoader.onBeginLoadResource", "name"),
               (std::vector<std::string>{"p1", "p4", "p5"}));
-    EXPECT_EQ(rec.Names("RegistryLoader.onLoadResource", "name"), (std::vector<std::string>{"p1", "p4", "p5"}));
+    EXPECT_EQ(rec.Names("RegistryLoader.onLoadResource", "name"),
+              (std::vector<std::string>{"p1", "p4", "p5"}));
     EXPECT_EQ(rec.Names("RegistryLoader.onLoadXmlFromFinished", "uri"),
               (std::vector<std::string>{FixtureDir("manifests") + "groups.xml"}));
 }
@@ -68,7 +70,8 @@ TEST_F(ManifestTest, FailedDeferredLoadWaitsForTheNextRound) {
     ASSERT_EQ(loader.LoadFromXML("groups.xml", 0), 1);
     probe->failuresLeft = 1;
     int updates = 0;
-    while (!collection.FinishedLoading() && updates < 100) updates += 1 - collection.Update();
+    while (!collection.FinishedLoading() && updates < 100)
+        updates += 1 - collection.Update();
     EXPECT_EQ(collection.failedLog, (std::vector<std::string>{"p1"}));
     EXPECT_EQ(collection.GetFailedCount(), 1);
     EXPECT_TRUE(GetRegistry().Get("p1").IsNull());
@@ -115,7 +118,8 @@ TEST_F(ManifestTest, IncludesStopAtCyclesAndRefuseUnsafeUrls) {
                    {"/etc/hostname", "absolute path"},
                    {"file:include_a.xml", "scheme"}};
     for (const auto& c : refused) {
-        EXPECT_NE(log.find(std::string("Url \"") + c.url + "\" refused: " + c.why), std::string::npos) << c.url;
+        EXPECT_NE(log.find(std::string("Url \"") + c.url + "\" refused: " + c.why), std::string::npos)
+            << c.url;
     }
     // groups.xml was never reached through "../".
     EXPECT_TRUE(probe->created.empty());
@@ -128,11 +132,12 @@ TEST_F(ManifestTest, SafeUrlRules) {
     struct Case {
         std::string url;
         int safe;
-    } cases[] = {{"res/gfx/a.png", 1},   {"a..b.png", 1},        {"./res/a.png", 1},
-                 {"", 0},                {"/abs.png", 0},        {"~/x.png", 0},
-                 {"res/../../x.png", 0}, {"..", 0},              {"http://host/x.png", 0},
-                 {"c:\\x.png", 0},       {"res\\x.png", 0},      {std::string("a\nb"), 0}};
-    for (const auto& c : cases) EXPECT_EQ(TRegistryLoader::IsSafeUrl(c.url, "test"), c.safe) << c.url;
+    } cases[] = {
+        {"res/gfx/a.png", 1},     {"a..b.png", 1},  {"./res/a.png", 1},     {"", 0},
+        {"/abs.png", 0},          {"~/x.png", 0},   {"res/../../x.png", 0}, {"..", 0},
+        {"http://host/x.png", 0}, {"c:\\x.png", 0}, {"res\\x.png", 0},      {std::string("a\nb"), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TRegistryLoader::IsSafeUrl(c.url, "test"), c.safe) << c.url;
 }
 
 TEST_F(ManifestTest, DataBlocksMergeUnlessToldToReplace) {

@@ -16,9 +16,10 @@ TEST(TRegistry, LookupsWithFallbacks) {
         bool null;
     } cases[] = {
         {"any case", "MIXEDCASE", {}, "", "entry", false},
-        {"default names another entry", "missing", TRegistryValue::OfString("OTHER"), "string", "other entry", false},
-        {"named entry missing: type default", "missing", TRegistryValue::OfString("nope"), "string", "type default",
+        {"default names another entry", "missing", TRegistryValue::OfString("OTHER"), "string", "other entry",
          false},
+        {"named entry missing: type default", "missing", TRegistryValue::OfString("nope"), "string",
+         "type default", false},
         {"type default", "missing", {}, "STRING", "type default", false},
         {"nothing", "missing", {}, "", "", true},
         {"unknown type", "missing", {}, "sprite", "", true},

@@ -10,7 +10,9 @@ bool Overlap(const TAtlasElement& a, const TAtlasElement& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-bool IsPow2(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool IsPow2(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
 } // namespace
 
@@ -18,7 +20,8 @@ TEST(TSpriteAtlas, NextPow2IsStrictlyGreater) {
     struct Case {
         int n, expected;
     } cases[] = {{-5, 1}, {0, 1}, {1, 2}, {63, 64}, {64, 128}, {100, 128}, {1 << 29, 1 << 30}};
-    for (const auto& c : cases) EXPECT_EQ(TSpriteAtlas::nextPow2(c.n), c.expected) << c.n;
+    for (const auto& c : cases)
+        EXPECT_EQ(TSpriteAtlas::nextPow2(c.n), c.expected) << c.n;
 }
 
 TEST(TSpriteAtlas, FirstSplitIsHorizontalOnLargerLeftoverHeight) {
@@ -87,7 +90,8 @@ TEST(TSpriteAtlas, ManyRectanglesNeverOverlapAndStayInside) {
         all.push_back(e);
     }
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j) ASSERT_FALSE(Overlap(all[i], all[j])) << i << " " << j;
+        for (size_t j = i + 1; j < all.size(); ++j)
+            ASSERT_FALSE(Overlap(all[i], all[j])) << i << " " << j;
 }
 
 TEST(TSpriteAtlas, GrowthStopsAtTheLimitAndRefusesWhatCannotFit) {
@@ -100,7 +104,8 @@ TEST(TSpriteAtlas, GrowthStopsAtTheLimitAndRefusesWhatCannotFit) {
     ASSERT_NE(atlas->GetElement("keep"), nullptr);
     // Filling the capped atlas: later elements are refused, earlier ones stay.
     int placed = 0;
-    for (int i = 0; i < 20; ++i) placed += atlas->AddElement("f" + std::to_string(i), 100, 100);
+    for (int i = 0; i < 20; ++i)
+        placed += atlas->AddElement("f" + std::to_string(i), 100, 100);
     EXPECT_LT(placed, 20);
     EXPECT_NE(atlas->GetElement("keep"), nullptr);
 }

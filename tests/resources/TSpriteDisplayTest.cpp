@@ -27,8 +27,10 @@ std::shared_ptr<TPixmap> NinePatchPicture() {
         for (int x = 1; x <= 10; ++x) {
             const bool edgeX = x <= 3 || x >= 8, edgeY = y <= 3 || y >= 8;
             uint32_t c = 0xFF0000FFu;
-            if (edgeX && edgeY) c = 0xFFFF0000u;
-            else if (edgeX || edgeY) c = 0xFF00FF00u;
+            if (edgeX && edgeY)
+                c = 0xFFFF0000u;
+            else if (edgeX || edgeY)
+                c = 0xFF00FF00u;
             p->WritePixel(x, y, c);
         }
     }
@@ -39,7 +41,8 @@ std::shared_ptr<TPixmap> NinePatchPicture() {
 std::shared_ptr<TPixmap> TwoTonePicture() {
     auto p = TPixmap::Create(8, 4, TPixmap::PF_RGBA8888);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) p->WritePixel(x, y, x < 4 ? 0xFFFFFFFFu : 0xFF0000FFu);
+        for (int x = 0; x < 8; ++x)
+            p->WritePixel(x, y, x < 4 ? 0xFFFFFFFFu : 0xFF0000FFu);
     return p;
 }
 
@@ -106,7 +109,8 @@ TEST_F(SpriteDisplayTest, NinePatchKeepsBordersUnscaledAtEverySize) {
         const int w = std::max(c.w, 8), h = std::max(c.h, 8);
         const int r = c.x + w - 1, bottom = c.y + h - 1;
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        for (auto [px, py] : {std::pair{c.x, c.y}, {c.x + 2, c.y + 2}, {r, bottom}, {r - 2, c.y}, {c.x, bottom - 2}})
+        for (auto [px, py] :
+             {std::pair{c.x, c.y}, {c.x + 2, c.y + 2}, {r, bottom}, {r - 2, c.y}, {c.x, bottom - 2}})
             EXPECT_EQ(Pixel(px, py), RED) << px << "," << py;
         EXPECT_EQ(Pixel(c.x + 3, c.y), GREEN);
         EXPECT_EQ(Pixel(r - 3, c.y + 1), GREEN);
@@ -135,9 +139,10 @@ TEST_F(SpriteDisplayTest, ClippedAndTiledDrawing) {
     struct Case {
         int x, y;
         Rgba c;
-    } cases[] = {{100, 100, WHITE}, {104, 100, BLUE}, {108, 101, WHITE}, {113, 103, BLUE}, {116, 104, WHITE},
+    } cases[] = {{100, 100, WHITE}, {104, 100, BLUE},  {108, 101, WHITE}, {113, 103, BLUE}, {116, 104, WHITE},
                  {119, 105, WHITE}, {120, 100, BLACK}, {100, 106, BLACK}, {112, 105, BLUE}};
-    for (const auto& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.c) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(Pixel(c.x, c.y), c.c) << c.x << "," << c.y;
 
     max2d::Cls();
     tones->TileDrawHorizontal(10, 200, 12, 1.0f, -1);
@@ -219,4 +224,47 @@ TEST_F(SpriteDisplayTest, FrameLayout) {
     narrow.Init(tones->parent, "n", TSpriteRect{0, 0, 4, 4}, nullptr, 2, 0, 0, 0);
     narrow.frameW = 0;
     EXPECT_EQ(narrow.GetFramePos(3).x, 0);
+}
+
+TEST_F(SpriteDisplayTest, SpriteGroupsStopAtTheFirstGap) {
+    auto tones = GetSpriteFromRegistry("tones");
+    auto grey = GetSpriteFromRegistry("grey");
+    GetRegistry().Set("walk1", tones);
+    GetRegistry().Set("WALK2", grey);
+    GetRegistry().Set("walk4", tones);
+    auto group = GetSpriteGroupFromRegistry("walk");
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0], tones);
+    EXPECT_EQ(group[1], grey);
+    struct Case {
+        TRegistryValue def;
+        size_t size;
+    } cases[] = {{{}, 0},
+                 {TRegistryValue::Of(grey), 1},
+                 {TRegistryValue::OfString("TONES"), 1},
+                 {TRegistryValue::OfString(""), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetSpriteGroupFromRegistry("run", c.def).size(), c.size);
+    EXPECT_EQ(GetSpriteGroupFromRegistry("run", TRegistryValue::OfString("tones"))[0], tones);
+}
+
+TEST_F(SpriteDisplayTest, NinePatchClipRectLimitsTheDrawing) {
+    auto panel = GetSpriteFromRegistry("panel");
+    float vx, vy, vw, vh;
+    max2d::GetViewport(vx, vy, vw, vh);
+    const TSpriteRect clip{10, 10, 20, 40};
+    panel->DrawArea(10, 10, 60, 40, -1, 0, &clip);
+    EXPECT_EQ(Pixel(10, 10), RED);
+    EXPECT_EQ(Pixel(29, 20), BLUE);
+    EXPECT_EQ(Pixel(31, 20), BLACK);
+    EXPECT_EQ(Pixel(69, 10), BLACK);
+    float ax, ay, aw, ah;
+    max2d::GetViewport(ax, ay, aw, ah);
+    EXPECT_EQ(aw, vw);
+    EXPECT_EQ(ah, vh);
+    // A clip rectangle beside the target draws nothing at all.
+    max2d::Cls();
+    const TSpriteRect away{200, 200, 10, 10};
+    panel->DrawArea(10, 10, 60, 40, -1, 0, &away);
+    EXPECT_EQ(Pixel(10, 10), BLACK);
 }

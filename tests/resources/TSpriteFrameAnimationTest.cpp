@@ -11,7 +11,8 @@ TEST(TSpriteFrameAnimation, SimplePlaysOnceAndStopsOnLastEntry) {
     } steps[] = {{1, 0, 0}, {1, 1, 0}, {5, 3, 0}, {1, 3, 1}};
     int total = 0;
     for (const auto& s : steps) {
-        for (int i = 0; i < s.updates; ++i) a->Update(0.05f);
+        for (int i = 0; i < s.updates; ++i)
+            a->Update(0.05f);
         total += s.updates;
         EXPECT_EQ(a->GetCurrentFrame(), s.entry) << "after " << total * 0.05 << " s";
         EXPECT_EQ(a->isPaused(), s.paused) << "after " << total * 0.05 << " s";
@@ -29,7 +30,8 @@ TEST(TSpriteFrameAnimation, RepeatCountAndEndlessLoop) {
     } cases[] = {{2, 6, 1, 1}, {2, 5, 0, 1}, {2, 4, 0, 0}, {-1, 1000, 0, 0}, {0, 2, 1, 1}};
     for (const auto& c : cases) {
         auto a = TSpriteFrameAnimation::CreateSimple("x", 2, 100, c.repeatTimes, 0, 0);
-        for (int i = 0; i < c.updates; ++i) a->Update(0.1f);
+        for (int i = 0; i < c.updates; ++i)
+            a->Update(0.1f);
         EXPECT_EQ(a->isPaused(), c.paused) << c.repeatTimes << "/" << c.updates;
         EXPECT_EQ(a->GetCurrentFrame(), c.entry) << c.repeatTimes << "/" << c.updates;
     }
@@ -68,7 +70,8 @@ TEST(TSpriteFrameAnimation, InitFromDataPadsTimesAndCopiesAreIndependent) {
     a->InitFromData(c);
     EXPECT_EQ(a->frames, (std::vector<int>{4, 5, 6}));
     ASSERT_EQ(a->framesTime.size(), 3u);
-    for (float t : a->framesTime) EXPECT_FLOAT_EQ(t, 0.1f);
+    for (float t : a->framesTime)
+        EXPECT_FLOAT_EQ(t, 0.1f);
     EXPECT_EQ(a->repeatTimes, 3);
     auto b = a->Copy();
     b->frames[0] = 9;

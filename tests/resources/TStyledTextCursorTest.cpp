@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "resources/TBitmapFont.h"
 #include "resources/TStyledTextCursor.h"
 
 namespace {
@@ -49,7 +50,8 @@ TEST(TStyledTextCursor, Tokens) {
         {"\xC0\xAF", "U+FFFDU+FFFD"},
         {"\xED\xA0\x80", "U+FFFDU+FFFDU+FFFD"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Dump(c.in), c.expected) << c.in;
+    for (const auto& c : cases)
+        EXPECT_EQ(Dump(c.in), c.expected) << c.in;
 }
 
 TEST(TStyledTextCursor, ColorValues) {
@@ -75,5 +77,16 @@ TEST(TStyledTextCursor, ColorValues) {
             EXPECT_EQ(b, c.b) << c.value;
             EXPECT_EQ(a, c.a) << c.value;
         }
+    }
+}
+
+TEST(TStyledTextCursor, EscapedOutsideTextCannotOpenCommands) {
+    struct Case {
+        std::string name, shown;
+    } cases[] = {{"Ann", "Ann"},       {"a|b=1|c", "a|b=1|c"}, {"|color=0,0,0|", "|color=0,0,0|"},
+                 {"trail\\", "trail"}, {"x\\|y", "x\\|y"},     {"\\\\", ""}};
+    for (const auto& c : cases) {
+        const std::string line = "|color=100,0,0|" + TBitmapFont::EscapeMarkup(c.name) + "|/color|";
+        EXPECT_EQ(Dump(line), "<color=100,0,0>" + c.shown + "</color=>") << c.name;
     }
 }

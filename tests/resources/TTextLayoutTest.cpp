@@ -5,13 +5,16 @@
 namespace {
 
 // Every character is 10 units wide; the ellipsis character too.
-float Width(const std::string& s) { return 10.0f * static_cast<float>(TTextLayout::CharCount(s)); }
+float Width(const std::string& s) {
+    return 10.0f * static_cast<float>(TTextLayout::CharCount(s));
+}
 
 const std::string ELLIPSIS = "\xE2\x80\xA6";
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string r;
-    for (size_t i = 0; i < lines.size(); ++i) r += (i ? "/" : "") + lines[i];
+    for (size_t i = 0; i < lines.size(); ++i)
+        r += (i ? "/" : "") + lines[i];
     return r;
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "base/TData.h"
+#include "resources/TResourceConfig.h"
 #include "resources/TXmlHelper.h"
 
 namespace {
@@ -74,12 +76,8 @@ TEST(TXmlHelper, LookupsIgnoreCase) {
 }
 
 TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
-    {
-        std::ofstream("broken.xml") << "<root><unclosed></root";
-    }
-    {
-        std::ofstream("empty.xml");
-    }
+    { std::ofstream("broken.xml") << "<root><unclosed></root"; }
+    { std::ofstream("empty.xml"); }
     struct Case {
         std::string file;
         std::string message;
@@ -104,9 +102,7 @@ TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
 }
 
 TEST(TXmlHelper, ExternalEntitiesAreNotExpanded) {
-    {
-        std::ofstream("secret.txt") << "SECRET";
-    }
+    { std::ofstream("secret.txt") << "SECRET"; }
     auto h = TXmlHelper::CreateFromString(
         R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "secret.txt">]><r><v>&x;</v></r>)");
     if (h->xmlDoc) {
@@ -119,6 +115,8 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     h->xmlDoc = TXmlHelper::CreateDocument("config");
     ASSERT_EQ(h->_SetNodeContent("Settings/Volume", "0.5"), 1);
     ASSERT_EQ(h->_SetNodeAttribute("settings/name", "value", "A&B"), 1);
+    ASSERT_EQ(h->_SetNodeContent("settings/text", "a<b & c"), 1);
+    EXPECT_EQ(TXmlHelper::GetNodeContent(h->FindElementNodeLS(nullptr, "text")), "a<b & c");
     xmlNodePtr vol = h->FindElementNodeLS(nullptr, "volume");
     ASSERT_NE(vol, nullptr);
     EXPECT_EQ(TXmlHelper::GetNodeContent(vol), "0.5");
@@ -129,7 +127,42 @@ TEST(TXmlHelper, GetNodeCreatesIndentedPath) {
     xmlDocDumpMemory(h->xmlDoc, &mem, &size);
     std::string dump(reinterpret_cast<char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
-    EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name value=\"A&amp;B\"/>\n\t</settings>\n</config>"),
+    EXPECT_NE(dump.find("<config>\n\t<settings>\n\t\t<volume>0.5</volume>\n\t\t<name "
+                        "value=\"A&amp;B\"/>\n\t\t<text>a&lt;b &amp; c</text>\n\t</settings>\n</config>"),
               std::string::npos)
         << dump;
+}
+
+TEST(TXmlHelper, LoadValuesIntoContainers) {
+    auto h = Parse(R"(<r frameW="5" f="3"><cw>9</cw><name>n</name></r>)");
+    auto data =
+        TXmlHelper::LoadValuesToData(h->GetRootNode(), TData::Create(), {"frameW|cw", "frames|f", "missing"});
+    EXPECT_EQ(data->GetInt("FRAMEW"), 5);
+    EXPECT_EQ(data->GetInt("frames"), 3);
+    EXPECT_FALSE(data->Has("missing"));
+    EXPECT_EQ(TXmlHelper::LoadValuesToData(nullptr, data, {"x"}), data);
+}
+
+TEST(TXmlHelper, LoadAllValuesNestsStructuredChildren) {
+    auto h = Parse(R"(<profile name="Ann" skip="1">
+        <coins>12</coins>
+        <stats level="3"><best>9</best></stats>
+        <data volume="0.5"/>
+        <coins>13</coins>
+        <skip>x</skip>
+    </profile>)");
+    auto data = TXmlHelper::LoadAllValuesToData(h->GetRootNode(), TData::Create(), {"SKIP"});
+    EXPECT_EQ(data->GetString("name"), "Ann");
+    EXPECT_FALSE(data->Has("skip"));
+    EXPECT_EQ(data->GetInt("coins"), 13);
+    auto stats = data->GetData("stats");
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->GetInt("level"), 3);
+    EXPECT_EQ(stats->GetInt("best"), 9);
+    ASSERT_NE(data->GetData("data"), nullptr);
+    EXPECT_EQ(data->GetData("data")->GetString("volume"), "0.5");
+    // The loaders' own configuration type reads the same way.
+    auto config = TXmlHelper::LoadAllValuesToData(h->GetRootNode(), TResourceConfig::Create(), {});
+    EXPECT_EQ(config->GetString("skip"), "x");
+    EXPECT_NE(config->GetObject<TResourceConfig>("stats"), nullptr);
 }

@@ -1,0 +1,7 @@
+#include "resources/ResourcesModule.h"
+
+#include "resources/TRegistryLoader.h"
+
+void InitializeResourcesModule() {
+    InitializeResourceLoaders();
+}

@@ -1,0 +1,164 @@
+#include <GL/glew.h>
+
+#include "DisplayFixture.h"
+#include "resources/TGLRenderImage.h"
+#include "resources/TGLRenderImageContext.h"
+
+namespace {
+
+uint32_t At(const std::shared_ptr<TPixmap>& p, int x, int y) {
+    return p->ReadPixel(x, y);
+}
+
+// Draws red into the top-left 4 x 2 pixels and blue into the bottom-right
+// 6 x 2 of a 16 x 8 render image.
+void PaintCorners(TRenderImage* image) {
+    SetRenderImage(image);
+    max2d::SetColor(255, 0, 0);
+    max2d::DrawRect(0, 0, 4, 2);
+    max2d::SetColor(0, 0, 255);
+    max2d::DrawRect(10, 6, 6, 2);
+    max2d::SetColor(255, 255, 255);
+    SetRenderImage(nullptr);
+    max2d::ResetGLState();
+}
+
+} // namespace
+
+class RenderImageTest : public DisplayTest {};
+
+TEST_F(RenderImageTest, FreshImageIsTransparentBlack) {
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 16, 8);
+    ASSERT_NE(image, nullptr);
+    auto pix = CreatePixmapFromRenderImage(image.get());
+    ASSERT_NE(pix, nullptr);
+    ASSERT_EQ(pix->width, 16);
+    ASSERT_EQ(pix->height, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(At(pix, x, y), 0u) << x << "," << y;
+    EXPECT_EQ(image->Frame(0), image->Frame(5));
+    EXPECT_EQ(image->Frame(-3), image->Frame(0));
+    EXPECT_NE(image->Frame(0), nullptr);
+}
+
+TEST_F(RenderImageTest, DrawnIntoReadBackAndDrawnToTheWindow) {
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 16, 8);
+    ASSERT_NE(image, nullptr);
+    PaintCorners(image.get());
+    auto pix = CreatePixmapFromRenderImage(image.get());
+    struct Case {
+        int x, y;
+        uint32_t argb;
+    } cases[] = {{0, 0, 0xFFFF0000u},  {3, 1, 0xFFFF0000u},  {4, 0, 0u}, {0, 2, 0u},
+                 {15, 7, 0xFF0000FFu}, {10, 6, 0xFF0000FFu}, {9, 7, 0u}, {15, 5, 0u}};
+    for (const auto& c : cases)
+        EXPECT_EQ(At(pix, c.x, c.y), c.argb) << c.x << "," << c.y;
+
+    // Drawn like any image: what was drawn at the top is at the top.
+    max2d::Cls();
+    max2d::SetBlend(max2d::ALPHABLEND);
+    max2d::DrawImage(image.get(), 50, 50);
+    EXPECT_EQ(Pixel(50, 50), RED);
+    EXPECT_EQ(Pixel(53, 51), RED);
+    EXPECT_EQ(Pixel(65, 57), BLUE);
+    EXPECT_EQ(Pixel(55, 54), BLACK);
+    // Scaled by two.
+    max2d::DrawImageRect(image.get(), 100, 100, 32, 16);
+    EXPECT_EQ(Pixel(101, 101), RED);
+    EXPECT_EQ(Pixel(130, 15 + 100), BLUE);
+}
+
+TEST_F(RenderImageTest, CreatingLeavesBindingsAndScissorAsTheyWere) {
+    max2d::Flush();
+    GLuint tex = 0, fbo = 0, fboTex = 0;
+    glGenTextures(1, &tex);
+    glGenTextures(1, &fboTex);
+    glBindTexture(GL_TEXTURE_2D, fboTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboTex, 0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glEnable(GL_SCISSOR_TEST);
+
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 8, 8);
+    ASSERT_NE(image, nullptr);
+    GLint boundTex = 0, boundFbo = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTex);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
+    EXPECT_EQ(static_cast<GLuint>(boundTex), tex);
+    EXPECT_EQ(static_cast<GLuint>(boundFbo), fbo);
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &tex);
+    glDeleteTextures(1, &fboTex);
+    max2d::ResetGLState();
+}
+
+TEST_F(RenderImageTest, SizesThatCannotBeMadeGiveNone) {
+    struct Case {
+        int w, h;
+    } cases[] = {{0, 8}, {8, 0}, {-1, 5}, {1 << 20, 4}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CreateRenderImage(max2d::CurrentGraphics(), c.w, c.h), nullptr) << c.w;
+    EXPECT_EQ(CreateRenderImage(nullptr, 8, 8), nullptr);
+}
+
+TEST_F(RenderImageTest, DestroyTwiceDeletesOnceAndKeepsTheTexture) {
+    auto image = std::static_pointer_cast<TGLRenderImage>(CreateRenderImage(max2d::CurrentGraphics(), 16, 8));
+    ASSERT_NE(image, nullptr);
+    PaintCorners(image.get());
+    ASSERT_NE(image->RenderFrame()->_fbo, 0u);
+    DestroyRenderImage(image.get());
+    EXPECT_EQ(image->RenderFrame()->_fbo, 0u);
+    DestroyRenderImage(image.get());
+    EXPECT_EQ(image->RenderFrame()->_fbo, 0u);
+    // Selecting it as target does nothing now; it still draws.
+    SetRenderImage(image.get());
+    SetRenderImage(nullptr);
+    max2d::ResetGLState();
+    max2d::DrawImage(image.get(), 10, 10);
+    EXPECT_EQ(Pixel(10, 10), RED);
+}
+
+TEST_F(RenderImageTest, StillValidAfterTheWindowIsReopened) {
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 16, 8);
+    ASSERT_NE(image, nullptr);
+    PaintCorners(image.get());
+    auto before = GetRenderImageContext();
+
+    ASSERT_TRUE(max2d::Graphics(200, 100)) << max2d::LastError();
+    max2d::SetVirtualResolution(200, 100);
+    auto second = CreateRenderImage(max2d::CurrentGraphics(), 4, 4);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(GetRenderImageContext(), before);
+    SetRenderImage(second.get());
+    SetRenderImage(nullptr);
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 200);
+    EXPECT_EQ(viewport[3], 100);
+    max2d::ResetGLState();
+
+    max2d::Cls();
+    max2d::DrawImage(image.get(), 20, 20);
+    EXPECT_EQ(Pixel(20, 20), RED);
+    EXPECT_EQ(Pixel(35, 27), BLUE);
+    auto pix = CreatePixmapFromRenderImage(image.get());
+    ASSERT_NE(pix, nullptr);
+    EXPECT_EQ(pix->ReadPixel(0, 0), 0xFFFF0000u);
+    // Drawing into the old image still works with the new window.
+    SetRenderImage(image.get());
+    max2d::SetColor(0, 255, 0);
+    max2d::DrawRect(0, 0, 1, 1);
+    max2d::SetColor(255, 255, 255);
+    SetRenderImage(nullptr);
+    max2d::ResetGLState();
+    EXPECT_EQ(CreatePixmapFromRenderImage(image.get())->ReadPixel(0, 0), 0xFF00FF00u);
+    max2d::Flip(0);
+    ASSERT_TRUE(max2d::Graphics(W, H));
+}
