@@ -152,15 +152,14 @@ void TGUILabel::DrawContent() {
     const float X = GetScreenX(), Y = GetScreenY(), W = GetScreenWidth(), H = GetScreenHeight();
     const float dx = contentDisplacement.x, dy = contentDisplacement.y;
     const TSpriteAlign align{contentPosition.x, contentPosition.y};
-    const TPixelUtils::Tint tint{color ? color->r : 0, color ? color->g : 0, color ? color->b : 0,
-                                 color ? color->a : 1.0f};
+    const TColor* tint = color.get();
     // A sprite mode without a sprite lays the text out as text only.
     const int mode = sprite ? valueSpriteMode : MODE_TEXT_ONLY;
     const float sw = sprite ? static_cast<float>(sprite->GetWidth(1)) : 0.0f;
     auto text = [&](float x, float y, float w, float h) {
         if (!font)
             return TSpriteAlign{0, 0};
-        return font->drawBlock(value, x, y, w, h, &align, &tint, valueEffectType, 1, valueEffectSpecial, 1, 0,
+        return font->drawBlock(value, x, y, w, h, &align, tint, valueEffectType, 1, valueEffectSpecial, 1, 0,
                                -1);
     };
     const float bx = X + dx, by = Y + dy, bw = W - 2 * dx, bh = H - 2 * dy;

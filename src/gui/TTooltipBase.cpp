@@ -248,10 +248,9 @@ int TTooltipBase::_DrawHeader(int x, int y, int w, int h) {
     const auto font = GetFontBold();
     if (!font)
         return 0;
-    const TPixelUtils::Tint tint{titleColor.r, titleColor.g, titleColor.b, titleColor.a};
     font->drawBlock(title, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
-                    static_cast<float>(h), &ALIGN_LEFT_CENTER, &tint, TBitmapFont::STYLE_SHADOW, 1, 0.1f, 1,
-                    0, -1);
+                    static_cast<float>(h), &ALIGN_LEFT_CENTER, &titleColor, TBitmapFont::STYLE_SHADOW, 1,
+                    0.1f, 1, 0, -1);
     return 1;
 }
 
@@ -259,9 +258,8 @@ int TTooltipBase::_DrawContent(int x, int y, int /*w*/, int /*h*/) {
     const auto font = GetFont();
     if (content.empty() || !font)
         return 0;
-    const TPixelUtils::Tint tint{contentColor.r, contentColor.g, contentColor.b, contentColor.a};
     font->drawBlock(content, static_cast<float>(x), static_cast<float>(y),
-                    static_cast<float>(GetContentWidth()), -1.0f, &ALIGN_LEFT_TOP, &tint,
+                    static_cast<float>(GetContentWidth()), -1.0f, &ALIGN_LEFT_TOP, &contentColor,
                     TBitmapFont::STYLE_NONE, 1, 1.0f, 1, 0, -1);
     return 1;
 }
