@@ -161,12 +161,7 @@ void TGUIButton::DrawContent() {
     max2d::SetAlpha(oldAlpha * GetScreenAlpha());
 
     const TSprite::Ptr plain = GetSprite();
-    TSprite::Ptr sprite = plain;
-    if (!state.empty()) {
-        const auto stateSprite = GetSpriteFromRegistry(spriteName + state, TRegistryValue::Of(plain));
-        if (stateSprite)
-            sprite = stateSprite;
-    }
+    const TSprite::Ptr sprite = GetStateSprite(plain);
     if (sprite) {
         const bool sink = state == ".active" && (sprite == plain || sprite->GetName() == "defaultsprite");
         const float off = sink ? 1.0f : 0.0f;
@@ -175,6 +170,24 @@ void TGUIButton::DrawContent() {
     DrawButtonContent(p);
     max2d::SetColor(cr, cg, cb);
     max2d::SetAlpha(oldAlpha);
+}
+
+TSprite::Ptr TGUIButton::GetStateSprite(const TSprite::Ptr& plain) {
+    if (state.empty())
+        return plain;
+    // Looked up again only when the state, the name or the plain sprite
+    // changes: building the name and asking the registry every frame would
+    // cost a heap allocation per drawn button.
+    if (!_stateSprite || _stateSpriteState != state || _stateSpriteName != spriteName ||
+        _stateSpriteBase != plain) {
+        _stateSpriteState = state;
+        _stateSpriteName = spriteName;
+        _stateSpriteBase = plain;
+        _stateSprite = GetSpriteFromRegistry(spriteName + state, TRegistryValue::Of(plain));
+        if (!_stateSprite)
+            _stateSprite = plain;
+    }
+    return _stateSprite;
 }
 
 void TGUIButton::DrawButtonContent(const TVec2D& /*p*/) {

@@ -53,7 +53,16 @@ public:
     int autoSizeModeWidth = AUTOSIZE_NONE;
     int autoSizeModeHeight = AUTOSIZE_NONE;
 
+protected:
+    // The sprite for the current state, the plain one when it has none.
+    TSprite::Ptr GetStateSprite(const TSprite::Ptr& plain);
+
 private:
+    TSprite::Ptr _stateSprite;
+    TSprite::Ptr _stateSpriteBase;
+    std::string _stateSpriteState;
+    std::string _stateSpriteName;
+
     static TBitmapFont::Ptr& TypeFontSlot();
     static std::shared_ptr<TColor>& TypeCaptionColor();
 };

@@ -8,27 +8,33 @@
 #include "gui/TTooltipBase.h"
 
 namespace {
-// "OnMouseOver" fires in every frame an object holds the hover: its event is
-// reused while no listener kept the event, its data or its position.
-struct THoverEvent {
+// "OnMouseOver" and "OnMouseDown" fire in every frame an object holds the
+// hover (or the press): their events are reused while no listener kept the
+// event, its data or the value in it.
+struct TReusedEvent {
+    const char* trigger;
+    const char* key;
     TEventPtr event;
     std::shared_ptr<TData> data;
-    std::shared_ptr<TGUICoord> coord;
+    TObjectPtr value;
 
-    void Prepare(const TObjectPtr& sender, const TVec2D& at) {
-        const bool reusable = event && event.use_count() == 1 && event->_data == data &&
-                              data.use_count() == 2 && data->Count() == 1 && coord.use_count() == 2;
-        if (!reusable) {
-            coord = TGUICoord::Create(at);
+    bool Reusable() const {
+        return event && event.use_count() == 1 && event->_data == data && data.use_count() == 2 &&
+               data->Count() == 1 && value.use_count() == 2;
+    }
+    // `make` builds the value when the event has to be made anew.
+    template <class Make> const TEventPtr& Prepare(const TObjectPtr& sender, Make make) {
+        if (!Reusable()) {
+            value = make();
             data = TData::Create();
-            data->Add("coord", coord);
-            event = TEventSimple::Create("guiobject.OnMouseOver", data, sender);
+            data->Add(key, value);
+            event = TEventSimple::Create(trigger, data, sender);
         } else {
-            coord->vec = at;
             event->_sender = sender;
             event->_receiver.reset();
             event->_status = 0;
         }
+        return event;
     }
     void Release() {
         if (event && event.use_count() == 1)
@@ -36,9 +42,14 @@ struct THoverEvent {
     }
 };
 
-THoverEvent& HoverEvent() {
-    static THoverEvent hover;
-    return hover;
+TReusedEvent& HoverEvent() {
+    static TReusedEvent ev{"guiobject.OnMouseOver", "coord", nullptr, nullptr, nullptr};
+    return ev;
+}
+
+TReusedEvent& MouseDownEvent() {
+    static TReusedEvent ev{"guiobject.OnMouseDown", "button", nullptr, nullptr, nullptr};
+    return ev;
 }
 
 std::shared_ptr<TData> ButtonData(int button, const TVec2D* coord) {
@@ -122,8 +133,9 @@ void TGUIobject::UpdateMouse() {
         gui.UpdateState_foundHoverObject = self;
     }
     {
-        THoverEvent& hover = HoverEvent();
-        hover.Prepare(self, p);
+        TReusedEvent& hover = HoverEvent();
+        hover.Prepare(self, [&p] { return TGUICoord::Create(p); });
+        static_cast<TGUICoord&>(*hover.value).vec = p;
         onMouseOver(hover.event);
         hover.event->Trigger();
         hover.Release();
@@ -132,7 +144,10 @@ void TGUIobject::UpdateMouse() {
         SetState("hover");
     } else {
         SetState("active");
-        Fire("guiobject.OnMouseDown", ButtonData(1, nullptr));
+        TReusedEvent& down = MouseDownEvent();
+        down.Prepare(self, [] { return std::make_shared<TDoubleData>(1.0); });
+        down.event->Trigger();
+        down.Release();
     }
     if (!IsClickable())
         return;

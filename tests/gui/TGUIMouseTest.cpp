@@ -134,12 +134,17 @@ TEST_F(GuiMouseTest, ClickSeries) {
 }
 
 TEST_F(GuiMouseTest, HeldPressShowsActiveOnlyWhileOver) {
+    TEventRecorder rec({"guiobject.OnMouseDown"});
     auto a = TTestWidget::Make(0, 0, 100, 100);
     MoveTo(10, 10);
     input->Press(1);
     Frame();
     Frame();
     EXPECT_EQ(a->state, ".active");
+    Frame();
+    ASSERT_EQ(rec.Count("guiobject.OnMouseDown", a.get()), 2) << "every frame of the press";
+    EXPECT_EQ(rec.events[0].data->GetInt("button"), 1);
+    EXPECT_NE(rec.events[0].data, rec.events[1].data) << "a kept event is not reused";
     MoveTo(200, 10);
     Frame();
     EXPECT_EQ(a->state, "");
