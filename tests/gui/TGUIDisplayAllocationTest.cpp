@@ -16,6 +16,8 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 } // namespace
 
+// The sanitizer brings its own allocator; there the test is skipped.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed))
         allocations.fetch_add(1, std::memory_order_relaxed);
@@ -33,6 +35,7 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
+#endif
 
 namespace {
 
