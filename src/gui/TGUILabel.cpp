@@ -1,5 +1,7 @@
 #include "gui/TGUILabel.h"
 
+#include <algorithm>
+
 #include "gui/TGUIManager.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TSpriteTypes.h"
@@ -127,7 +129,12 @@ TVec2D TGUILabel::MeasureValue(float maxW, float maxH) {
     TVec2D dim(0, 0);
     if (const auto font = GetFont()) {
         dim.x = font->GetWidth(value);
-        if (maxW < 0 || (maxW >= 1 && dim.x < maxW)) {
+        if (maxH < 0) {
+            // Sizing to the text: as tall as the block layout needs to show
+            // every line, which is more than the glyphs of a short text.
+            const TSpriteAlign block = font->GetBlockDimension(value, maxW, -1, -1);
+            dim.SetXY(maxW < 0 ? std::max(dim.x, block.x) : block.x, block.y);
+        } else if (maxW >= 1 && dim.x < maxW) {
             dim.y = font->GetHeight(value);
         } else {
             const TSpriteAlign block = font->GetBlockDimension(value, maxW, maxH, -1);

@@ -209,9 +209,28 @@ TEST_F(GuiWidgetDisplayTest, LabelAlignmentAndSize) {
     // Without a size the label is as large as its text.
     auto font = GetBitmapFontManager().GetDefaultFont();
     const TVec2D pos(0, 0);
-    auto fit = std::make_shared<TGUILabel>()->Create(&pos, "Fits", nullptr, "");
+    const TVec2D low(20, 180);
+    auto fit = std::make_shared<TGUILabel>()->Create(&low, "Fits", TColor::Create(255, 255, 255), "");
     EXPECT_EQ(fit->GetWidth(), static_cast<int>(font->GetWidth("Fits")));
-    EXPECT_EQ(fit->GetHeight(), static_cast<int>(font->GetHeight("Fits")));
+    EXPECT_GE(fit->GetHeight(), font->GetMaxCharHeight(1))
+        << "tall enough for the block layout to show the line";
+    DrawGui();
+    int first = -1, last = -1;
+    LitColumns(0, 170, W, 230, 300, first, last);
+    EXPECT_NEAR(first, 20, 4) << "an auto-sized label shows its text";
+    EXPECT_NEAR(last, 20 + fit->GetWidth(), 4);
+    fit->SetValue("Fits and grows");
+    EXPECT_EQ(fit->GetWidth(), static_cast<int>(font->GetWidth("Fits and grows"))) << "and follows it";
+
+    // A given width with the height left to the text: the line shows too.
+    auto wide = std::make_shared<TGUILabel>()->Create(&low, "Wide", TColor::Create(255, 255, 255), "");
+    fit->Remove();
+    wide->Resize(200, -1);
+    EXPECT_EQ(wide->GetWidth(), 200);
+    EXPECT_GE(wide->GetHeight(), font->GetMaxCharHeight(1));
+    DrawGui();
+    LitColumns(0, 170, W, 230, 300, first, last);
+    EXPECT_NEAR(first, 20, 4);
 
     // A fixed width narrower than the text wraps it into a block.
     auto narrow = std::make_shared<TGUILabel>()->Create(&pos, "several words that cannot fit", nullptr, "");
