@@ -106,7 +106,15 @@ int TGUIobject::Remove() {
         child->Remove();
     _children.clear();
     _childrenReversed.clear();
-    TGUIManager::GetInstance().Remove(self);
+    TGUIManager& gui = TGUIManager::GetInstance();
+    gui.Remove(self);
+    // A removed object neither keeps the keyboard nor waits for a pass to
+    // recompute its looks.
+    gui.RemoveChangedAppearance(this);
+    if (hasFocus())
+        gui.ResetFocus();
+    else if (gui.GetKeystrokeReceiver() == self)
+        gui.SetKeystrokeReceiver(nullptr);
     return 1;
 }
 

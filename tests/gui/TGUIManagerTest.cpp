@@ -300,4 +300,21 @@ TEST_F(GuiManagerTest, RemovingAParentRemovesItsChildrenAndTheirListeners) {
     EXPECT_EQ(heard, 0);
 }
 
+TEST_F(GuiManagerTest, RemovedObjectsLetGoOfFocusAndPendingLooks) {
+    struct Counting : TTestWidget {
+        void onStatusAppearanceChange() override { ++changes; }
+        int changes = 0;
+    };
+    auto obj = std::make_shared<Counting>();
+    gui().Add(obj, 0);
+    obj->setOption(TGUIobject::OPTION_RECEIVES_KEYSTROKES, 1);
+    gui().SetFocus(obj);
+    obj->SetAppearanceChanged(1);
+    obj->Remove();
+    EXPECT_EQ(gui().GetFocus(), nullptr);
+    EXPECT_EQ(gui().GetKeystrokeReceiver(), nullptr);
+    gui().UpdateElementswithChangedAppearance();
+    EXPECT_EQ(obj->changes, 0);
+}
+
 } // namespace
