@@ -310,6 +310,26 @@ TEST_F(GuiWidgetDisplayTest, TooltipContentWrapsAt240ByDefault) {
                                pad.GetRight()));
 }
 
+TEST_F(GuiWidgetDisplayTest, TooltipAtTheTopGoesBelowWithItsArrowUp) {
+    auto anchor = TTestWidget::Make(100, 0, 60, 30);
+    auto tip = std::make_shared<TGUITooltipBase>();
+    tip->Initialize("Top", "Below the anchor", nullptr);
+    anchor->SetTooltip(tip, 1);
+    MoveTo(130, 15);
+    for (int i = 0; i < 45; ++i)
+        Frame();
+    ASSERT_TRUE(tip->IsStep(TTooltipBase::STEP_ACTIVE));
+    DrawGui();
+    KeepPicture("tooltip_top");
+    EXPECT_TRUE(tip->HasOption(TTooltipBase::OPTION_MIRRORED_RENDER_POSITION));
+    const int y = tip->GetScreenY();
+    EXPECT_GE(y, 30) << "below the anchor, not over it";
+    int first = -1, last = -1;
+    LitColumns(0, y - 4, W, y - 1, 60, first, last);
+    ASSERT_GE(first, 0) << "an arrow above the box";
+    EXPECT_NEAR(0.5f * static_cast<float>(first + last), 130, 4) << "pointing at the anchor";
+}
+
 TEST_F(GuiWidgetDisplayTest, DisabledChildIsDrawnAtAQuarter) {
     auto parent = std::make_shared<TGUISimpleRect>();
     const TVec2D pos(0, 0), dim(100, 100);
