@@ -201,7 +201,8 @@ public:
     virtual void Update();
 
     // Fields. `rect` is shared so that a tooltip can follow the object's area.
-    std::shared_ptr<TRectangle> _rect = std::make_shared<TRectangle>(-1.0f, -1.0f, -1.0f, -1.0f);
+    // Never replaced: `rect` refers to it.
+    const std::shared_ptr<TRectangle> _rect = std::make_shared<TRectangle>(-1.0f, -1.0f, -1.0f, -1.0f);
     TRectangle& rect = *_rect;
     int zIndex = 0;
     std::shared_ptr<TVec2D> positionBackup;
