@@ -1,0 +1,7 @@
+#include "audio/AudioModule.h"
+
+#include "audio/TSoundManager.h"
+
+void InitializeAudioModule() {
+    TSoundManager::ResetModule();
+}

@@ -1,0 +1,9 @@
+#include "audio/TSoundSourcePosition.h"
+
+int TSoundSourcePosition::_lastID = 0;
+
+TSoundSourcePosition::TSoundSourcePosition() : ID(++_lastID) {}
+
+std::string TSoundSourcePosition::GetGUID() {
+    return GetClassIdentifier() + "-" + std::to_string(ID);
+}
