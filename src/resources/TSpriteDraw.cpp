@@ -58,13 +58,23 @@ void TSprite::Draw(float x, float y, int frame, const TSpriteAlign* alignment, f
             hx = static_cast<float>(-static_cast<int>((a.y - 1) * area.w));
             hy = static_cast<float>(static_cast<int>(a.x * area.h));
         } else if (rotated == -90) {
-            hx = static_cast<float>(static_cast<int>((1 - a.y) * area.w));
+            // Turned back clockwise, the picture's top-left is the area's
+            // bottom-left corner, so the alignment's y runs along the area's x.
+            hx = static_cast<float>(static_cast<int>(a.y * area.w));
             hy = static_cast<float>(static_cast<int>((1 - a.x) * area.h));
         }
     }
     if (ninePatchEnabled) {
-        hx -= 2;
-        hy -= 2;
+        // The drawn picture is the area without its marker frame, so the
+        // alignment is a fraction of that smaller size (taking 2 off the
+        // handle would only be right for right or bottom alignment).
+        if (rotated == 0) {
+            hx = static_cast<float>(static_cast<int>(a.x * (area.w - 2)));
+            hy = static_cast<float>(static_cast<int>(a.y * (area.h - 2)));
+        } else {
+            hx -= 2;
+            hy -= 2;
+        }
     }
     if (frame < 0 || frameW == 0) {
         if (ninePatchEnabled) {

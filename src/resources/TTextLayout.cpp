@@ -60,9 +60,25 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
     std::vector<std::string> lines;
     const bool limited = h > 0;
     float remaining = h;
+    auto addEllipsis = [&] {
+        std::string& last = lines.back();
+        if (w > 0 && width(last + ellipsis) > w) {
+            last = last.substr(0, CutLastChars(last, 3)) + ellipsis;
+        } else {
+            last += ellipsis;
+        }
+    };
+    bool cutWithEllipsis = false;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (limited && remaining < lineHeight)
+        if (limited && remaining < lineHeight) {
+            // Whole paragraphs that no longer fit are text lost too: the last
+            // line shows it, once.
+            if (!paragraphs[i].empty() && !lines.empty() && !cutWithEllipsis) {
+                addEllipsis();
+                cutWithEllipsis = true;
+            }
             continue;
+        }
         const bool mayBreakAtWords = i + 1 < paragraphs.size() || wrapLastLine;
         std::string rest = paragraphs[i];
         do {
@@ -99,12 +115,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
         } while (!rest.empty() && !(limited && remaining < lineHeight));
 
         if (!rest.empty() && !lines.empty()) {
-            std::string& last = lines.back();
-            if (w > 0 && width(last + ellipsis) > w) {
-                last = last.substr(0, CutLastChars(last, 3)) + ellipsis;
-            } else {
-                last += ellipsis;
-            }
+            addEllipsis();
+            cutWithEllipsis = true;
         }
     }
     return lines;

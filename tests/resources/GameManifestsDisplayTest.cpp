@@ -58,8 +58,7 @@ TEST_F(GameManifestsTest, EverySpriteTheGameLooksUpIsDefined) {
         auto sprite = GetRegistry().Get(c.name).As<TSprite>();
         ASSERT_NE(sprite, nullptr) << c.name;
         EXPECT_GT(sprite->GetWidth(1), 0) << c.name;
-        if (c.ninePatch)
-            EXPECT_EQ(sprite->IsNinePatchEnabled(), 1) << c.name;
+        EXPECT_EQ(sprite->IsNinePatchEnabled(), c.ninePatch ? 1 : 0) << c.name;
     }
     auto font = GetBitmapFont("default", -1, -1);
     ASSERT_NE(font, nullptr);

@@ -268,3 +268,23 @@ TEST_F(SpriteDisplayTest, NinePatchClipRectLimitsTheDrawing) {
     panel->DrawArea(10, 10, 60, 40, -1, 0, &away);
     EXPECT_EQ(Pixel(10, 10), BLACK);
 }
+
+TEST_F(SpriteDisplayTest, NinePatchDrawnWholeIsAlignedByItsPicture) {
+    auto panel = GetSpriteFromRegistry("panel");
+    // The 10 x 10 picture inside the marker frame, placed by its own size.
+    struct Case {
+        TVec2D align;
+        int left, top;
+    } cases[] = {{ALIGN_LEFT_TOP, 50, 50}, {ALIGN_RIGHT_BOTTOM, 40, 40}, {ALIGN_CENTER_CENTER, 45, 45}};
+    for (const auto& c : cases) {
+        max2d::Cls();
+        panel->Draw(50, 50, -1, &c.align);
+        SCOPED_TRACE(c.align.x);
+        EXPECT_EQ(Pixel(c.left, c.top), RED);
+        EXPECT_EQ(Pixel(c.left + 9, c.top + 9), RED);
+        EXPECT_EQ(Pixel(c.left + 5, c.top + 5), BLUE);
+        EXPECT_EQ(Pixel(c.left - 1, c.top), BLACK);
+        EXPECT_EQ(Pixel(c.left + 10, c.top + 9), BLACK);
+        EXPECT_EQ(Pixel(c.left, c.top + 10), BLACK);
+    }
+}

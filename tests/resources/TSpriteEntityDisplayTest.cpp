@@ -88,3 +88,39 @@ TEST_F(SpriteEntityTest, InitFromConfigBuildsChildrenAtOffsets) {
     EXPECT_EQ(TSpriteEntity::InitFromConfig(nullptr), nullptr);
     EXPECT_EQ(TSpriteEntity().name, "TSpriteEntity");
 }
+
+TEST_F(SpriteEntityTest, RotatedAreasAreTurnedBack) {
+    // The area holds an 8 x 4 picture (left half white, right half blue)
+    // turned by 90 degrees either way: 4 wide, 8 high.
+    struct Case {
+        int rotated;
+        bool whiteOnTop;
+        TVec2D align;
+        int left, top; // where the turned-back picture's corner lands
+    } turns[] = {{90, true, ALIGN_LEFT_TOP, 100, 100},
+                 {-90, false, ALIGN_LEFT_TOP, 100, 100},
+                 {90, true, ALIGN_CENTER_CENTER, 96, 98},
+                 {-90, false, ALIGN_CENTER_CENTER, 96, 98},
+                 {-90, false, ALIGN_RIGHT_BOTTOM, 92, 96}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(std::to_string(t.rotated) + " " + std::to_string(t.align.x));
+        max2d::Cls();
+        auto p = TPixmap::Create(4, 8, TPixmap::PF_RGBA8888);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 4; ++x)
+                p->WritePixel(x, y, (y < 4) == t.whiteOnTop ? 0xFFFFFFFFu : 0xFF0000FFu);
+        auto sprite = TSprite::InitFromImage(max2d::LoadImage(p, 0), "turned", 0);
+        sprite->rotated = t.rotated;
+        EXPECT_EQ(sprite->GetWidth(1), 8);
+        EXPECT_EQ(sprite->GetHeight(1), 4);
+        sprite->Draw(100, 100, -1, &t.align);
+        struct Px {
+            int x, y;
+            Rgba c;
+        } cases[] = {{0, 0, WHITE}, {3, 3, WHITE}, {4, 0, BLUE},   {7, 3, BLUE},
+                     {8, 1, BLACK}, {1, 4, BLACK}, {-1, 1, BLACK}, {1, -1, BLACK}};
+        for (const auto& c : cases)
+            EXPECT_EQ(Pixel(t.left + c.x, t.top + c.y), c.c) << c.x << "," << c.y;
+        EXPECT_EQ(max2d::GetRotation(), 0.0f);
+    }
+}

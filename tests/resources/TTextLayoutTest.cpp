@@ -40,6 +40,9 @@ TEST(TTextLayout, TextToMultiLine) {
         {"ellipsis appended when it fits", "one two three", 100, 10, 1, "one two" + ELLIPSIS},
         {"single char wider than w", "abc", 5, 0, 1, "a/b/c"},
         {"empty text", "", 50, 0, 1, ""},
+        {"paragraphs beyond the height", "one\ntwo\nthree", 100, 25, 1, "one/two" + ELLIPSIS},
+        {"only empty paragraphs beyond", "one\ntwo\n\n", 100, 25, 1, "one/two"},
+        {"cut paragraph marks once", "one two three\nfour", 50, 10, 1, "one" + ELLIPSIS},
     };
     for (const auto& c : cases) {
         auto lines = TTextLayout::TextToMultiLine(c.text, c.w, c.h, 10.0f, c.wrapLastLine, Width, ELLIPSIS);
