@@ -1,0 +1,7 @@
+#include "gui/GuiModule.h"
+
+#include "gui/TGUIManager.h"
+
+void InitializeGUIModule() {
+    TGUIManager::GetInstance();
+}
