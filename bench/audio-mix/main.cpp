@@ -14,9 +14,12 @@
 #include "platform/audio/TOggStream.h"
 #include "platform/audio/TSound.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -55,6 +58,13 @@ int main(int argc, char** argv) {
     double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     if (seconds <= 0)
         seconds = 10.0;
+    // The generated sounds are scratch files: keep them out of whatever folder
+    // the benchmark is started from.
+    char scratch[] = "/tmp/bench-audio-mix-XXXXXX";
+    if (!mkdtemp(scratch) || chdir(scratch) != 0) {
+        std::fprintf(stderr, "cannot make a scratch folder\n");
+        return 1;
+    }
     if (!audiotest::WriteOgg("bench_music1.ogg", Music(12.0, 110.0), 44100, 2) ||
         !audiotest::WriteOgg("bench_music2.ogg", Music(9.0, 146.8), 44100, 2)) {
         std::fprintf(stderr, "cannot write the music files\n");
@@ -142,5 +152,6 @@ int main(int argc, char** argv) {
     std::printf("dropped commands     %llu\n", static_cast<unsigned long long>(st.droppedCommands));
     std::printf(
         "lock waits in Mix    0 (Mix takes no lock: commands and parameters arrive through atomics)\n");
+    std::filesystem::remove_all(scratch);
     return 0;
 }
