@@ -75,9 +75,7 @@ int TSweet::BeginDrop() {
 int TSweet::FinishDrop() {
     if (!HasState(STATE_DRAGGED))
         return 0;
-    if (targetEntity) {
-        // The target may replace targetEntity while taking the sweet.
-        TGameEntity::Ptr target = targetEntity;
+    if (TGameEntity::Ptr target = GetTargetEntity()) {
         onDropToEntity(target);
         if (auto self = _Self()) {
             target->DropEntity(self, static_cast<int>(GetScreenX() + 0.5f * GetScreenWidth()),
@@ -116,21 +114,23 @@ void TSweet::StartAutoMovementToPosition(const std::shared_ptr<TVec2D>& position
 }
 
 void TSweet::StartAutomovementToSource() {
-    if (!sourceEntity) {
+    TGameEntity::Ptr source = GetSourceEntity();
+    if (!source) {
         StartAutoMovementToPosition(nullptr);
         return;
     }
-    StartAutoMovementToPosition(sourceEntity->GetDropZone()->position.Copy());
+    StartAutoMovementToPosition(source->GetDropZone()->position.Copy());
 }
 
 void TSweet::StartAutomovementToTarget() {
-    if (!targetEntity) {
+    TGameEntity::Ptr target = GetTargetEntity();
+    if (!target) {
         StartAutoMovementToPosition(nullptr);
         return;
     }
-    auto pos = targetEntity->GetDropZone()->position.Copy();
-    pos->AddXY(0.5f * (targetEntity->GetScreenWidth() - GetScreenWidth()),
-               0.5f * (targetEntity->GetScreenHeight() - GetScreenHeight()));
+    auto pos = target->GetDropZone()->position.Copy();
+    pos->AddXY(0.5f * (target->GetScreenWidth() - GetScreenWidth()),
+               0.5f * (target->GetScreenHeight() - GetScreenHeight()));
     StartAutoMovementToPosition(pos);
 }
 
@@ -159,8 +159,8 @@ void TSweet::Update() {
         area.SetXY(anim_startPosition.x + static_cast<float>(std::trunc(ox)),
                    anim_startPosition.y + static_cast<float>(std::trunc(oy)));
         if (p >= 1.0f) {
-            TGameEntity::Ptr target = targetEntity;
-            TGameEntity::Ptr source = sourceEntity;
+            TGameEntity::Ptr target = GetTargetEntity();
+            TGameEntity::Ptr source = GetSourceEntity();
             FinishAutoMovement();
             // Any stack takes a sweet back for good (it becomes the sweet's
             // new home); only a sweet handed to somebody else vanishes.

@@ -43,15 +43,17 @@ public:
     void FinishAutoMovement() override;
     int Drag() override;
     int Drop() override;
+
+    TGameEntity::Ptr GetSourceEntity() const { return sourceEntity.lock(); }
+    TGameEntity::Ptr GetTargetEntity() const { return targetEntity.lock(); }
     int onDropToEntity(const TGameEntity::Ptr& target) override;
 
     int sweetID = 0;
     int64_t dieTime = 0;
-    // The stack it came from and where it flies to. Strong links: a sweet in
-    // flight must keep its destination until it arrived; both are cleared
-    // when the sweet dies, which breaks any cycle with a stack.
-    TGameEntity::Ptr sourceEntity;
-    TGameEntity::Ptr targetEntity;
+    // The stack it came from and where it flies to. Weak: a stack holds its
+    // sweets, and the game's lists hold the children, so these never own.
+    std::weak_ptr<TGameEntity> sourceEntity;
+    std::weak_ptr<TGameEntity> targetEntity;
     int sweetProductionDuration = 5000;
 
 private:

@@ -48,8 +48,8 @@ TEST_F(SweetTest, NewSweet) {
     EXPECT_FLOAT_EQ(s->area.GetH(), 80);
     EXPECT_EQ(s->sweetID, 0);
     EXPECT_EQ(s->sweetProductionDuration, 5000);
-    EXPECT_EQ(s->sourceEntity, nullptr);
-    EXPECT_EQ(s->targetEntity, nullptr);
+    EXPECT_EQ(s->GetSourceEntity(), nullptr);
+    EXPECT_EQ(s->GetTargetEntity(), nullptr);
 }
 
 TEST_F(SweetTest, DraggedSweetFollowsTheMouseCentred) {
@@ -103,7 +103,7 @@ TEST_F(SweetTest, UnacceptedSweetGoesHomeAlive) {
         scope.game->dropTarget = c.under;
         ASSERT_EQ(sweet->Drag(), 1);
         EXPECT_EQ(sweet->Drop(), 0);
-        EXPECT_EQ(sweet->targetEntity, stack);
+        EXPECT_EQ(sweet->GetTargetEntity(), stack);
         EXPECT_EQ(sweet->HasState(TSweet::STATE_AUTO_MOVEMENT), 1);
         sweet->Update();
         // Centred on the stack's drop zone.
@@ -117,7 +117,7 @@ TEST_F(SweetTest, UnacceptedSweetGoesHomeAlive) {
         Advance(1000);
         sweet->Update();
         EXPECT_EQ(sweet->IsAlive(), 1);
-        EXPECT_EQ(sweet->sourceEntity, stack);
+        EXPECT_EQ(sweet->GetSourceEntity(), stack);
         EXPECT_TRUE(refusing->drops.empty());
     }
     EXPECT_EQ(scope.game->asked.size(), 3u);
@@ -131,7 +131,7 @@ TEST_F(SweetTest, AcceptedSweetIsHandedOverThenDies) {
     scope.game->dropTarget = child;
     sweet->Drag();
     sweet->Drop();
-    EXPECT_EQ(sweet->targetEntity, child);
+    EXPECT_EQ(sweet->GetTargetEntity(), child);
     sweet->Update();
     EXPECT_FLOAT_EQ(sweet->area.GetX(), 1060);
     EXPECT_FLOAT_EQ(sweet->area.GetY(), 710);
@@ -149,8 +149,8 @@ TEST_F(SweetTest, AcceptedSweetIsHandedOverThenDies) {
     sweet->Update();
     EXPECT_EQ(sweet->IsAlive(), 0);
     // Dead sweets let go of their stack and target.
-    EXPECT_EQ(sweet->sourceEntity, nullptr);
-    EXPECT_EQ(sweet->targetEntity, nullptr);
+    EXPECT_EQ(sweet->GetSourceEntity(), nullptr);
+    EXPECT_EQ(sweet->GetTargetEntity(), nullptr);
 }
 
 // Two stacks of one kind: a sweet dropped on the other one becomes that
@@ -165,15 +165,32 @@ TEST_F(SweetTest, SweetDroppedOnAnotherStackMovesHome) {
     sweet->Update();
     ASSERT_EQ(other->drops.size(), 1u);
     EXPECT_EQ(sweet->HasState(TSweet::STATE_DYING), 0);
-    EXPECT_EQ(sweet->sourceEntity, other);
+    EXPECT_EQ(sweet->GetSourceEntity(), other);
     Advance(2000);
     sweet->Update();
     EXPECT_EQ(sweet->IsAlive(), 1);
 }
 
+// The child walked off (and was dropped) while the sweet was on its way: the
+// sweet does not keep it alive, arrives at nobody and vanishes.
+TEST_F(SweetTest, TargetDroppedDuringTheFlight) {
+    auto child = std::make_shared<TestTarget>();
+    std::weak_ptr<TestTarget> watch = child;
+    scope.game->dropTarget = child;
+    sweet->Drag();
+    sweet->Drop();
+    scope.game->dropTarget.reset();
+    child.reset();
+    EXPECT_TRUE(watch.expired());
+    sweet->Update();
+    EXPECT_EQ(sweet->HasState(TSweet::STATE_AUTO_MOVEMENT), 0);
+    EXPECT_EQ(sweet->HasState(TSweet::STATE_DYING), 1);
+    EXPECT_TRUE(stack->drops.empty());
+}
+
 TEST_F(SweetTest, FlightTargets) {
     sweet->area.SetXY(300, 300);
-    sweet->targetEntity = nullptr;
+    sweet->targetEntity.reset();
     sweet->StartAutomovementToTarget();
     EXPECT_FLOAT_EQ(sweet->anim_endPosition->x, 0);
     EXPECT_FLOAT_EQ(sweet->anim_endPosition->y, 0);
@@ -183,7 +200,7 @@ TEST_F(SweetTest, FlightTargets) {
     // The flight end is a copy: moving the stack later does not drag it along.
     stack->area.SetXY(0, 0);
     EXPECT_FLOAT_EQ(sweet->anim_endPosition->x, 100);
-    sweet->sourceEntity = nullptr;
+    sweet->sourceEntity.reset();
     sweet->StartAutomovementToSource();
     EXPECT_FLOAT_EQ(sweet->anim_endPosition->x, 0);
     EXPECT_EQ(sweet->HasState(TSweet::STATE_AUTO_MOVEMENT), 1);
