@@ -9,6 +9,8 @@
 #include "game/TInterpolation.h"
 #include "game/TSweet.h"
 #include "game/TSweetTypes.h"
+#include "game/TTextEntity.h"
+#include "resources/AllocationCounter.h"
 #include "resources/TRegistry.h"
 #include "resources/TSprite.h"
 
@@ -141,4 +143,42 @@ TEST_F(SweetDisplayTest, DyingSweetShrinksAndRestoresTheDrawingState) {
     Advance(375);
     sweet->Render(0, 0);
     EXPECT_EQ(InkedAlongRow(100, 0, 320), 0);
+}
+
+// A frame of play (texts and sweets updated and drawn) allocates nothing
+// once everything is warm.
+TEST_F(SweetDisplayTest, SteadyFramesDoNotAllocate) {
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    ASSERT_NE(RegisterLollipop(), nullptr);
+    Open(1920, 1080);
+    auto text = std::make_shared<TTextEntity>();
+    text->value = "250";
+    text->area.SetXY(300, 300);
+    text->color = TColor::Create(255, 0, 0);
+    text->StartAutoMovementToPosition(TVec2D::Create(300, 100));
+    auto still = std::make_shared<TTextEntity>();
+    still->value = "-2s";
+    still->area.SetXY(600, 300);
+    auto sweet = std::make_shared<TSweet>();
+    sweet->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
+    sweet->area.SetXY(500, 500);
+    auto dying = std::make_shared<TSweet>();
+    dying->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
+    dying->Die();
+    auto frame = [&] {
+        Advance(5);
+        for (TGameEntity* e :
+             {static_cast<TGameEntity*>(text.get()), static_cast<TGameEntity*>(still.get()),
+              static_cast<TGameEntity*>(sweet.get()), static_cast<TGameEntity*>(dying.get())}) {
+            e->Update();
+            e->Render(0, 0);
+        }
+    };
+    frame();
+    const long before = AllocationCount();
+    for (int i = 0; i < 20; ++i)
+        frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
+    EXPECT_EQ(text->HasState(TTextEntity::STATE_AUTO_MOVEMENT), 1);
 }
