@@ -1,0 +1,43 @@
+#include "game/GameTime.h"
+
+#include <algorithm>
+
+#include "app/Time.h"
+
+int64_t GameTime::_lastRealTime = -1;
+int64_t GameTime::_lastGameTime = -1;
+float GameTime::_speedFactor = 1.0f;
+
+int64_t GameTime::MilliSecs() {
+    const int64_t now = Time::MilliSecsLong();
+    if (_lastRealTime == -1) {
+        _lastRealTime = now;
+        _lastGameTime = now;
+    }
+    // Real and game time are kept apart so that a factor other than 1 slows
+    // the clock down instead of letting it jump back to real time at each update.
+    return _lastGameTime + static_cast<int64_t>(static_cast<double>(now - _lastRealTime) * _speedFactor);
+}
+
+void GameTime::Update() {
+    const int64_t game = MilliSecs();
+    _lastRealTime = Time::MilliSecsLong();
+    _lastGameTime = game;
+}
+
+float GameTime::GetSpeedFactor() {
+    return _speedFactor;
+}
+
+void GameTime::SetSpeedFactor(float factor) {
+    // Fold the time so far into the base first: changing the factor never
+    // makes the clock jump.
+    Update();
+    _speedFactor = std::max(0.0f, factor);
+}
+
+void GameTime::Reset() {
+    _lastRealTime = -1;
+    _lastGameTime = -1;
+    _speedFactor = 1.0f;
+}

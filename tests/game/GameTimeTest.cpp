@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "ClockFixture.h"
+#include "game/TGameTimeIntervalTimer.h"
+
+class GameTimeTest : public ClockTest {};
+
+TEST_F(GameTimeTest, FollowsTheRealClockWithTheDefaultFactor) {
+    const int64_t start = Time::MilliSecsLong();
+    EXPECT_EQ(GameTime::MilliSecs(), start);
+    Advance(40);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 40);
+    GameTime::Update();
+    EXPECT_EQ(GameTime::MilliSecs(), start + 40);
+    Advance(1000);
+    GameTime::Update();
+    Advance(5);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 1045);
+}
+
+TEST_F(GameTimeTest, UpdateBeforeAnyReadingTakesTheTime) {
+    const int64_t start = Time::MilliSecsLong();
+    GameTime::Update();
+    EXPECT_EQ(GameTime::MilliSecs(), start);
+}
+
+// A slowed clock advances by the scaled time and keeps it across updates
+// (it must not snap back to real time at each update).
+TEST_F(GameTimeTest, SpeedFactorScalesWithoutJumps) {
+    const int64_t start = GameTime::MilliSecs();
+    GameTime::SetSpeedFactor(0.5f);
+    Advance(100);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 50);
+    GameTime::Update();
+    EXPECT_EQ(GameTime::MilliSecs(), start + 50);
+    Advance(100);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 100);
+    GameTime::SetSpeedFactor(1.0f);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 100);
+    Advance(10);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 110);
+    GameTime::SetSpeedFactor(-3.0f);
+    Advance(500);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 110);
+}
+
+TEST_F(GameTimeTest, IntervalTimerMeasuresGameTime) {
+    auto timer = TGameTimeIntervalTimer::Create(1000, 200);
+    EXPECT_EQ(timer->timer, GameTime::MilliSecs());
+    struct Step {
+        int advance;
+        int action, expired;
+    } steps[] = {{999, 0, 0}, {1, 0, 0}, {1, 1, 0}, {198, 1, 0}, {1, 0, 1}, {500, 0, 1}};
+    int gone = 0;
+    for (const auto& s : steps) {
+        Advance(s.advance);
+        gone += s.advance;
+        EXPECT_EQ(timer->doAction(), s.action) << gone;
+        EXPECT_EQ(timer->isExpired(), s.expired) << gone;
+    }
+    timer->reset();
+    EXPECT_EQ(timer->isExpired(), 0);
+    EXPECT_DOUBLE_EQ(timer->getTimeUntilAction(), 1000.0);
+}
+
+TEST_F(GameTimeTest, IntervalTimerStandsStillWithTheGameClock) {
+    auto timer = TGameTimeIntervalTimer::Create(100);
+    GameTime::SetSpeedFactor(0.0f);
+    Advance(10000);
+    EXPECT_EQ(timer->isExpired(), 0);
+    GameTime::SetSpeedFactor(1.0f);
+    Advance(100);
+    EXPECT_EQ(timer->isExpired(), 1);
+}
