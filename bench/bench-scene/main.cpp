@@ -1,6 +1,6 @@
-// bench-scene: draws the benchmark scene through the drawing layer as fast as
-// it can (vsync off) and reports frames per second, draw calls, CPU time and
-// allocations per frame. See the README beside the peer programs for the
+// bench-scene: draws the benchmark scene the way the game draws, with sprites
+// and bitmap fonts, as fast as it can (vsync off) and reports frames per
+// second, draw calls, CPU time and allocations per frame. See the README beside the peer programs for the
 // scene and the output lines.
 #include "AllocCounter.h"
 #include "Scene.h"
