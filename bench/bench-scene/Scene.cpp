@@ -1,7 +1,10 @@
 #include "Scene.h"
 
+#include "resources/TBitmapFontManager.h"
+
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 const char* const kNames[] = {"bg",     "hud",    "slot",   "overlay", "bar_bg", "bar_fill",
@@ -43,17 +46,17 @@ bool Scene::Load(const std::string& assets, const std::string& fontPath, std::st
                 return false;
             }
         }
-        pics[i] = atlas.AddPicture(p);
+        pics[i] = pack.Add(kNames[i], p);
     }
-    for (int i = 0; i < FONT_COUNT; ++i) {
-        auto font = max2d::LoadImageFont(fontPath, kFontPixels[i], 4);
-        if (!font) {
-            error = max2d::LastError();
-            return false;
-        }
-        fonts[i] = atlas.AddFont(*font);
+    // the fonts would fall back to the built-in one
+    if (!std::ifstream(fontPath).good()) {
+        error = "cannot read the font " + fontPath;
+        return false;
     }
-    return atlas.Build(error);
+    for (int i = 0; i < FONT_COUNT; ++i)
+        fonts[i] = GetBitmapFontManager().Add("scene", fontPath, kFontPixels[i], 0);
+    line.reserve(256);
+    return pack.Build(error);
 }
 
 void Scene::SetupView(int w, int h) {
@@ -68,47 +71,32 @@ void Scene::SetupView(int w, int h) {
 }
 
 void Scene::Sprite(int pic, float x, float y) {
-    const SceneSprite& s = atlas.Sprite(pics[pic]);
-    if (s.opaque) {
+    const ScenePicture& p = pack.Picture(pics[pic]);
+    if (p.opaque) {
         // nothing shows through an opaque picture: blending it would read
         // the target for nothing
         int blend = max2d::GetBlend();
         max2d::SetBlend(max2d::SOLIDBLEND);
-        max2d::DrawSubImageRect(atlas.Image(), x, y, static_cast<float>(s.w), static_cast<float>(s.h),
-                                static_cast<float>(s.sx), static_cast<float>(s.sy), static_cast<float>(s.w),
-                                static_cast<float>(s.h));
+        p.sprite->Draw(x, y);
         max2d::SetBlend(blend);
         return;
     }
+    // only the part of the sprite with ink, to spare filling empty corners
+    const TSpriteRect& a = p.sprite->area;
     float uv[16];
     for (int i = 0; i < 8; ++i) {
-        uv[2 * i] = s.outline[2 * i] + static_cast<float>(s.sx);
-        uv[2 * i + 1] = s.outline[2 * i + 1] + static_cast<float>(s.sy);
+        uv[2 * i] = p.outline[2 * i] + a.x;
+        uv[2 * i + 1] = p.outline[2 * i + 1] + a.y;
     }
-    max2d::DrawImagePolygon(atlas.Image(), x, y, s.outline, uv, 8);
+    max2d::DrawImagePolygon(p.sprite->PackImage(), x, y, p.outline, uv, 8);
 }
 
 void Scene::Text(int font, const char* text, float x, float y) {
-    const SceneFont& f = atlas.Font(fonts[font]);
-    float pen = 0;
-    int previous = -1;
-    for (const char* c = text; *c; ++c) {
-        auto code = static_cast<unsigned char>(*c);
-        if (code < 32 || code > 126)
-            continue;
-        if (previous >= 0)
-            pen += f.kerning[static_cast<size_t>(previous)][code - 32u];
-        previous = code - 32;
-        const SceneGlyph& g = f.glyphs[code - 32];
-        if (g.hasPixels) {
-            const SceneSprite& a = g.area;
-            max2d::DrawSubImageRect(atlas.Image(), x + pen + g.x, y + g.y, static_cast<float>(a.w),
-                                    static_cast<float>(a.h), static_cast<float>(a.sx),
-                                    static_cast<float>(a.sy), static_cast<float>(a.w),
-                                    static_cast<float>(a.h));
-        }
-        pen += g.advance;
-    }
+    TBitmapFont& f = *fonts[font];
+    line.assign(text);
+    // the font places its capitals' tops at y; the scene gives the top of
+    // the line box, which lies that much higher
+    f.draw(line, x, y + f.displaceY);
 }
 
 void Scene::DrawFrame(int f) {
@@ -129,10 +117,8 @@ void Scene::DrawFrame(int f) {
         Sprite(BAR_BG, x0 + 10, y0 + 152);
         int fw = 130 * ((2 * f + 53 * i) % 240) / 240;
         if (fw > 0) {
-            const SceneSprite& s = atlas.Sprite(pics[BAR_FILL]);
-            max2d::DrawSubImageRect(atlas.Image(), x0 + 10, y0 + 152, static_cast<float>(fw), 16,
-                                    static_cast<float>(s.sx), static_cast<float>(s.sy),
-                                    static_cast<float>(fw), 16);
+            const TSpriteRect part{0, 0, static_cast<float>(fw), 16};
+            pack.Picture(pics[BAR_FILL]).sprite->DrawResized({x0 + 10, y0 + 152, part.w, part.h}, &part);
         }
         Color(0.2f, 0.1f, 0.05f);
         std::snprintf(buf, sizeof buf, "x%d", (f / 30 + 7 * i) % 100);

@@ -1,7 +1,13 @@
 #pragma once
 // The benchmark scene: a busy play screen in a 1920 x 1080 design space,
-// letterboxed into the window. Everything it draws comes from one atlas.
-#include "SceneAtlas.h"
+// letterboxed into the window. Its pictures are sprites of one sprite pack and
+// its texts are drawn with the game's bitmap fonts, whose glyphs of every size
+// share one atlas: a frame switches textures only where pictures and texts
+// take turns.
+#include "ScenePack.h"
+
+#include "platform/draw2d/Max2D.h"
+#include "resources/TBitmapFont.h"
 
 #include <string>
 
@@ -36,7 +42,8 @@ private:
                         static_cast<int>(b * 255 + 0.5f));
     }
 
-    SceneAtlas atlas;
+    ScenePack pack;
     int pics[PIC_COUNT] = {};
-    int fonts[FONT_COUNT] = {};
+    TBitmapFont::Ptr fonts[FONT_COUNT];
+    std::string line; // the text being drawn, kept to draw without allocating
 };

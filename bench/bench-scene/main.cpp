@@ -1,6 +1,6 @@
-// bench-scene: draws the benchmark scene through the drawing layer as fast as
-// it can (vsync off) and reports frames per second, draw calls, CPU time and
-// allocations per frame. See the README beside the peer programs for the
+// bench-scene: draws the benchmark scene the way the game draws, with sprites
+// and bitmap fonts, as fast as it can (vsync off) and reports frames per
+// second, draw calls, CPU time and allocations per frame. See the README beside the peer programs for the
 // scene and the output lines.
 #include "AllocCounter.h"
 #include "Scene.h"
@@ -102,10 +102,15 @@ int main(int argc, char** argv) {
     glFinish();
     uint64_t allocs0 = AllocationCount();
     double cpu0 = CpuSeconds();
+    int maxCalls = 0, maxCallsFrame = 0;
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < opt.frames; ++i, ++f) {
         scene.DrawFrame(f);
         max2d::Flip(0);
+        if (max2d::DrawCallsLastFrame() > maxCalls) {
+            maxCalls = max2d::DrawCallsLastFrame();
+            maxCallsFrame = f;
+        }
         if (TWindow::GetInstance().AppTerminate())
             break;
     }
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
     std::printf("frames=%d seconds=%.3f fps=%.1f\n", opt.frames, seconds, opt.frames / seconds);
     std::fflush(stdout);
     std::fprintf(stderr, "drawcalls=%d\n", max2d::DrawCallsLastFrame());
+    std::fprintf(stderr, "drawcalls_max=%d (frame %d)\n", maxCalls, maxCallsFrame);
     std::fprintf(stderr, "cpu_seconds=%.3f\n", cpu);
     std::fprintf(stderr, "allocs_per_frame=%.2f\n", static_cast<double>(allocs) / opt.frames);
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -181,12 +181,24 @@ std::shared_ptr<TSpriteAtlas> TBitmapFont::CreateCharmap(int padding) {
     return atlas;
 }
 
+void TBitmapFont::_ReleaseGlyphPlaces() {
+    if (_glyphAtlas) {
+        for (const TAtlasElement& p : _glyphPlaces)
+            _glyphAtlas->Release(p);
+    }
+    _glyphPlaces.clear();
+}
+
+TBitmapFont::~TBitmapFont() {
+    _ReleaseGlyphPlaces();
+}
+
 void TBitmapFont::CreateCharmapImage(const TSpriteAtlas& atlas) {
-    auto pix =
-        TPixmap::Create(atlas.w, atlas.h, _pixmapFormat == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8, 4);
-    if (!pix)
+    _ReleaseGlyphPlaces();
+    _glyphAtlas = GetBitmapFontManager().GlyphAtlas(_pixmapFormat == 6 ? 6 : 2);
+    if (!_glyphAtlas)
         return;
-    pix->ClearPixels(0);
+    spriteSet = _glyphAtlas->Pack();
     charsSprites.assign(256, nullptr);
     extendedSprites.clear();
     auto place = [&](uint32_t code, const TBitmapFontChar::Ptr& c) {
@@ -195,25 +207,31 @@ void TBitmapFont::CreateCharmapImage(const TSpriteAtlas& atlas) {
         const TAtlasElement* el = atlas.GetElement(std::to_string(code));
         if (!el)
             return;
-        if (c->img) {
-            auto glyphPixels = TPixelUtils::PixmapOf(c->img.get(), false);
-            if (glyphPixels)
-                TPixelUtils::DrawPixmapOnPixmap(glyphPixels.get(), pix.get(), el->x, el->y, nullptr);
+        std::shared_ptr<TPixmap> glyphPixels = c->img ? TPixelUtils::PixmapOf(c->img.get(), false) : nullptr;
+        TAtlasElement at;
+        if (!_glyphAtlas->Add(glyphPixels.get(), el->w, el->h, at)) {
+            ResLog::Log("TBitmapFont.CreateCharmapImage()",
+                        "Glyph " + std::to_string(code) + " of \"" + uniqueID +
+                            "\" does not fit the glyph atlas.",
+                        ResLog::WRN);
+            return;
         }
+        _glyphPlaces.push_back(at);
         auto sprite = std::make_shared<TSprite>();
         sprite->Init(spriteSet, std::to_string(code),
-                     TSpriteRect{static_cast<float>(el->x), static_cast<float>(el->y),
-                                 static_cast<float>(el->w), static_cast<float>(el->h)},
+                     TSpriteRect{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
+                                 static_cast<float>(at.h)},
                      nullptr, 0, 0, 0, 0);
         _SetCharSprite(code, sprite);
     };
     for (size_t code = 0; code < chars.size(); ++code)
         place(static_cast<uint32_t>(code), chars[code]);
+    std::vector<uint32_t> codes;
     for (auto& [code, c] : extendedChars)
-        place(code, c);
-    // Filtered but never masked: glyphs of effect fonts may be drawn in pure
-    // black (shadows), which a mask would make transparent.
-    spriteSet->image = max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+        codes.push_back(code);
+    std::sort(codes.begin(), codes.end());
+    for (uint32_t code : codes)
+        place(code, extendedChars[code]);
 }
 
 const TBitmapFontChar* TBitmapFont::GetChar(uint32_t code) const {

@@ -8,6 +8,7 @@
 
 #include "resources/TBitmapFontChar.h"
 #include "resources/TBitmapFontStyle.h"
+#include "resources/TGlyphAtlas.h"
 #include "resources/TPixelUtils.h"
 #include "resources/TSprite.h"
 #include "resources/TSpriteAtlas.h"
@@ -17,8 +18,9 @@ class TImageFont;
 class TPixmap;
 class TResourceConfig;
 
-// A TrueType font rasterised once for one size and style, every glyph packed
-// into one atlas picture and drawn as a sprite of it. Strings may carry the
+// A TrueType font rasterised once for one size and style, every glyph placed
+// in the glyph atlas that all fonts of its pixel format share (the font
+// manager's) and drawn as a sprite of it. Strings may carry the
 // styled-text markup (colour, bold, italic); blocks wrap, cut with an
 // ellipsis and align inside a box.
 class TBitmapFont : public std::enable_shared_from_this<TBitmapFont> {
@@ -58,6 +60,11 @@ public:
     int _maxCharHeightAboveBaseline = 0;
     int _hasEllipsis = -1;
 
+    TBitmapFont() = default;
+    TBitmapFont(const TBitmapFont&) = delete;
+    TBitmapFont& operator=(const TBitmapFont&) = delete;
+    ~TBitmapFont();
+
     static Ptr Create(const std::string& name, const std::string& file, int size, int style);
     void SetCharsEffectFunction(int position, CharsEffect effect,
                                 std::shared_ptr<TResourceConfig> config = nullptr);
@@ -66,7 +73,10 @@ public:
     void InitFont(const TResourceConfig* config = nullptr);
     void LoadExtendedCharacters();
     void LoadCharsFromImgFont(TImageFont* imageFont);
+    // The sizes of the glyphs' places (with `padding` on the right and bottom).
     std::shared_ptr<TSpriteAtlas> CreateCharmap(int padding);
+    // Puts every glyph into the shared glyph atlas at the size `atlas` gives
+    // it, giving back the places of the glyphs loaded before.
     void CreateCharmapImage(const TSpriteAtlas& atlas);
     int IsBold() const { return (FStyle & 1) ? 1 : 0; }
     int HasEllipsis();
@@ -130,6 +140,10 @@ private:
     int _blockCacheStale = 0;
     const std::vector<std::string>& _CachedLines(const std::string& text, float w, float h, float lineHeight,
                                                  int wrapLastLine);
+
+    std::shared_ptr<TGlyphAtlas> _glyphAtlas;
+    std::vector<TAtlasElement> _glyphPlaces;
+    void _ReleaseGlyphPlaces();
 
     void _SetChar(uint32_t code, const TBitmapFontChar::Ptr& c);
     void _SetCharSprite(uint32_t code, const TSprite::Ptr& s);

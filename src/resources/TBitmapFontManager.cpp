@@ -108,8 +108,17 @@ TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const s
     return font;
 }
 
+std::shared_ptr<TGlyphAtlas> TBitmapFontManager::GlyphAtlas(int format) {
+    std::shared_ptr<TGlyphAtlas>& atlas = format == 6 ? _glyphAtlasRGBA : _glyphAtlasAlpha;
+    if (!atlas)
+        atlas = TGlyphAtlas::Create(format == 6 ? 6 : 2);
+    return atlas;
+}
+
 void TBitmapFontManager::Reset() {
     baseFont = baseFontBold = baseFontItalic = baseFontSmall = _defaultFont = nullptr;
     List.clear();
     _systemFont = nullptr;
+    // fonts still held elsewhere keep theirs; new fonts start a fresh one
+    _glyphAtlasAlpha = _glyphAtlasRGBA = nullptr;
 }

@@ -8,7 +8,9 @@
 
 // Owns every bitmap font and hands out size and style variants on demand:
 // asking for another size or style of a named font rasterises the same file
-// once more and keeps the result.
+// once more and keeps the result. It also holds the glyph atlases the fonts
+// share, one per pixel format, so text of any mix of fonts draws from one
+// texture.
 class TBitmapFontManager {
 public:
     TBitmapFont::Ptr baseFont;
@@ -24,10 +26,15 @@ public:
     TBitmapFont::Ptr Add(const std::string& name, const std::string& file, int size, int style);
     TBitmapFont::Ptr Get(const std::string& name, int size = -1, int style = -1);
     TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style);
-    // Drops every font (tests and tools start clean).
+    // The glyph atlas every font of that pixel format (2 alpha, 6 RGBA)
+    // places its glyphs in; made on first use.
+    std::shared_ptr<TGlyphAtlas> GlyphAtlas(int format);
+    // Drops every font and the glyph atlases (tests and tools start clean).
     void Reset();
 
 private:
+    std::shared_ptr<TGlyphAtlas> _glyphAtlasAlpha;
+    std::shared_ptr<TGlyphAtlas> _glyphAtlasRGBA;
     TBitmapFont::Ptr _systemFont;
 };
 

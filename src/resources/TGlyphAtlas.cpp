@@ -1,0 +1,141 @@
+#include "resources/TGlyphAtlas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/draw2d/Max2D.h"
+#include "resources/TPixelUtils.h"
+#include "resources/TSpritePack.h"
+
+namespace {
+
+// A shelf takes glyphs up to this much shorter than itself; shorter ones
+// open a shelf of their own rather than waste its height.
+bool FitsShelf(int shelfH, int h) {
+    return h <= shelfH && shelfH <= h + h / 4 + 2;
+}
+
+std::shared_ptr<TImage> MakeImage(const std::shared_ptr<TPixmap>& pix) {
+    // Filtered but never masked: glyphs of effect fonts may be drawn in pure
+    // black (shadows), which a mask would make transparent.
+    return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+}
+
+std::shared_ptr<TPixmap> NewPixels(int format, int w, int h) {
+    auto pix = TPixmap::Create(w, h, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8, 4);
+    if (pix)
+        pix->ClearPixels(0);
+    return pix;
+}
+
+} // namespace
+
+TGlyphAtlas::Ptr TGlyphAtlas::Create(int format, int width, int height, int maxHeight) {
+    auto a = std::make_shared<TGlyphAtlas>();
+    const int limit = TPixelUtils::MaxTextureSize();
+    a->_format = format == 6 ? 6 : 2;
+    a->_width = std::clamp(width, 1, limit);
+    a->_maxHeight = maxHeight > 0 ? std::min(maxHeight, limit) : limit;
+    a->_height = std::clamp(height, 1, a->_maxHeight);
+    auto pix = NewPixels(a->_format, a->_width, a->_height);
+    a->_pack = TSpritePack::Create(pix ? MakeImage(pix) : nullptr,
+                                   a->_format == 6 ? "glyphatlas_rgba" : "glyphatlas_alpha");
+    return a;
+}
+
+bool TGlyphAtlas::_FromFreed(int w, int h, TAtlasElement& out) {
+    size_t best = _freed.size();
+    long bestArea = 0;
+    for (size_t i = 0; i < _freed.size(); ++i) {
+        const TAtlasElement& f = _freed[i];
+        if (f.w < w || f.h < h || !FitsShelf(f.h, h))
+            continue;
+        const long area = static_cast<long>(f.w) * f.h;
+        if (best == _freed.size() || area < bestArea) {
+            best = i;
+            bestArea = area;
+        }
+    }
+    if (best == _freed.size())
+        return false;
+    const TAtlasElement slot = _freed[best];
+    _freed.erase(_freed.begin() + static_cast<long>(best));
+    _used[_Key(slot.x, slot.y)] = {slot.w, slot.h};
+    if (_pack->image) {
+        // what the earlier glyph left there must not show around the new one
+        auto pix = _pack->image->Lock(0, true, true);
+        if (pix) {
+            auto part = pix->Window(slot.x, slot.y, slot.w, slot.h);
+            if (part)
+                part->ClearPixels(0);
+        }
+    }
+    out = {slot.x, slot.y, w, h};
+    return true;
+}
+
+bool TGlyphAtlas::_OnShelf(int w, int h, TAtlasElement& out) {
+    Shelf* best = nullptr;
+    for (Shelf& s : _shelves) {
+        if (s.x + w <= _width && FitsShelf(s.h, h) && (!best || s.h < best->h))
+            best = &s;
+    }
+    if (!best) {
+        if (_bottom + h > _height && !_Grow(_bottom + h))
+            return false;
+        _shelves.push_back({_bottom, h, 0});
+        _bottom += h;
+        best = &_shelves.back();
+    }
+    out = {best->x, best->y, w, h};
+    best->x += w;
+    _used[_Key(out.x, out.y)] = {w, h};
+    return true;
+}
+
+bool TGlyphAtlas::_Grow(int neededHeight) {
+    if (neededHeight > _maxHeight)
+        return false;
+    int h = _height;
+    while (h < neededHeight)
+        h = std::min(_maxHeight, h * 2);
+    auto pix = NewPixels(_format, _width, h);
+    if (!pix)
+        return false;
+    // the old picture goes to the top unchanged: every glyph keeps its place
+    if (_pack->image) {
+        auto old = _pack->image->Lock(0, true, false);
+        if (old && old->format == pix->format && old->width == pix->width) {
+            const size_t row = static_cast<size_t>(old->width) * TPixmap::BytesPerPixel(old->format);
+            for (int y = 0; y < old->height && y < pix->height; ++y)
+                std::memcpy(pix->PixelPtr(0, y), old->PixelPtr(0, y), row);
+        }
+    }
+    auto image = MakeImage(pix);
+    if (!image)
+        return false;
+    _pack->image = image;
+    _height = h;
+    return true;
+}
+
+bool TGlyphAtlas::Add(const TPixmap* pixels, int w, int h, TAtlasElement& out) {
+    if (w < 1 || h < 1 || w > _width || !_pack->image)
+        return false;
+    if (!_FromFreed(w, h, out) && !_OnShelf(w, h, out))
+        return false;
+    if (pixels) {
+        auto pix = _pack->image->Lock(0, true, true);
+        if (pix)
+            TPixelUtils::DrawPixmapOnPixmap(pixels, pix.get(), out.x, out.y, nullptr);
+    }
+    return true;
+}
+
+void TGlyphAtlas::Release(const TAtlasElement& place) {
+    auto it = _used.find(_Key(place.x, place.y));
+    if (it == _used.end())
+        return;
+    _freed.push_back({place.x, place.y, it->second.w, it->second.h});
+    _used.erase(it);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "resources/TSpriteAtlas.h"
+
+class TPixmap;
+class TSpritePack;
+
+// One picture that the glyphs of every bitmap font of a pixel format share,
+// so text of several names, sizes and styles (and the pictures drawn between
+// them) needs few texture switches. Glyphs go onto shelves of similar height;
+// a full picture grows downwards, keeping every placed glyph where it was, so
+// the sprites of earlier glyphs stay valid. Released places are cleared and
+// used again.
+class TGlyphAtlas {
+public:
+    using Ptr = std::shared_ptr<TGlyphAtlas>;
+
+    // format: 2 (alpha only) or 6 (RGBA8888). maxHeight 0: the texture limit.
+    static Ptr Create(int format, int width = 1024, int height = 128, int maxHeight = 0);
+
+    // A place of w x h pixels with `pixels` composited at its corner (null:
+    // left clear). False when even the largest picture has no room.
+    bool Add(const TPixmap* pixels, int w, int h, TAtlasElement& out);
+    // Gives a place from Add back; its pixels are cleared when it is reused.
+    void Release(const TAtlasElement& place);
+
+    const std::shared_ptr<TSpritePack>& Pack() const { return _pack; }
+    int Format() const { return _format; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    int PlacedCount() const { return static_cast<int>(_used.size()); }
+
+private:
+    struct Shelf {
+        int y = 0, h = 0, x = 0;
+    };
+    struct Slot {
+        int w = 0, h = 0;
+    };
+    bool _FromFreed(int w, int h, TAtlasElement& out);
+    bool _OnShelf(int w, int h, TAtlasElement& out);
+    bool _Grow(int neededHeight);
+    static uint64_t _Key(int x, int y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+
+    int _format = 2;
+    int _width = 0, _height = 0, _maxHeight = 0;
+    int _bottom = 0; // top of the room below the last shelf
+    std::vector<Shelf> _shelves;
+    std::vector<TAtlasElement> _freed; // whole slots, x y w h
+    std::unordered_map<uint64_t, Slot> _used;
+    std::shared_ptr<TSpritePack> _pack;
+};
