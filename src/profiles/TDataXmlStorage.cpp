@@ -172,22 +172,25 @@ std::string TDataXmlStorage::XmlSafeText(const std::string& text, bool* changed)
             else
                 cp = (cp << 6) | (s[i + k] & 0x3F);
         }
-        if (ok) {
-            // Overlong forms, surrogates, values past U+10FFFF and the code
-            // points XML 1.0 excludes.
-            if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF ||
-                (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r'))
-                ok = false;
-        }
-        if (ok) {
-            out.append(text, i, len);
-            i += len;
-        } else {
+        // Overlong forms, surrogates and values past U+10FFFF are broken
+        // sequences: each of their bytes is replaced.
+        if (ok && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
+                   (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)))
+            ok = false;
+        if (!ok) {
             out += replacement;
             replaced = true;
             ++i;
+            continue;
         }
+        // Well-formed characters that XML 1.0 excludes are replaced whole.
+        if (cp == 0xFFFE || cp == 0xFFFF || (cp < 0x20 && cp != '\t' && cp != '\n' && cp != '\r')) {
+            out += replacement;
+            replaced = true;
+        } else {
+            out.append(text, i, len);
+        }
+        i += len;
     }
     if (changed)
         *changed = replaced;
