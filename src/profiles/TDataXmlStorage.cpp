@@ -137,7 +137,12 @@ int TDataXmlStorage::_LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPt
 
 int TDataXmlStorage::IsStorableKey(const std::string& name) {
     // Namespace prefixes are left out: a colon would split the name on reading.
-    return !name.empty() && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
+    // The name check trusts its input to be proper UTF-8, so that comes first.
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return 0;
+    bool changed = false;
+    XmlSafeText(name, &changed);
+    return !changed && xmlValidateNCName(reinterpret_cast<const xmlChar*>(name.c_str()), 0) == 0;
 }
 
 std::string TDataXmlStorage::XmlSafeText(const std::string& text, bool* changed) {

@@ -172,6 +172,7 @@ TEST_F(StorageSafety, UnwritableKeysAndTextKeepTheFileReadable) {
     d->AddString("a<b", "dropped");
     d->AddString("ns:key", "dropped");
     d->AddString("", "dropped");
+    d->AddString("bad\xFF\xFEname", "dropped");
     d->AddString("control", std::string("bell\x07 nul") + '\0' + "end");
     d->AddString("broken", "caf\xC3 \xFF\xFE ok \xED\xA0\x80");
     auto self = TData::Create();
@@ -185,7 +186,7 @@ TEST_F(StorageSafety, UnwritableKeysAndTextKeepTheFileReadable) {
     auto back = TDataXmlStorage().Load(Path("odd.xml"));
     ASSERT_NE(back, nullptr) << ReadBytes(Path("odd.xml"));
     EXPECT_EQ(back->GetString("good"), "kept");
-    for (const char* key : {"two words", "1st", "a<b", "ns:key", ""})
+    for (const char* key : {"two words", "1st", "a<b", "ns:key", "", "bad\xFF\xFEname"})
         EXPECT_EQ(back->Has(key), 0) << key;
     const std::string r = "\xEF\xBF\xBD";
     EXPECT_EQ(back->GetString("control"), "bell" + r + " nul" + r + "end");
