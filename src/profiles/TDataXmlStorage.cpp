@@ -49,8 +49,8 @@ void KeepDamagedCopy(const std::string& path) {
     const std::string copy = path + ".damaged";
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
-        TLogger::Log("TDataXmlStorage", "Could not keep a copy of the damaged file as ~" + copy + "~: " +
-                                            ec.message() + ".",
+        TLogger::Log("TDataXmlStorage",
+                     "Could not keep a copy of the damaged file as ~" + copy + "~: " + ec.message() + ".",
                      LOG_SAVE | LOG_WRN);
     } else {
         TLogger::Log("TDataXmlStorage", "A copy of the damaged file is kept as ~" + copy + "~.",
@@ -72,13 +72,14 @@ TDataPtr TDataXmlStorage::Load(const std::string& path) {
         return nullptr;
     }
     if (!std::filesystem::is_regular_file(path, ec)) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ is no regular file; it is not read.", LOG_SAVE | LOG_ERR);
+        TLogger::Log("TDataXmlStorage", "~" + path + "~ is no regular file; it is not read.",
+                     LOG_SAVE | LOG_ERR);
         return nullptr;
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > static_cast<uintmax_t>(TXmlHelper::MAX_DOCUMENT_BYTES)) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ is too large (" + std::to_string(size) +
-                                            " bytes); it is not read.",
+        TLogger::Log("TDataXmlStorage",
+                     "~" + path + "~ is too large (" + std::to_string(size) + " bytes); it is not read.",
                      LOG_SAVE | LOG_ERR);
         return nullptr;
     }
@@ -89,8 +90,9 @@ TDataPtr TDataXmlStorage::Load(const std::string& path) {
     // quiet; the reason is logged here instead.
     xml.LoadDocument(path, "", 1);
     if (!xml.GetRootNode()) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ " + (ec || size > 0 ? "could not be parsed" : "is empty") +
-                                            "; its values are not used.",
+        TLogger::Log("TDataXmlStorage",
+                     "~" + path + "~ " + (ec || size > 0 ? "could not be parsed" : "is empty") +
+                         "; its values are not used.",
                      LOG_SAVE | LOG_ERR);
         if (!ec && size > 0)
             KeepDamagedCopy(path);
@@ -103,8 +105,9 @@ TDataPtr TDataXmlStorage::Load(const std::string& path) {
     }
     xmlNodePtr start = xml.FindElementNodeLS(nullptr, rootNodeKey.ToString());
     if (!start) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ holds no element ~" + rootNodeKey.ToString() +
-                                            "~; its values are not used.",
+        TLogger::Log("TDataXmlStorage",
+                     "~" + path + "~ holds no element ~" + rootNodeKey.ToString() +
+                         "~; its values are not used.",
                      LOG_SAVE | LOG_ERR);
         return nullptr;
     }

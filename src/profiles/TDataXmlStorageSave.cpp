@@ -71,8 +71,9 @@ int TDataXmlStorage::_SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const T
         if (!ignoreKeysStartingWith.empty() && key.StartsWithLower(ignoreKeysStartingWith))
             return 0;
         if (!IsStorableKey(key.ToString())) {
-            TLogger::Log("TDataXmlStorage", "The key ~" + XmlSafeText(key.ToString()) +
-                                                "~ is no valid element name and is not saved.",
+            TLogger::Log("TDataXmlStorage",
+                         "The key ~" + XmlSafeText(key.ToString()) +
+                             "~ is no valid element name and is not saved.",
                          LOG_SAVE | LOG_WRN);
             ++_saveProblems;
             return 0;
@@ -88,8 +89,9 @@ int TDataXmlStorage::_SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const T
 
     if (auto nested = AsData(value)) {
         if (depth >= TData::MAX_NESTING) {
-            TLogger::Log("TDataXmlStorage", "The container under ~" + XmlSafeText(key.ToString()) +
-                                                "~ is nested too deeply; its contents are not saved.",
+            TLogger::Log("TDataXmlStorage",
+                         "The container under ~" + XmlSafeText(key.ToString()) +
+                             "~ is nested too deeply; its contents are not saved.",
                          LOG_SAVE | LOG_WRN);
             ++_saveProblems;
             return 1;
@@ -109,8 +111,9 @@ int TDataXmlStorage::_SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const T
     bool changed = false;
     text = XmlSafeText(text, &changed);
     if (changed) {
-        TLogger::Log("TDataXmlStorage", "The value of ~" + XmlSafeText(key.ToString()) +
-                                            "~ holds characters a file cannot carry; they are replaced.",
+        TLogger::Log("TDataXmlStorage",
+                     "The value of ~" + XmlSafeText(key.ToString()) +
+                         "~ holds characters a file cannot carry; they are replaced.",
                      LOG_SAVE | LOG_WRN);
     }
     xmlSetProp(element, X("value"), X(text));
@@ -120,8 +123,9 @@ int TDataXmlStorage::_SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const T
 int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     const std::string& rootName = rootNodeKey.ToString();
     if (!IsStorableKey(rootName)) {
-        TLogger::Log("TDataXmlStorage", "Cannot save ~" + path + "~: the root name ~" + XmlSafeText(rootName) +
-                                            "~ is no valid element name. The old file is kept.",
+        TLogger::Log("TDataXmlStorage",
+                     "Cannot save ~" + path + "~: the root name ~" + XmlSafeText(rootName) +
+                         "~ is no valid element name. The old file is kept.",
                      LOG_SAVE | LOG_ERR);
         return SAVE_FAILED;
     }
@@ -147,13 +151,23 @@ int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     if (!mem || size <= 0) {
         if (mem)
             xmlFree(mem);
-        TLogger::Log("TDataXmlStorage", "Cannot save ~" + path + "~: the document could not be written out. "
-                                        "The old file is kept.",
+        TLogger::Log("TDataXmlStorage",
+                     "Cannot save ~" + path +
+                         "~: the document could not be written out. "
+                         "The old file is kept.",
                      LOG_SAVE | LOG_ERR);
         return SAVE_FAILED;
     }
     const std::string bytes(reinterpret_cast<const char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
+    // A file the next run would refuse to read is as good as lost.
+    if (bytes.size() > static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES)) {
+        TLogger::Log("TDataXmlStorage",
+                     "Cannot save ~" + path + "~: " + std::to_string(bytes.size()) +
+                         " bytes are more than a stored file may hold. The old file is kept.",
+                     LOG_SAVE | LOG_ERR);
+        return SAVE_FAILED;
+    }
 
     std::string error;
     if (!TAtomicFile::Write(path, bytes, error)) {

@@ -47,8 +47,9 @@ protected:
     void SetUp() override {
         InitializeModules();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::absolute(std::string("scratch_") + info->test_suite_name() + "_" + info->name())
-                  .string();
+        dir =
+            std::filesystem::absolute(std::string("scratch_") + info->test_suite_name() + "_" + info->name())
+                .string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         logFile = dir + "/log.txt";

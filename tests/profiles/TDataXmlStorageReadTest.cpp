@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "base/TData.h"
+#include "profiles/StorageTestSupport.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
-#include "profiles/StorageTestSupport.h"
 
 namespace {
 
@@ -59,8 +59,16 @@ TEST_F(StorageRead, RoundTrips) {
         {"numbers",
          [] {
              auto d = TData::Create();
-             const double values[] = {0, -7, 2.5, 1.0 / 3.0, 4294967296.0, -1e-300, 1e300, 123456789012345.0,
-                                      0.1, 9007199254740993.0};
+             const double values[] = {0,
+                                      -7,
+                                      2.5,
+                                      1.0 / 3.0,
+                                      4294967296.0,
+                                      -1e-300,
+                                      1e300,
+                                      123456789012345.0,
+                                      0.1,
+                                      9007199254740993.0};
              for (size_t i = 0; i < sizeof values / sizeof values[0]; ++i)
                  d->AddNumber("n" + std::to_string(i), values[i]);
              return d;
@@ -71,7 +79,8 @@ TEST_F(StorageRead, RoundTrips) {
              d->AddString("markup", "<b>&amp;</b> \"quoted\" 'single' > <");
              d->AddString("spaces", "  leading and trailing  ");
              d->AddString("lines", "one\ntwo\r\nthree\tcolumn");
-             d->AddString("unicode", "Gro\xC3\x9F" "vater \xE2\x98\x95 \xF0\x9F\x8D\xAD");
+             d->AddString("unicode", "Gro\xC3\x9F"
+                                     "vater \xE2\x98\x95 \xF0\x9F\x8D\xAD");
              d->AddString("empty", "");
              d->AddString("entityish", "&lt; &#10; &unknown;");
              return d;
@@ -110,7 +119,8 @@ TEST_F(StorageRead, RoundTrips) {
         // may have moved on by a minute).
         ASSERT_EQ(TDataXmlStorage().Save(Path("rt2.xml"), read), TDataXmlStorage::SAVE_OK);
         bool a = false, b = false;
-        EXPECT_EQ(storagetest::WithoutStamp(ReadBytes(Path("rt2.xml")), &b), storagetest::WithoutStamp(first, &a))
+        EXPECT_EQ(storagetest::WithoutStamp(ReadBytes(Path("rt2.xml")), &b),
+                  storagetest::WithoutStamp(first, &a))
             << c.name;
     }
 }

@@ -10,9 +10,10 @@
 
 #include "app/TLogFile.h"
 #include "base/TData.h"
+#include "profiles/StorageTestSupport.h"
 #include "profiles/TAtomicFile.h"
 #include "profiles/TDataXmlStorage.h"
-#include "profiles/StorageTestSupport.h"
+#include "resources/TXmlHelper.h"
 
 namespace {
 
@@ -95,11 +96,22 @@ TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
              storage.SetRootNodeKey(std::string("has space"));
              return storage.Save(path, Sample());
          }},
+        {"too large to read back",
+         [&](const std::string& folder) {
+             WriteBytes(folder + "/p.xml", oldBytes);
+             return folder + "/p.xml";
+         },
+         [](const std::string& path) {
+             auto d = Sample();
+             d->AddString("huge", std::string(static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES), 'x'));
+             return TDataXmlStorage().Save(path, d);
+         }},
     };
     int n = 0;
     for (const auto& c : cases) {
         // A folder of its own the unprivileged user can reach.
-        const std::string folder = "/tmp/bk_storage_" + std::to_string(::getpid()) + "_" + std::to_string(n++);
+        const std::string folder =
+            "/tmp/bk_storage_" + std::to_string(::getpid()) + "_" + std::to_string(n++);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directory(folder);
         ::chmod(folder.c_str(), 0777);
@@ -205,11 +217,11 @@ TEST_F(StorageSafety, XmlSafeTextKeepsValidText) {
         {"plain", "plain", false},
         {"tab\tline\ncr\r", "tab\tline\ncr\r", false},
         {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8D\xAD", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8D\xAD", false},
-        {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", true},             // overlong
-        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true}, // overlong 3-byte
-        {"\xEF\xBF\xBE", "\xEF\xBF\xBD", true},                         // U+FFFE
+        {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", true},                                 // overlong
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},                 // overlong 3-byte
+        {"\xEF\xBF\xBE", "\xEF\xBF\xBD", true},                                         // U+FFFE
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true}, // past U+10FFFF
-        {"end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD", true},           // cut short
+        {"end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD", true},                           // cut short
     };
     for (const auto& c : cases) {
         bool changed = !c.changed;

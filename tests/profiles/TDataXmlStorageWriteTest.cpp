@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "base/TData.h"
-#include "profiles/TDataXmlStorage.h"
 #include "profiles/StorageTestSupport.h"
+#include "profiles/TDataXmlStorage.h"
 
 namespace {
 
@@ -80,16 +80,15 @@ TEST_F(StorageWrite, NestedContainersIndentByDepth) {
     auto d = TData::Create();
     d->Add("a", mid);
     TDataXmlStorage storage;
-    EXPECT_EQ(SaveAndRead(storage, Path("n.xml"), d),
-              "<?xml version=\"1.0\"?>\n<data saved=\"SAVED\">\n\n"
-              "\t<a>\n"
-              "\t\t<b>\n"
-              "\t\t\t<c value=\"1\"/>\n"
-              "\t\t</b>\n"
-              "\t\t<empty>\n"
-              "\t\t</empty>\n"
-              "\t</a>\n"
-              "</data>\n");
+    EXPECT_EQ(SaveAndRead(storage, Path("n.xml"), d), "<?xml version=\"1.0\"?>\n<data saved=\"SAVED\">\n\n"
+                                                      "\t<a>\n"
+                                                      "\t\t<b>\n"
+                                                      "\t\t\t<c value=\"1\"/>\n"
+                                                      "\t\t</b>\n"
+                                                      "\t\t<empty>\n"
+                                                      "\t\t</empty>\n"
+                                                      "\t</a>\n"
+                                                      "</data>\n");
 }
 
 TEST_F(StorageWrite, NumberText) {
@@ -128,7 +127,7 @@ TEST_F(StorageWrite, DeveloperKeysStayOutOfTheFile) {
         bool written;
     } cases[] = {
         {"DEV_", "DEV_cheats", false}, {"DEV_", "dev_godmode", false}, {"DEV_", "Dev_X", false},
-        {"DEV_", "dev", true},         {"DEV_", "devil", true},         {"DEV_", "my_DEV_key", true},
+        {"DEV_", "dev", true},         {"DEV_", "devil", true},        {"DEV_", "my_DEV_key", true},
         {"", "DEV_cheats", true},      {"tmp", "TmpCache", false},
     };
     for (const auto& c : cases) {
@@ -171,7 +170,8 @@ TEST_F(StorageWrite, RootNameCanBeChanged) {
         const char* openTag;
     } cases[] = {
         {[](TDataXmlStorage& s) { s.SetRootNodeKey(std::string("Settings")); }, "<Settings saved="},
-        {[](TDataXmlStorage& s) { s.SetRootNodeKey(TLowerString(std::string("Profile"))); }, "<Profile saved="},
+        {[](TDataXmlStorage& s) { s.SetRootNodeKey(TLowerString(std::string("Profile"))); },
+         "<Profile saved="},
         {[](TDataXmlStorage& s) { s.SetRootNodeKey(TStringObject::Create("store")); }, "<store saved="},
     };
     for (const auto& c : cases) {
