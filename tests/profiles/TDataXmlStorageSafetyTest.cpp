@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "app/TLogFile.h"
 #include "base/TData.h"
@@ -37,6 +38,9 @@ std::string ChildLogPath() {
     return "/tmp/bk_storage_" + std::to_string(::getpid()) + "_child.log";
 }
 
+// Root without the right to change its user cannot run the case at all.
+constexpr int NOT_TESTABLE = 98;
+
 int SaveAsOrdinaryUser(const std::string& path) {
     if (::geteuid() != 0)
         return TDataXmlStorage().Save(path, Sample());
@@ -58,6 +62,8 @@ int SaveAsOrdinaryUser(const std::string& path) {
         return TDataXmlStorage::SAVE_OK;
     if (code == 21)
         return TDataXmlStorage::SAVE_FAILED;
+    if (code == 100)
+        return NOT_TESTABLE;
     ADD_FAILURE() << "the unprivileged save ended with " << status;
     return 99;
 }
@@ -108,6 +114,7 @@ TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
          }},
     };
     int n = 0;
+    bool permissionCaseRan = true;
     for (const auto& c : cases) {
         // A folder of its own the unprivileged user can reach.
         const std::string folder =
@@ -121,7 +128,15 @@ TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
             before.push_back(e.path().string());
         const bool hadFile = std::filesystem::is_regular_file(path);
 
-        EXPECT_EQ(c.save(path), TDataXmlStorage::SAVE_FAILED) << c.what;
+        const int result = c.save(path);
+        if (result == NOT_TESTABLE) {
+            std::cout << "cannot drop privileges; \"" << c.what << "\" not tested" << std::endl;
+            permissionCaseRan = false;
+            ::chmod(folder.c_str(), 0755);
+            std::filesystem::remove_all(folder);
+            continue;
+        }
+        EXPECT_EQ(result, TDataXmlStorage::SAVE_FAILED) << c.what;
         if (hadFile) {
             EXPECT_EQ(ReadBytes(path), oldBytes) << c.what;
         }
@@ -136,9 +151,11 @@ TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
     // Every failure is logged as a save error.
     const std::string log = Log() + (::geteuid() == 0 ? ReadBytes(ChildLogPath()) : std::string());
     EXPECT_NE(log.find("SAVE ERR"), std::string::npos) << log;
-    EXPECT_NE(log.find("cannot create the temporary file: Permission denied. The old file is kept."),
-              std::string::npos)
-        << log;
+    if (permissionCaseRan) {
+        EXPECT_NE(log.find("cannot create the temporary file: Permission denied. The old file is kept."),
+                  std::string::npos)
+            << log;
+    }
     std::filesystem::remove(ChildLogPath());
 }
 
