@@ -1,0 +1,68 @@
+#pragma once
+// Stores a data container as an XML file and reads such a file back: the
+// settings file and the player profiles live in this form. Each key becomes
+// one element named after it, a leaf value travels in the element's "value"
+// attribute, a nested container becomes nested elements. The layout (tabs,
+// line breaks, number text) is built here so that files written by one run
+// read back unchanged in the next and stay pleasant to diff by hand.
+//
+// Saving never touches the old file until the new one is complete on disk:
+// the document is written to a temporary file next to it, flushed, synced and
+// renamed over it. A failed save leaves the old file as it was.
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+
+#include "base/TData.h"
+#include "base/TLowerString.h"
+#include "base/TObject.h"
+
+class TXmlHelper;
+
+class TDataXmlStorage {
+public:
+    // Save results.
+    static constexpr int SAVE_OK = 0;
+    static constexpr int SAVE_FAILED = -1;
+
+    // Keys starting with this text (any case) stay out of files: developer
+    // switches must not leak into a player's settings. Empty: no filter.
+    std::string ignoreKeysStartingWith = "DEV_";
+    TLowerString rootNodeKey{std::string("data")};
+
+    // The container read from the file; null when the file is missing, cannot
+    // be read at all or holds no element named like the root key. A damaged
+    // (e.g. truncated) file gives what could be read, and a copy of it is kept
+    // beside it as "<path>.damaged" so the next save does not erase the rest.
+    TDataPtr Load(const std::string& path);
+    // SAVE_OK when the file now holds `data` (null: an empty root), else
+    // SAVE_FAILED with the old file unchanged and the reason logged.
+    int Save(const std::string& path, const TDataPtr& data);
+
+    // Fills `data` from the element children of `node`; returns 0.
+    int _LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPtr& data, int depth = 0);
+    // Writes one entry below `parent` (null: the root element) with `depth`
+    // tabs in front of a new element. 1 when a container was written, else 0.
+    int _SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const TLowerString& key, const TObjectPtr& value,
+                        int depth);
+
+    void SetRootNodeKey(const TLowerString& key) { rootNodeKey = key; }
+    void SetRootNodeKey(const std::string& key) { rootNodeKey = TLowerString(key); }
+    // A string object gives its text, any other object (or null) the empty text.
+    void SetRootNodeKey(const TObjectPtr& key);
+    void SetIgnoreKeysStartingWith(const std::string& prefix) { ignoreKeysStartingWith = prefix; }
+
+    // The text a number is written as: whole numbers plainly, others with 17
+    // significant places and a decimal point.
+    static std::string NumberText(double value);
+    // `text` with every byte sequence that XML 1.0 cannot carry (broken UTF-8,
+    // control characters other than tab and line breaks) replaced by U+FFFD.
+    // Such text written raw would make the whole file unreadable.
+    static std::string XmlSafeText(const std::string& text, bool* changed = nullptr);
+    // 1 when `name` can be an element name that reads back as written.
+    static int IsStorableKey(const std::string& name);
+
+private:
+    int _saveProblems = 0;
+};

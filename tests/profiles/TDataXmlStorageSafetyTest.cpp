@@ -1,0 +1,250 @@
+// Saving never loses the old file, and nothing a container holds can make a
+// saved file unreadable.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "app/TLogFile.h"
+#include "base/TData.h"
+#include "profiles/StorageTestSupport.h"
+#include "profiles/TAtomicFile.h"
+#include "profiles/TDataXmlStorage.h"
+#include "resources/TXmlHelper.h"
+
+namespace {
+
+using storagetest::ReadBytes;
+using storagetest::StorageTest;
+using storagetest::WriteBytes;
+
+class StorageSafety : public StorageTest {};
+
+TDataPtr Sample() {
+    auto d = TData::Create();
+    d->AddString("name", "new");
+    d->AddNumber("coins", 9);
+    return d;
+}
+
+// Runs the save as an unprivileged user when the tests run as root, whom
+// folder permissions do not stop. Returns the save's result; the child logs
+// to a file of its own, which it may write.
+std::string ChildLogPath() {
+    return "/tmp/bk_storage_" + std::to_string(::getpid()) + "_child.log";
+}
+
+// Root without the right to change its user cannot run the case at all.
+constexpr int NOT_TESTABLE = 98;
+
+int SaveAsOrdinaryUser(const std::string& path) {
+    if (::geteuid() != 0)
+        return TDataXmlStorage().Save(path, Sample());
+    const std::string childLog = ChildLogPath();
+    storagetest::WriteBytes(childLog, "");
+    ::chmod(childLog.c_str(), 0666);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        TLogFile::AppLogFile() = TLogFile::Create("App Log v1.0", childLog, 1);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        const int r = TDataXmlStorage().Save(path, Sample());
+        ::_exit(r == TDataXmlStorage::SAVE_OK ? 20 : (r == TDataXmlStorage::SAVE_FAILED ? 21 : 22));
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 20)
+        return TDataXmlStorage::SAVE_OK;
+    if (code == 21)
+        return TDataXmlStorage::SAVE_FAILED;
+    if (code == 100)
+        return NOT_TESTABLE;
+    ADD_FAILURE() << "the unprivileged save ended with " << status;
+    return 99;
+}
+
+TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
+    const std::string oldBytes = "<?xml version=\"1.0\"?>\n<data saved=\"01.01.2020 10:00\">\n\n"
+                                 "\t<name value=\"old\"/>\n</data>\n";
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& folder)> prepare; // returns the path to save to
+        std::function<int(const std::string& path)> save;
+    } cases[] = {
+        {"read-only folder",
+         [&](const std::string& folder) {
+             WriteBytes(folder + "/p.xml", oldBytes);
+             ::chmod((folder + "/p.xml").c_str(), 0644);
+             ::chmod(folder.c_str(), 0555);
+             return folder + "/p.xml";
+         },
+         SaveAsOrdinaryUser},
+        {"missing folder", [](const std::string& folder) { return folder + "/not/there/p.xml"; },
+         [](const std::string& path) { return TDataXmlStorage().Save(path, Sample()); }},
+        {"name is a folder",
+         [](const std::string& folder) {
+             std::filesystem::create_directory(folder + "/p.xml");
+             return folder + "/p.xml";
+         },
+         [](const std::string& path) { return TDataXmlStorage().Save(path, Sample()); }},
+        {"invalid root name",
+         [&](const std::string& folder) {
+             WriteBytes(folder + "/p.xml", oldBytes);
+             return folder + "/p.xml";
+         },
+         [](const std::string& path) {
+             TDataXmlStorage storage;
+             storage.SetRootNodeKey(std::string("has space"));
+             return storage.Save(path, Sample());
+         }},
+        {"too large to read back",
+         [&](const std::string& folder) {
+             WriteBytes(folder + "/p.xml", oldBytes);
+             return folder + "/p.xml";
+         },
+         [](const std::string& path) {
+             auto d = Sample();
+             d->AddString("huge", std::string(static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES), 'x'));
+             return TDataXmlStorage().Save(path, d);
+         }},
+    };
+    int n = 0;
+    bool permissionCaseRan = true;
+    for (const auto& c : cases) {
+        // A folder of its own the unprivileged user can reach.
+        const std::string folder =
+            "/tmp/bk_storage_" + std::to_string(::getpid()) + "_" + std::to_string(n++);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        ::chmod(folder.c_str(), 0777);
+        const std::string path = c.prepare(folder);
+        std::vector<std::string> before;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            before.push_back(e.path().string());
+        const bool hadFile = std::filesystem::is_regular_file(path);
+
+        const int result = c.save(path);
+        if (result == NOT_TESTABLE) {
+            std::cout << "cannot drop privileges; \"" << c.what << "\" not tested" << std::endl;
+            permissionCaseRan = false;
+            ::chmod(folder.c_str(), 0755);
+            std::filesystem::remove_all(folder);
+            continue;
+        }
+        EXPECT_EQ(result, TDataXmlStorage::SAVE_FAILED) << c.what;
+        if (hadFile) {
+            EXPECT_EQ(ReadBytes(path), oldBytes) << c.what;
+        }
+        std::vector<std::string> after;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            after.push_back(e.path().string());
+        EXPECT_EQ(after, before) << c.what << ": no temporary may be left";
+
+        ::chmod(folder.c_str(), 0755);
+        std::filesystem::remove_all(folder);
+    }
+    // Every failure is logged as a save error.
+    const std::string log = Log() + (::geteuid() == 0 ? ReadBytes(ChildLogPath()) : std::string());
+    EXPECT_NE(log.find("SAVE ERR"), std::string::npos) << log;
+    if (permissionCaseRan) {
+        EXPECT_NE(log.find("cannot create the temporary file: Permission denied. The old file is kept."),
+                  std::string::npos)
+            << log;
+    }
+    std::filesystem::remove(ChildLogPath());
+}
+
+TEST_F(StorageSafety, SaveReplacesStaleTemporariesAndKeepsPermissions) {
+    const std::string path = Path("p.xml");
+    const std::string temp = TAtomicFile::TempPath(path);
+    WriteBytes(path, "old");
+    ::chmod(path.c_str(), 0600);
+    // A leftover from a crash, and one planted as a link to another file.
+    WriteBytes(Path("victim.txt"), "untouched");
+    std::filesystem::create_symlink(Path("victim.txt"), temp);
+    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
+    EXPECT_EQ(ReadBytes(Path("victim.txt")), "untouched");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    WriteBytes(temp, "half-written junk from an earlier crash");
+    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"p.xml", "victim.txt"}));
+    auto back = TDataXmlStorage().Load(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetString("name"), "new");
+}
+
+TEST_F(StorageSafety, SavingNeverReadsTheOldFile) {
+    // A stale entry in the old file must not survive into the new one.
+    const std::string path = Path("p.xml");
+    WriteBytes(path, "<data><stale value=\"1\"/><name value=\"old\" extra=\"x\">text</name></data>");
+    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(bytes.find("stale"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("extra"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("<name value=\"new\"/>"), std::string::npos) << bytes;
+}
+
+TEST_F(StorageSafety, UnwritableKeysAndTextKeepTheFileReadable) {
+    auto d = TData::Create();
+    d->AddString("good", "kept");
+    d->AddString("two words", "dropped");
+    d->AddString("1st", "dropped");
+    d->AddString("a<b", "dropped");
+    d->AddString("ns:key", "dropped");
+    d->AddString("", "dropped");
+    d->AddString("bad\xFF\xFEname", "dropped");
+    d->AddString("control", std::string("bell\x07 nul") + '\0' + "end");
+    d->AddString("broken", "caf\xC3 \xFF\xFE ok \xED\xA0\x80");
+    auto self = TData::Create();
+    self->AddString("inner", "x");
+    d->Add("loop", self);
+    self->Add("again", self); // a container that holds itself
+    TDataXmlStorage storage;
+    ASSERT_EQ(storage.Save(Path("odd.xml"), d), TDataXmlStorage::SAVE_OK);
+    self->Remove("again");
+
+    auto back = TDataXmlStorage().Load(Path("odd.xml"));
+    ASSERT_NE(back, nullptr) << ReadBytes(Path("odd.xml"));
+    EXPECT_EQ(back->GetString("good"), "kept");
+    for (const char* key : {"two words", "1st", "a<b", "ns:key", "", "bad\xFF\xFEname"})
+        EXPECT_EQ(back->Has(key), 0) << key;
+    const std::string r = "\xEF\xBF\xBD";
+    EXPECT_EQ(back->GetString("control"), "bell" + r + " nul" + r + "end");
+    EXPECT_EQ(back->GetString("broken"), "caf" + r + " " + r + r + " ok " + r + r + r);
+    EXPECT_EQ(back->GetString("loop::inner"), "x");
+    EXPECT_NE(Log().find("no valid element name"), std::string::npos);
+    EXPECT_NE(Log().find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(StorageSafety, XmlSafeTextKeepsValidText) {
+    struct Case {
+        std::string in;
+        std::string out;
+        bool changed;
+    } cases[] = {
+        {"plain", "plain", false},
+        {"tab\tline\ncr\r", "tab\tline\ncr\r", false},
+        {"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8D\xAD", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8D\xAD", false},
+        {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", true},                                 // overlong
+        {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true},                 // overlong 3-byte
+        {"\xEF\xBF\xBE", "\xEF\xBF\xBD", true},                                         // U+FFFE
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", true}, // past U+10FFFF
+        {"end\xE2\x82", "end\xEF\xBF\xBD\xEF\xBF\xBD", true},                           // cut short
+    };
+    for (const auto& c : cases) {
+        bool changed = !c.changed;
+        EXPECT_EQ(TDataXmlStorage::XmlSafeText(c.in, &changed), c.out) << c.in;
+        EXPECT_EQ(changed, c.changed) << c.in;
+    }
+}
+
+} // namespace
