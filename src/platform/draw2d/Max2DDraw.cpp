@@ -21,17 +21,20 @@ int OvalSegments(float w, float h, const TDrawContext& dc) {
     return std::clamp(n, 8, 128);
 }
 // An unrotated polygon shown at one texel per window pixel, from a pixel
-// corner: nearest sampling then gives exactly what filtering would.
-bool TexelExact(const TDrawContext& dc, float ox, float oy, const float* xy, const float* uv, int count) {
+// corner: nearest sampling then gives exactly what filtering would. With
+// texels = 2: two texels a pixel, each pixel corner on an even texel.
+bool TexelExact(const TDrawContext& dc, float ox, float oy, const float* xy, const float* uv, int count,
+                int texels = 1) {
     if (dc.iy != 0 || dc.jx != 0 || !dc.graphics)
         return false;
     float fx = static_cast<float>(dc.graphics->Width()) / dc.virtualW;
     float fy = static_cast<float>(dc.graphics->Height()) / dc.virtualH;
-    if (dc.ix * fx != 1 || dc.jy * fy != 1 || ox * fx != std::floor(ox * fx) ||
+    float k = static_cast<float>(texels);
+    if (dc.ix * fx * k != 1 || dc.jy * fy * k != 1 || ox * fx != std::floor(ox * fx) ||
         oy * fy != std::floor(oy * fy))
         return false;
     float du = uv[0] - xy[0], dv = uv[1] - xy[1];
-    if (du != std::floor(du) || dv != std::floor(dv))
+    if (std::fmod(du, k) != 0 || std::fmod(dv, k) != 0)
         return false;
     for (int i = 1; i < count; ++i)
         if (uv[2 * i] - xy[2 * i] != du || uv[2 * i + 1] - xy[2 * i + 1] != dv)
@@ -115,7 +118,7 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
     float texelsW = frame->Unfiltered() ? 0 : (sx == std::floor(sx) && sy == std::floor(sy) ? sw : -1);
     float texelsH = frame->Unfiltered() ? 0 : (texelsW < 0 ? -1 : sh);
     DC().EmitQuad(tex, x, y, x0, y0, x0 + w, y0 + h, sx * us, sy * vs, (sx + sw) * us, (sy + sh) * vs,
-                  texelsW, texelsH);
+                  texelsW, texelsH, frame, sx, sy);
 }
 
 void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const float* uv, int count,
@@ -129,6 +132,9 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
     key.nearest = f->Unfiltered() ? dc.Batch().QueuedNearest()
                                   : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy,
                                                xy, uv, count);
+    if (!key.nearest && !f->Unfiltered() &&
+        TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy, xy, uv, count, 2))
+        dc.ChooseHalf(key, f);
     TBatchVertex* v = dc.Batch().AddTriangles(key, count - 2);
     if (!v)
         return;
@@ -201,7 +207,8 @@ void DrawText(const std::string& text, float x, float y) {
             dc.EmitQuad(tex, x, y, gx, gy, gx + static_cast<float>(g->w), gy + static_cast<float>(g->h),
                         static_cast<float>(g->sx) * us, static_cast<float>(g->sy) * vs,
                         static_cast<float>(g->sx + g->w) * us, static_cast<float>(g->sy + g->h) * vs,
-                        any ? 0 : static_cast<float>(g->w), any ? 0 : static_cast<float>(g->h));
+                        any ? 0 : static_cast<float>(g->w), any ? 0 : static_cast<float>(g->h), frame,
+                        static_cast<float>(g->sx), static_cast<float>(g->sy));
         }
         pen += g->advance;
     }

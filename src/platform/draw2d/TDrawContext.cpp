@@ -106,6 +106,15 @@ void TDrawContext::ApplyProjection() {
     glLoadIdentity();
 }
 
+void TDrawContext::ChooseHalf(TBatchKey& key, TImageFrame* frame) {
+    if (batch.Queued(key))
+        return; // joins filtered drawing already queued
+    key.half = true;
+    if (batch.Queued(key))
+        return;
+    key.half = frame->PrepareHalfLevel();
+}
+
 unsigned TDrawContext::WhiteTexture() {
     // without a window nothing may be queued: it would show in the next one
     if (!graphics)
@@ -125,7 +134,8 @@ unsigned TDrawContext::WhiteTexture() {
 }
 
 void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1,
-                            float u0, float v0, float u1, float v1, float texelsW, float texelsH) {
+                            float u0, float v0, float u1, float v1, float texelsW, float texelsH,
+                            TImageFrame* frame, float texelX, float texelY) {
     if (!graphics)
         return;
     TBatchKey key = MakeKey(texture);
@@ -138,8 +148,12 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         float fx = static_cast<float>(graphics->Width()) / virtualW;
         float fy = static_cast<float>(graphics->Height()) / virtualH;
         float px = (ox + x0 * ix) * fx, py = (oy + y0 * jy) * fy;
-        key.nearest = (x1 - x0) * ix * fx == texelsW && (y1 - y0) * jy * fy == texelsH &&
-                      px == std::floor(px) && py == std::floor(py);
+        bool corner = px == std::floor(px) && py == std::floor(py);
+        key.nearest = (x1 - x0) * ix * fx == texelsW && (y1 - y0) * jy * fy == texelsH && corner;
+        if (!key.nearest && frame && corner && (x1 - x0) * ix * fx * 2 == texelsW &&
+            (y1 - y0) * jy * fy * 2 == texelsH && std::fmod(texelX, 2.0f) == 0 &&
+            std::fmod(texelY, 2.0f) == 0)
+            ChooseHalf(key, frame);
     }
     TBatchVertex* v = batch.AddQuad(key);
     const float cx[4] = {x0, x1, x1, x0};

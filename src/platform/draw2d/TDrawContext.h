@@ -3,6 +3,7 @@
 // the drawing state, the batch, the window's graphics object and textures
 // whose deletion waits for a current GL context. Internal to draw2d.
 #include "platform/draw2d/TImageFont.h"
+#include "platform/draw2d/TImageFrame.h"
 #include "platform/draw2d/TMax2DGraphics.h"
 #include "platform/draw2d/TQuadBatch.h"
 
@@ -32,9 +33,16 @@ public:
     unsigned WhiteTexture();
     // four corners (local, before transform) into four batch vertices
     // texelsW/H: the source size in texels; 0 where sampling cannot matter,
-    // negative where the source does not start on a texel corner
+    // negative where the source does not start on a texel corner; frame and
+    // texelX/Y (the source's first texel) let a half-size draw use the
+    // frame's half level
     void EmitQuad(unsigned texture, float x, float y, float x0, float y0, float x1, float y1, float u0,
-                  float v0, float u1, float v1, float texelsW = 0, float texelsH = 0);
+                  float v0, float u1, float v1, float texelsW = 0, float texelsH = 0,
+                  TImageFrame* frame = nullptr, float texelX = 0, float texelY = 0);
+    // the key for a draw that may use the frame's half level: such a draw
+    // joins queued drawing that filters the same texture instead of
+    // splitting the batch, as both give the same pixels
+    void ChooseHalf(TBatchKey& key, TImageFrame* frame);
 
     std::shared_ptr<TMax2DGraphics> graphics;
     std::string lastError;

@@ -79,6 +79,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pi
     frame->height = pixmap.height;
     frame->flags = flags;
     frame->unfiltered = !filtered;
+    frame->fromPixmap = true;
     frame->uscale = 1.0f / static_cast<float>(pixmap.width);
     frame->vscale = 1.0f / static_cast<float>(pixmap.height);
     return frame;
@@ -99,8 +100,34 @@ bool TGLImageFrame::Update(const TPixmap& pixmap) {
     SetUnpack(pixmap);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, fmt, GL_UNSIGNED_BYTE, pixmap.Pixels());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (Mipmapped(flags))
+    if (Mipmapped(flags) || halfLevel)
         glGenerateMipmap(GL_TEXTURE_2D);
+    return true;
+}
+
+bool TGLImageFrame::PrepareHalfLevel() {
+    if (halfLevel)
+        return true;
+    // mipmapped pictures sample their own levels; pictures that change every
+    // frame would pay for the copy each time
+    if (!name || !fromPixmap || unfiltered || (flags & (TImage::MIPMAPPEDIMAGE | TImage::DYNAMICIMAGE)) ||
+        width < 2 || height < 2 || width % 2 || height % 2 || !glGenerateMipmap || !glGenSamplers)
+        return false;
+    TDrawContext& dc = TDrawContext::Get();
+    if (!dc.ContextReady())
+        return false;
+    dc.Batch().ForgetGLState();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    // the texture's own sampling stays on level 0: its filter uses no levels
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    if (glGetError() != GL_NO_ERROR) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        return false;
+    }
+    halfLevel = true;
     return true;
 }
 

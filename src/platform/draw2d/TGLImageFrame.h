@@ -25,6 +25,7 @@ public:
     float UScale() const override { return uscale; }
     float VScale() const override { return vscale; }
     bool Unfiltered() const override { return unfiltered; }
+    bool PrepareHalfLevel() override;
 
     unsigned name = 0;
     float uscale = 1.0f;
@@ -36,6 +37,14 @@ public:
 protected:
     // set for textures this class made without filtering
     bool unfiltered = false;
+    // level 1 is made and kept up to date with the pixels
+    bool halfLevel = false;
+
+private:
+    // the pixels come only through CreateFromPixmap and Update, so a half
+    // level can follow them; a derived frame may draw into its texture behind
+    // the class's back
+    bool fromPixmap = false;
     // frees `name` (deferred until drawing queued with it has been submitted)
     void ReleaseTexture();
 };

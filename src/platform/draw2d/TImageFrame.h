@@ -10,4 +10,8 @@ public:
     // true when the texture is known to sample nearest texels anyway, so the
     // drawing layer may sample it either way
     virtual bool Unfiltered() const { return false; }
+    // makes sure the texture's level 1 holds the picture at half size,
+    // filtered from level 0 exactly as linear sampling does at two texels a
+    // pixel; false when the frame has no such level
+    virtual bool PrepareHalfLevel() { return false; }
 };

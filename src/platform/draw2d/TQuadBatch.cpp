@@ -122,8 +122,20 @@ void TQuadBatch::ApplyState() {
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    if (key.half && !halfSampler && glGenSamplers) {
+        glGenSamplers(1, &halfSampler);
+        glSamplerParameteri(halfSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+        glSamplerParameteri(halfSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // level 1 whatever the rasteriser works out for the footprint
+        glSamplerParameterf(halfSampler, GL_TEXTURE_MIN_LOD, 1.0f);
+        glSamplerParameterf(halfSampler, GL_TEXTURE_MAX_LOD, 1.0f);
+        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     if (key.nearest && nearestSampler)
         glBindSampler(0, nearestSampler);
+    else if (key.half && halfSampler)
+        glBindSampler(0, halfSampler);
     if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
         glLineWidth(key.lineWidth);
     bound = key;
@@ -137,7 +149,7 @@ void TQuadBatch::Flush() {
     glDrawElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
                    indices.data());
     // other GL code sees the textures' own sampling again
-    if (key.nearest && nearestSampler)
+    if ((key.nearest && nearestSampler) || (key.half && halfSampler))
         glBindSampler(0, 0);
     ++drawCalls;
     vertexCount = 0;

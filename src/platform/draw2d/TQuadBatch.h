@@ -24,12 +24,17 @@ struct TBatchKey {
     // texels land 1:1 on pixel centres: nearest sampling gives exactly what
     // filtering would, at a fraction of the cost
     bool nearest = false;
+    // two texels a pixel each way, from an even texel onto a pixel corner:
+    // the texture's level 1 (made by linear filtering) sampled nearest gives
+    // what linear sampling of level 0 would
+    bool half = false;
     int sx = 0, sy = 0, sw = 0, sh = 0; // window pixels, GL's bottom-left origin
     float lineWidth = 1.0f;
 
     bool operator==(const TBatchKey& o) const {
         return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
-               nearest == o.nearest && (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
+               nearest == o.nearest && half == o.half &&
+               (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
                (prim != PRIM_LINES || lineWidth == o.lineWidth);
     }
 };
@@ -57,6 +62,8 @@ public:
     bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
     // the sampling of what is queued, for draws that look the same either way
     bool QueuedNearest() const { return vertexCount > 0 && key.nearest; }
+    // something is queued under exactly this key
+    bool Queued(const TBatchKey& k) const { return vertexCount > 0 && k == key; }
 
     // GL state may have been changed by someone else: bind everything again
     // at the next submit
@@ -78,5 +85,6 @@ private:
     TBatchKey bound;
     bool glValid = false;
     unsigned nearestSampler = 0;
+    unsigned halfSampler = 0;
     int drawCalls = 0;
 };

@@ -86,3 +86,21 @@ TEST_F(DrawTest, DrawingIntoATextureAndThatTextureIntoTheWindow) {
     EXPECT_EQ(Pixel(150, 124), (Rgb{0, 0, 0}));
     EXPECT_EQ(Pixel(50, 50), (Rgb{0, 0, 0})) << "the window's projection is back";
 }
+
+TEST_F(DrawTest, TargetDrawnAtHalfSizeShowsWhatWasDrawnIntoItLast) {
+    TargetImage target(64, 32);
+    const Rgb colours[2] = {{255, 0, 0}, {0, 0, 255}};
+    for (const Rgb& c : colours) {
+        Flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, target.frame->fbo);
+        glViewport(0, 0, 64, 32);
+        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        ResetGLState();
+        Cls();
+        DrawImageRect(&target, 20, 20, 32, 16);
+        EXPECT_EQ(Pixel(30, 26), c);
+        Flip(0);
+    }
+}
