@@ -4,10 +4,28 @@
 
 TQuadBatch::TQuadBatch() : vertices(MAX_VERTICES), indices(MAX_INDICES) {}
 
+namespace {
+// Keys that differ at most in a sampling shortcut. A shortcut only ever
+// stands for pixels the texture's own filtering gives too.
+bool SameButSampling(TBatchKey a, TBatchKey b) {
+    a.nearest = b.nearest = false;
+    a.half = b.half = false;
+    return a == b;
+}
+} // namespace
+
 void TQuadBatch::Prepare(const TBatchKey& k, int nv, int ni) {
-    if (vertexCount > 0 && (!(k == key) || vertexCount + nv > MAX_VERTICES || indexCount + ni > MAX_INDICES))
+    TBatchKey next = k;
+    if (vertexCount > 0 && !(k == key) && SameButSampling(k, key)) {
+        // Rather than split the batch where one draw may take a shortcut and
+        // its neighbour may not, draw all of it with plain filtering: every
+        // queued draw looks the same either way.
+        next.nearest = next.half = false;
+        key.nearest = key.half = false;
+    }
+    if (vertexCount > 0 && (!(next == key) || vertexCount + nv > MAX_VERTICES || indexCount + ni > MAX_INDICES))
         Flush();
-    key = k;
+    key = next;
 }
 
 TBatchVertex* TQuadBatch::AddQuad(const TBatchKey& k) {

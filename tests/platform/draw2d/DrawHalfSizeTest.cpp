@@ -136,3 +136,24 @@ TEST_F(HalfSizeTest, HalfSizeDrawJoinsQueuedFilteredDrawingOfItsTexture) {
     Flip(0);
     EXPECT_EQ(DrawCallsLastFrame(), 1);
 }
+
+TEST_F(HalfSizeTest, FilteredDrawsBetweenHalfSizeDrawsShareOneBatch) {
+    auto pattern = Pattern(16, 16, 7);
+    auto img = LoadImage(pattern, TImage::FILTEREDIMAGE);
+    Flip(0);
+    Cls();
+    // half size, then full size off the pixel grid, then half size again: the
+    // batch is drawn with plain filtering instead of being split twice
+    DrawImageRect(img.get(), 40, 10, 8, 8);
+    DrawImage(img.get(), 100.5f, 40);
+    DrawImageRect(img.get(), 60, 10, 8, 8);
+    Flip(0);
+    EXPECT_EQ(DrawCallsLastFrame(), 1);
+    Cls();
+    DrawImageRect(img.get(), 40, 10, 8, 8);
+    DrawImage(img.get(), 100.5f, 40);
+    DrawImageRect(img.get(), 60, 10, 8, 8);
+    ExpectHalved(*pattern, 0, 0, 40, 10, "first half-size draw");
+    ExpectHalved(*pattern, 8, 8, 64, 14, "second half-size draw");
+}
+

@@ -276,5 +276,7 @@ TEST_F(DrawTest, FilteredImageOnWholePixelsShowsItsExactTexels) {
     DrawSubImageRect(img.get(), 70, 10, 4, 4, 0.5f, 0, 4, 4);
     EXPECT_TRUE(Near(Pixel(71, 10), Rgb{45, 0, 0}, 2)) << Pixel(71, 10);
     Flip(0);
-    EXPECT_EQ(DrawCallsLastFrame(), 4) << "exact and filtered placements sample differently";
+    // the exact placements would look the same filtered, so they never split
+    // the batch: one call up to the first read, one for the source rectangle
+    EXPECT_EQ(DrawCallsLastFrame(), 2);
 }
