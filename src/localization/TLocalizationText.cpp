@@ -1,5 +1,6 @@
 #include "localization/TLocalizationText.h"
 
+#include "base/StringHelper.h"
 #include "base/TLowerString.h"
 
 #include <cstdint>
@@ -80,21 +81,7 @@ char32_t LowerCodePoint(char32_t cp) {
 } // namespace
 
 void TLocalizationText::AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
+    StringHelper::AppendUtf8(out, static_cast<uint32_t>(cp));
 }
 
 std::string TLocalizationText::DecodeFileBytes(std::string_view bytes) {

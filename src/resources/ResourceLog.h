@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/TLogger.h"
 #include "base/TObject.h"
 
 class TData;
@@ -11,12 +12,12 @@ class TData;
 // go to the program's logger, events to the event manager.
 namespace ResLog {
 
-constexpr int ERR = 1;
-constexpr int WRN = 2;
-constexpr int INFO = 4;
-constexpr int DBG = 8;
-constexpr int LOAD = 64;
-constexpr int XML = 512;
+constexpr int ERR = LOG_ERR;
+constexpr int WRN = LOG_WRN;
+constexpr int INFO = LOG_INFO;
+constexpr int DBG = LOG_DBG;
+constexpr int LOAD = LOG_LOAD;
+constexpr int XML = LOG_XML;
 
 void Log(const std::string& source, const std::string& message, int types);
 
