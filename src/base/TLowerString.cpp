@@ -6,6 +6,20 @@
 #include "base/LowerCaseTable.h"
 #include "base/StringHelper.h"
 
+namespace {
+// The UTF-16 units of one code point; returns how many (1 or 2).
+size_t ToUnits(uint32_t cp, char16_t units[2]) {
+    if (cp < 0x10000) {
+        units[0] = static_cast<char16_t>(cp);
+        return 1;
+    }
+    cp -= 0x10000;
+    units[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    return 2;
+}
+} // namespace
+
 std::shared_ptr<TLowerString> TLowerString::Create(const std::string& text) {
     return std::make_shared<TLowerString>(text);
 }
@@ -62,17 +76,8 @@ std::u16string_view TLowerString::LowerInto(std::string_view text, char16_t* buf
     size_t n = 0;
     size_t pos = 0;
     while (pos < text.size()) {
-        uint32_t cp = LowerCodePoint(StringHelper::NextCodePoint(text, pos));
         char16_t units[2];
-        size_t count = 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            units[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-            count = 2;
-        } else {
-            units[0] = static_cast<char16_t>(cp);
-        }
+        const size_t count = ToUnits(LowerCodePoint(StringHelper::NextCodePoint(text, pos)), units);
         if (n + count > capacity) {
             overflow = LowerUnits(std::string(text));
             return overflow;
@@ -103,17 +108,8 @@ int TLowerString::CompareUnitsWithText(const std::u16string& lowered, std::strin
     size_t i = 0;
     size_t pos = 0;
     while (pos < text.size()) {
-        uint32_t cp = LowerCodePoint(StringHelper::NextCodePoint(text, pos));
         char16_t units[2];
-        size_t count = 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            units[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
-            units[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-            count = 2;
-        } else {
-            units[0] = static_cast<char16_t>(cp);
-        }
+        const size_t count = ToUnits(LowerCodePoint(StringHelper::NextCodePoint(text, pos)), units);
         for (size_t k = 0; k < count; ++k, ++i) {
             if (i >= lowered.size()) {
                 // `lowered` is a proper prefix: the difference of the lengths.

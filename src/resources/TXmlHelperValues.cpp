@@ -26,8 +26,17 @@ TXmlHelper::LoadValuesToData(xmlNodePtr node, std::shared_ptr<TResourceConfig> d
 
 namespace {
 
-std::shared_ptr<TResourceConfig> LoadAllValues(xmlNodePtr node, std::shared_ptr<TResourceConfig> data,
-                                               const std::vector<std::string>& ignoreNames, int depth) {
+// A nested node becomes a container of the same kind as its parent.
+void AddNested(TResourceConfig& data, const std::string& key, std::shared_ptr<TResourceConfig> sub) {
+    data.AddObject(key, std::move(sub));
+}
+void AddNested(TData& data, const std::string& key, std::shared_ptr<TData> sub) {
+    data.Add(key, std::move(sub));
+}
+
+template <class Container>
+std::shared_ptr<Container> LoadAllValues(xmlNodePtr node, std::shared_ptr<Container> data,
+                                         const std::vector<std::string>& ignoreNames, int depth) {
     if (!node || !data || depth > 256)
         return data;
     for (xmlAttrPtr a = node->properties; a; a = a->next) {
@@ -45,8 +54,8 @@ std::shared_ptr<TResourceConfig> LoadAllValues(xmlNodePtr node, std::shared_ptr<
             continue;
         const bool nested = lower == "data" || c->properties || !TXmlHelper::GetNodeChildElements(c).empty();
         if (nested) {
-            auto sub = LoadAllValues(c, TResourceConfig::Create(), ignoreNames, depth + 1);
-            data->AddObject(lower == "data" ? std::string("data") : name, sub);
+            auto sub = LoadAllValues(c, Container::Create(), ignoreNames, depth + 1);
+            AddNested(*data, lower == "data" ? std::string("data") : name, std::move(sub));
         } else {
             data->AddString(name, TXmlHelper::GetNodeContent(c));
         }
@@ -76,39 +85,7 @@ std::shared_ptr<TData> TXmlHelper::LoadValuesToData(xmlNodePtr node, std::shared
     return data;
 }
 
-namespace {
-
-std::shared_ptr<TData> LoadAllValuesData(xmlNodePtr node, std::shared_ptr<TData> data,
-                                         const std::vector<std::string>& ignoreNames, int depth) {
-    if (!node || !data || depth > 256)
-        return data;
-    for (xmlAttrPtr a = node->properties; a; a = a->next) {
-        const std::string name = FromXml(a->name);
-        if (InList(ignoreNames, ResText::Lower(name)))
-            continue;
-        data->AddString(name, AttrValue(node, a));
-    }
-    for (xmlNodePtr c = node->children; c; c = c->next) {
-        if (!IsElement(c))
-            continue;
-        const std::string name = FromXml(c->name);
-        const std::string lower = ResText::Lower(name);
-        if (InList(ignoreNames, lower))
-            continue;
-        const bool nested = lower == "data" || c->properties || !TXmlHelper::GetNodeChildElements(c).empty();
-        if (nested) {
-            data->Add(lower == "data" ? std::string("data") : name,
-                      LoadAllValuesData(c, TData::Create(), ignoreNames, depth + 1));
-        } else {
-            data->AddString(name, TXmlHelper::GetNodeContent(c));
-        }
-    }
-    return data;
-}
-
-} // namespace
-
 std::shared_ptr<TData> TXmlHelper::LoadAllValuesToData(xmlNodePtr node, std::shared_ptr<TData> data,
                                                        const std::vector<std::string>& ignoreNames) {
-    return LoadAllValuesData(node, std::move(data), ignoreNames, 0);
+    return LoadAllValues(node, std::move(data), ignoreNames, 0);
 }

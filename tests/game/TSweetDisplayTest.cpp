@@ -10,7 +10,7 @@
 #include "game/TSweet.h"
 #include "game/TSweetTypes.h"
 #include "game/TTextEntity.h"
-#include "resources/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "resources/TRegistry.h"
 #include "resources/TSprite.h"
 

@@ -8,6 +8,7 @@
 #include "app/Time.h"
 #include "game/GameTime.h"
 #include "resources/TBitmapFontManager.h"
+#include "support/WindowPixels.h"
 
 void TextDisplayTest::Open(int w, int h) {
     InitializeModules();
@@ -19,16 +20,7 @@ void TextDisplayTest::Open(int w, int h) {
             max2d::CloseGraphics();
         ASSERT_TRUE(max2d::Graphics(w, h)) << max2d::LastError();
     }
-    max2d::SetVirtualResolution(static_cast<float>(w), static_cast<float>(h));
-    max2d::SetViewport(0, 0, static_cast<float>(w), static_cast<float>(h));
-    max2d::SetOrigin(0, 0);
-    max2d::SetHandle(0, 0);
-    max2d::SetTransform(0, 1, 1);
-    max2d::SetColor(255, 255, 255);
-    max2d::SetAlpha(1);
-    max2d::SetBlend(max2d::ALPHABLEND);
-    max2d::SetClsColor(0, 0, 0);
-    max2d::Cls();
+    testsupport::ResetDrawState(static_cast<float>(w), static_cast<float>(h));
 
     auto& fonts = GetBitmapFontManager();
     if (!fonts.Get("default", -1, -1) || fonts.Get("default", -1, -1)->FName != "default") {
@@ -45,12 +37,8 @@ void TextDisplayTest::TearDown() {
 }
 
 Rgb TextDisplayTest::Pixel(int x, int y) {
-    auto p = max2d::GrabPixmap(x, y, 1, 1);
-    if (!p)
-        return {-1, -1, -1};
-    const uint32_t argb = p->ReadPixel(0, 0);
-    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
-            static_cast<int>(argb & 255)};
+    const auto c = testsupport::WindowPixel(x, y);
+    return {c.r, c.g, c.b};
 }
 
 std::shared_ptr<TImage> TextDisplayTest::SolidImage(int w, int h) {

@@ -14,6 +14,7 @@
 #include "platform/draw2d/Max2D.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"
+#include "support/WindowPixels.h"
 
 struct Px {
     int r, g, b;
@@ -48,16 +49,7 @@ protected:
     void SetUp() override {
         GuiFixture::SetUp();
         TGraphicsManager::GetInstance()->SetDesignedResolution(W, H);
-        max2d::SetVirtualResolution(W, H);
-        max2d::SetViewport(0, 0, W, H);
-        max2d::SetOrigin(0, 0);
-        max2d::SetHandle(0, 0);
-        max2d::SetTransform(0, 1, 1);
-        max2d::SetColor(255, 255, 255);
-        max2d::SetAlpha(1);
-        max2d::SetBlend(max2d::ALPHABLEND);
-        max2d::SetClsColor(0, 0, 0);
-        max2d::Cls();
+        testsupport::ResetDrawState(W, H);
     }
     void TearDown() override {
         max2d::Flip(0);
@@ -81,12 +73,8 @@ protected:
     }
 
     static Px Pixel(int x, int y) {
-        auto p = max2d::GrabPixmap(x, y, 1, 1);
-        if (!p)
-            return {-1, -1, -1};
-        const uint32_t argb = p->ReadPixel(0, 0);
-        return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
-                static_cast<int>(argb & 255)};
+        const auto c = testsupport::WindowPixel(x, y);
+        return {c.r, c.g, c.b};
     }
     // Columns [x0, x1) of rows [y0, y1) that hold a pixel brighter than `level`.
     static void LitColumns(int x0, int y0, int x1, int y1, int level, int& first, int& last) {

@@ -1,39 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "GuiTestSupport.h"
+#include "support/AllocationCounter.h"
 
 // The GUI frame runs thirty times a second: once warm, a screen of objects
 // with limit states and children, one of them hovered, must not touch the heap.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-// The sanitizer brings its own allocator; there the test is skipped.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The counting new takes its memory from malloc, so delete gives it back there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
 
 class GuiAllocationTest : public GuiFixture {};
@@ -61,13 +32,12 @@ TEST_F(GuiAllocationTest, FramesAllocateNothingOnceWarm) {
         gui().Draw("test");
     }
     heard = 0;
-    counting = true;
+    const long before = AllocationCount();
     for (int i = 0; i < 100; ++i) {
         Frame();
         gui().Draw("test");
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationCount() - before, 0);
     EXPECT_GT(heard, 100 * 40) << "the passes really ran";
     events.unregisterListenersByLinks(links);
 }

@@ -1,42 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "GuiDisplayFixture.h"
 #include "gui/TGUIButton.h"
 #include "gui/TGUILabel.h"
+#include "support/AllocationCounter.h"
 
 // A menu as the start screen draws it: buttons with captions, one hovered and
 // then held down, and a label. Once warm, updating and drawing it must not
 // touch the heap.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-// The sanitizer brings its own allocator; there the test is skipped.
-#if !defined(__SANITIZE_ADDRESS__)
-void* operator new(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// The counting new takes its memory from malloc, so delete gives it back there.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
 
 class GuiDisplayAllocationTest : public GuiDisplayFixture {};
@@ -68,11 +39,9 @@ TEST_F(GuiDisplayAllocationTest, MenuFramesAllocateNothingOnceWarm) {
         if (p.held)
             input->Press(1);
         run(30);
-        allocations = 0;
-        counting = true;
+        const long before = AllocationCount();
         run(60);
-        counting = false;
-        EXPECT_EQ(allocations.load(), 0) << p.what;
+        EXPECT_EQ(AllocationCount() - before, 0) << p.what;
     }
     input->Release(1);
     run(2);

@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "DisplayFixture.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "support/WindowPixels.h"
+
 std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
@@ -12,18 +14,9 @@ void DrawTest::SetUp() {
         ASSERT_TRUE(max2d::Graphics(W, H)) << max2d::LastError();
     }
     // every case starts from the state a fresh window has
-    max2d::SetVirtualResolution(W, H);
-    max2d::SetViewport(0, 0, W, H);
-    max2d::SetOrigin(0, 0);
-    max2d::SetHandle(0, 0);
-    max2d::SetTransform(0, 1, 1);
-    max2d::SetColor(255, 255, 255);
-    max2d::SetAlpha(1);
-    max2d::SetBlend(max2d::ALPHABLEND);
-    max2d::SetClsColor(0, 0, 0);
     max2d::SetMaskColor(0, 0, 0);
     max2d::SetImageFont(nullptr);
-    max2d::Cls();
+    testsupport::ResetDrawState(W, H);
 }
 
 void DrawTest::TearDown() {
@@ -31,12 +24,8 @@ void DrawTest::TearDown() {
 }
 
 Rgb DrawTest::Pixel(int x, int y) {
-    auto p = max2d::GrabPixmap(x, y, 1, 1);
-    if (!p)
-        return {-1, -1, -1};
-    uint32_t argb = p->ReadPixel(0, 0);
-    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
-            static_cast<int>(argb & 255)};
+    const auto c = testsupport::WindowPixel(x, y);
+    return {c.r, c.g, c.b};
 }
 
 bool DrawTest::Near(const Rgb& a, const Rgb& b, int t) {

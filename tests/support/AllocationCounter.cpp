@@ -1,7 +1,7 @@
 // Counts heap allocations of the whole test program, so a test can show that
 // steady drawing allocates nothing. Under the address sanitizer, which owns
 // the allocation functions, nothing is replaced and the count is unknown.
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define BK_ALLOCATIONS_COUNTED 0

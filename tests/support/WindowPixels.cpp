@@ -1,0 +1,31 @@
+#include "support/WindowPixels.h"
+
+#include <cstdint>
+
+#include "platform/draw2d/Max2D.h"
+
+namespace testsupport {
+
+void ResetDrawState(float w, float h) {
+    max2d::SetVirtualResolution(w, h);
+    max2d::SetViewport(0, 0, w, h);
+    max2d::SetOrigin(0, 0);
+    max2d::SetHandle(0, 0);
+    max2d::SetTransform(0, 1, 1);
+    max2d::SetColor(255, 255, 255);
+    max2d::SetAlpha(1);
+    max2d::SetBlend(max2d::ALPHABLEND);
+    max2d::SetClsColor(0, 0, 0);
+    max2d::Cls();
+}
+
+PixelChannels WindowPixel(int x, int y) {
+    auto p = max2d::GrabPixmap(x, y, 1, 1);
+    if (!p)
+        return {-1, -1, -1, -1};
+    const uint32_t argb = p->ReadPixel(0, 0);
+    return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
+            static_cast<int>(argb & 255), static_cast<int>(argb >> 24)};
+}
+
+} // namespace testsupport
