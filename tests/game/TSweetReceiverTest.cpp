@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "ReceiverTestSupport.h"
 #include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweet.h"
+#include "resources/TRenderImage.h"
 
 namespace {
 
@@ -297,4 +301,20 @@ TEST_F(ReceiverTest, NothingWantedFinishesAtTheFirstUpdate) {
     EXPECT_TRUE(receiver->HasState(R::STATE_FINISHED | R::STATE_MOVING_OUT));
     receiver->Finish();
     EXPECT_EQ(game->calls.size(), 1u);
+}
+
+TEST_F(ReceiverTest, WithoutRenderImagesTheWishPictureIsBlankAndTheFailureLogged) {
+    // No window in this suite: no render image can be made.
+    auto receiver = Wanting({1, 2});
+    receiver->CreateNeededSweetsGraphic();
+    ASSERT_TRUE(receiver->neededSweetsGraphic);
+    EXPECT_EQ(dynamic_cast<TRenderImage*>(receiver->neededSweetsGraphic.get()), nullptr);
+    EXPECT_EQ(receiver->neededSweetsGraphic->width, 120);
+    EXPECT_EQ(receiver->neededSweetsGraphic->height, 120);
+    std::ifstream in("log.app.txt", std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("ERR      | TSWEETRECEIVER.CREATENEEDEDSWEETSGRAPHIC(): Failed to create a "
+                       "render2texture image. Dimensions: 120x120."),
+              std::string::npos)
+        << log;
 }
