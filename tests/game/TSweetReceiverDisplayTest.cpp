@@ -8,6 +8,7 @@
 #include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweetReceiver.h"
 #include "resources/TSprite.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -189,4 +190,34 @@ TEST_F(ReceiverDisplayTest, ImpatienceBarFadesInAndChangesColour) {
             EXPECT_NEAR(got.b, want.b, 3) << c.share << " at " << x;
         }
     }
+}
+
+// Children standing at the door, updated and drawn, allocate nothing once
+// their pictures are made.
+TEST_F(ReceiverDisplayTest, SteadyFramesDoNotAllocate) {
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    std::vector<std::shared_ptr<ColouredReceiver>> children;
+    for (int i = 0; i < 3; ++i) {
+        auto child = std::make_shared<ColouredReceiver>();
+        child->Init(nullptr);
+        child->AddNeededSweets({1, 2, 3}, {});
+        child->area.SetXY(10.0f + 100.0f * static_cast<float>(i), 20.0f);
+        child->Start();
+        children.push_back(child);
+    }
+    auto frame = [&] {
+        Advance(33);
+        GameTime::Update();
+        max2d::Cls();
+        for (const auto& child : children) {
+            child->Update();
+            child->Render(0, 0);
+        }
+    };
+    frame();
+    const long before = AllocationCount();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
