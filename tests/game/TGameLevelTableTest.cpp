@@ -49,9 +49,8 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.number));
-        testing::internal::CaptureStdout();
-        auto level = TGame::GenerateLevel(c.number);
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::shared_ptr<TGameLevel> level;
+        const std::string out = Captured([&] { level = TGame::GenerateLevel(c.number); });
         EXPECT_NE(out.find("Game.GenerateLevel: " + std::to_string(c.number) + "\n"), std::string::npos);
         ASSERT_TRUE(level);
         EXPECT_EQ(level->name, c.name);
@@ -98,9 +97,8 @@ TEST_F(TGameLevelTableTest, DamagedLevelNumbersAreClamped) {
         {-2000000000, 0, (5 * -top + 120) * 1000},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
-        auto level = TGame::GenerateLevel(c.number);
-        testing::internal::GetCapturedStdout();
+        std::shared_ptr<TGameLevel> level;
+        Captured([&] { level = TGame::GenerateLevel(c.number); });
         EXPECT_EQ(level->GetWaveCount(), c.waves) << c.number;
         EXPECT_EQ(level->timeToSatisfy, c.time) << c.number;
         EXPECT_GT(level->timeToSatisfy, c.number > 0 ? 0 : -600000000) << c.number;
@@ -109,9 +107,7 @@ TEST_F(TGameLevelTableTest, DamagedLevelNumbersAreClamped) {
 
 TEST_F(TGameLevelTableTest, ProfileWithADamagedLevelNumberPlaysTheHighestLevel) {
     profile->currentLevelNumber = 2000000000;
-    testing::internal::CaptureStdout();
-    game->StartOldGame();
-    testing::internal::GetCapturedStdout();
+    Captured([&] { game->StartOldGame(); });
     EXPECT_EQ(profile->currentLevelNumber, TGame::MAX_LEVEL_NUMBER);
     EXPECT_EQ(game->currentLevel->timeToSatisfy, (5 * TGame::MAX_LEVEL_NUMBER + 120) * 1000);
 

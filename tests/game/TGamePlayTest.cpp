@@ -74,7 +74,7 @@ TEST_F(TGamePlayTest, ChildServedThreeSweetsScoresFinishedBeforeReceived) {
     child->ReceiveSweet(2);
     child->ReceiveSweet(3);
     EXPECT_EQ(game->GetScoreLong() - before, 1750);
-    EXPECT_EQ(ScoreTexts(), (std::vector<std::string>{"250", "250", "1.000", "250"}));
+    ASSERT_EQ(ScoreTexts(), (std::vector<std::string>{"250", "250", "1.000", "250"}));
     // The texts start at the child's centre and fly to the score.
     auto* text = static_cast<TTextEntity*>(game->activeScoreEntities[0].get());
     EXPECT_FLOAT_EQ(text->area.GetX(), child->GetScreenX() + 0.5f * child->GetScreenWidth());
