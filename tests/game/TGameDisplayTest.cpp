@@ -3,6 +3,7 @@
 // cost of a busy play frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -141,29 +142,36 @@ TEST_F(TGameDisplayTest, PaperClipsTheSunburstToItsWindow) {
 
 TEST_F(TGameDisplayTest, WelcomePageShowsAMarkupNameAsText) {
     assets->paper = SolidSprite(700, 800, GREY, "paperTest");
-    profile->name = "ann|color=255,0,0|red";
-    auto countRed = [] {
-        int red = 0;
-        // The title line: (750, 310) to (1300, 370).
-        auto title = Grab(750, 310, 560, 60);
+    profile->name = "ann|x|red";
+    // The right end of the lit title line: (750, 310) to (1900, 370).
+    auto rightEnd = [] {
+        auto title = Grab(750, 310, 1150, 60);
+        int right = -1;
         for (int y = 0; y < title->height; ++y)
-            for (int x = 0; x < title->width; ++x) {
-                const uint32_t p = title->ReadPixel(x, y);
-                const int r = (p >> 16) & 255, g = (p >> 8) & 255;
-                red += r > 150 && g < 60;
-            }
-        return red;
+            for (int x = 0; x < title->width; ++x)
+                if (((title->ReadPixel(x, y) >> 16) & 255) > 200)
+                    right = std::max(right, x);
+        return right;
     };
-    // Pasted as it is, the name would colour the rest of the title red.
+    auto font = GetBitmapFontManager().Get("score", 40, -1);
+    ASSERT_TRUE(font);
+    // Pasted as it is, "|X|" would be taken for markup and vanish.
     Clear();
-    GetBitmapFontManager().Get("score", 40, -1)->draw("Welcome ANN|COLOR=255,0,0|RED", 750, 310);
+    assets->paper->Draw(960, 540, -1, &ALIGN_CENTER_CENTER);
+    font->draw("Welcome ANN|X|RED", 750, 310);
     max2d::Flush();
-    ASSERT_GT(countRed(), 20);
+    const int swallowed = rightEnd();
+    Clear();
+    assets->paper->Draw(960, 540, -1, &ALIGN_CENTER_CENTER);
+    font->draw("Welcome ANN\\|X\\|RED", 750, 310);
+    max2d::Flush();
+    const int shown = rightEnd();
+    ASSERT_GT(shown, swallowed + 5);
 
     Clear();
     game->RenderWelcome();
     max2d::Flush();
-    EXPECT_EQ(countRed(), 0);
+    EXPECT_EQ(rightEnd(), shown);
 }
 
 TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {

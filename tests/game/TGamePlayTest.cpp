@@ -35,7 +35,8 @@ protected:
         game->StartOldGame();
         game->currentLevel = level;
         ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
-        ASSERT_TRUE(StepUntil([&] { return child->HasState(TSweetReceiver::STATE_RECEIVING); }, 5000));
+        ASSERT_TRUE(StepUntil([&] { return child->HasState(TSweetReceiver::STATE_RECEIVING); }, 5000))
+            << "states " << child->states << " at " << child->area.GetX() << "," << child->area.GetY();
     }
     std::shared_ptr<TSweetStack> Stack(int i) { return game->sweetBag->sweetStacks.at(i); }
     // The centre of a stack on the screen.
