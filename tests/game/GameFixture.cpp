@@ -47,6 +47,8 @@ void GameTest::SetUp() {
         gm->SetVSync(0);
         gm->InitGraphics();
     }
+    // Opening the window installs its own input; the test's goes back in.
+    TInputSource::Set(input);
     testsupport::ResetDrawState(1920, 1080);
     GetAssets();
     auto& fonts = GetBitmapFontManager();

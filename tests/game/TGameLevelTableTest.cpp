@@ -43,8 +43,13 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
         {13, "Random Level", {1, 2, 3}, Repeat({1, 2, 3, 3}, 4, 7), all, {{1, 0}, {1, 0}, {1, 0}}, 185000},
         // 5 + 0.8 x (16 - 25) is negative: nothing generated up front.
         {16, "Random Level", {1, 2, 3, 4, 5, 6}, Repeat({1, 2, 3}, 4, 10), all, {}, 200000},
-        {26, "Random Level", {1, 2, 3, 4, 5, 6, 7, 8}, Repeat(Repeat({1, 2, 3}, 4, 10), 5, 6), all,
-         std::vector<std::pair<int, int>>(5, {1, 0}), 250000},
+        {26,
+         "Random Level",
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         Repeat(Repeat({1, 2, 3}, 4, 10), 5, 6),
+         all,
+         std::vector<std::pair<int, int>>(5, {1, 0}),
+         250000},
         {0, "Random Level", {1, 2, 3}, Repeat({1, 2, 3, 3}, 4, 7), all, {}, 120000},
     };
     for (const auto& c : cases) {
@@ -64,7 +69,8 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
             const auto& wave = level->waves[w];
             for (int slot = 1; slot <= 4; ++slot) {
                 const int expected = c.slots[slot - 1] ? c.waves[w].first : 0;
-                EXPECT_EQ(wave->GetSlotReceiversLeftCount(slot), expected) << "wave " << w << " slot " << slot;
+                EXPECT_EQ(wave->GetSlotReceiversLeftCount(slot), expected)
+                    << "wave " << w << " slot " << slot;
             }
             EXPECT_EQ(wave->GetFlexibleReceiversLeftCount(), c.waves[w].second) << "wave " << w;
         }

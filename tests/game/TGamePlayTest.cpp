@@ -40,9 +40,7 @@ protected:
     }
     std::shared_ptr<TSweetStack> Stack(int i) { return game->sweetBag->sweetStacks.at(i); }
     // The centre of a stack on the screen.
-    void MouseToStack(int i) {
-        MouseTo(Stack(i)->GetScreenX() + 50, Stack(i)->GetScreenY() + 40);
-    }
+    void MouseToStack(int i) { MouseTo(Stack(i)->GetScreenX() + 50, Stack(i)->GetScreenY() + 40); }
     // Moves the bag so that its first stack lies on the child.
     void BagOverChild() {
         game->sweetBag->area.SetXY(child->GetScreenX() + 10 - TSweetBag::END_WIDTH,
@@ -89,7 +87,10 @@ TEST_F(TGamePlayTest, ChildServedThreeSweetsScoresFinishedBeforeReceived) {
 TEST_F(TGamePlayTest, NeglectedChildCostsOneTwoAndThreeSeconds) {
     PlayOneChild({1}, {1});
     const int left = game->currentLevel->timeToSatisfyLeft;
+    const int64_t arrived = GameTime::MilliSecs();
     ASSERT_TRUE(StepUntil([&] { return child->impatienceLevel == 3; }, 30000));
+    // Three windows of 5 to 8 seconds each.
+    EXPECT_GE(GameTime::MilliSecs() - arrived, 15000);
     EXPECT_EQ(left - game->currentLevel->timeToSatisfyLeft, 6000);
     std::vector<std::string> penalties;
     for (const auto& e : game->activeScoreEntities) {

@@ -62,6 +62,8 @@ TEST_F(TGameStartSequenceTest, NewProfileSeesWelcomeAndTheFirstKindBeforeTheAnno
     Click();
     EXPECT_EQ(game->introductionsToShow, (Pages{"sweet_1"}));
     EXPECT_EQ(profile->GetIntroducedSweet(1), 0);
+    // The mouse takes two more steps to finish the click.
+    Step();
     Step();
     EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_INTRODUCTION);
     out += Captured([&] { Click(); });
@@ -79,9 +81,8 @@ TEST_F(TGameStartSequenceTest, NewProfileSeesWelcomeAndTheFirstKindBeforeTheAnno
 
     const int64_t announced = GameTime::MilliSecs();
     bool started = false;
-    out += Captured([&] {
-        started = StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000);
-    });
+    out += Captured(
+        [&] { started = StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000); });
     ASSERT_TRUE(started);
     EXPECT_GT(GameTime::MilliSecs() - announced, TGame::STEP_DELAY);
     EXPECT_LE(GameTime::MilliSecs() - announced, TGame::STEP_DELAY + 33);
@@ -128,7 +129,8 @@ TEST_F(TGameStartSequenceTest, ClickedPagesMarkTheirKind) {
         const char* key;
         int marked; // kind that becomes introduced, -1 for none
     };
-    const TCase cases[] = {{"sweet_3", 3}, {"sweet_8", 8}, {"welcome", -1}, {"sweet_0", -1}, {"sweet_-2", -1}};
+    const TCase cases[] = {
+        {"sweet_3", 3}, {"sweet_8", 8}, {"welcome", -1}, {"sweet_0", -1}, {"sweet_-2", -1}};
     for (const auto& c : cases) {
         profile->introducedSweets.assign(TPlayerProfile::KIND_COUNT, 0);
         game->HandleClickedIntroduction(c.key);
@@ -178,9 +180,8 @@ TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
             Click(); // the welcome page
         // The empty level is complete at its first update, right as it starts.
         bool finished = false;
-        const std::string out = Captured([&] {
-            finished = StepUntil([&] { return profile->currentLevelNumber == c.level + 1; }, 4000);
-        });
+        const std::string out = Captured(
+            [&] { finished = StepUntil([&] { return profile->currentLevelNumber == c.level + 1; }, 4000); });
         ASSERT_TRUE(finished);
         EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_NONE);
         EXPECT_EQ(profile->coins - coinsBefore, c.coins);
