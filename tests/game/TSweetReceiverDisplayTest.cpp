@@ -5,6 +5,8 @@
 #include "TextDisplayFixture.h"
 #include "base/TColor.h"
 #include "game/GameTime.h"
+#include "game/TGameLevel.h"
+#include "game/TGameLevelWave.h"
 #include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweetReceiver.h"
 #include "resources/TSprite.h"
@@ -220,4 +222,44 @@ TEST_F(ReceiverDisplayTest, SteadyFramesDoNotAllocate) {
     for (int i = 0; i < 60; ++i)
         frame();
     EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+// Only children at or walking to the door are drawn: not the waiting, and
+// not the served one walking off.
+TEST_F(ReceiverDisplayTest, LevelDrawsTheChildrenAtTheDoor) {
+    Open(1920, 1080);
+    class BareLevel : public TGameLevel {
+    public:
+        std::shared_ptr<TSprite> GetReceiverSprite(int) override { return nullptr; }
+    } level;
+    auto wave = std::make_shared<TGameLevelWave>();
+    std::vector<std::shared_ptr<ColouredReceiver>> children;
+    for (int slot = 1; slot <= 4; ++slot) {
+        auto child = std::make_shared<ColouredReceiver>();
+        child->Init(nullptr);
+        child->AddNeededSweets({1}, {});
+        wave->AddReceiver(child, slot);
+        children.push_back(child);
+    }
+    testing::internal::CaptureStdout();
+    level.AddWave(wave);
+    testing::internal::GetCapturedStdout();
+    level.currentWave = 1;
+    children[1]->Start();
+    children[2]->Start();
+    children[2]->ReceiveSweet(1);
+    children[3]->Start();
+    children[3]->SetState(TSweetReceiver::STATE_MOVING_IN, 0);
+    children[3]->SetState(TSweetReceiver::STATE_RECEIVING, 1);
+    for (int i = 0; i < 4; ++i)
+        children[static_cast<size_t>(i)]->area.SetXY(100.0f + 400.0f * static_cast<float>(i), 400.0f);
+
+    max2d::Cls();
+    level.Render();
+    // Waiting, walking in, served and walking off, standing at the door.
+    const int drawn[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        const Rgb c = Pixel(175 + 400 * i, 475);
+        EXPECT_EQ(c.r + c.g + c.b, drawn[i] * 3 * 255) << "child " << i;
+    }
 }
