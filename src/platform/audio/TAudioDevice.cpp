@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -121,6 +122,16 @@ std::unique_ptr<TAudioDevice> TAudioDevice::Open(const std::string& engine, bool
     if (!wanted) {
         *error = "unknown audio engine \"" + engine + "\"";
         return nullptr;
+    }
+    if (wanted->api != RtAudio::UNSPECIFIED) {
+        // RtAudio falls back to another engine for one it was built without, and
+        // says so on standard error; asking first keeps retries quiet.
+        std::vector<RtAudio::Api> compiled;
+        RtAudio::getCompiledApi(compiled);
+        if (std::find(compiled.begin(), compiled.end(), wanted->api) == compiled.end()) {
+            *error = "audio engine \"" + engine + "\" is not available (not built into RtAudio)";
+            return nullptr;
+        }
     }
     try {
         auto rt = std::make_unique<RtAudio>(wanted->api);

@@ -17,6 +17,10 @@
 
 using namespace audiotest;
 
+// RtAudio keeps a small block of its own when a PulseAudio stream fails to open
+// (every attempt while the server is away); that is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:librtaudio\n"; }
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
