@@ -17,7 +17,9 @@ using namespace audiotest;
 
 // RtAudio keeps a small block of its own when a PulseAudio stream fails to open
 // (every attempt while the server is away); that is the library's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:librtaudio\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:librtaudio\n";
+}
 
 namespace {
 
@@ -118,7 +120,8 @@ TEST_F(ManagerLoss, GoesOnSilentlyWhileTheServerIsAwayAndIsHeardAgainWhenItIsBac
     size_t dingFrom = after.Frames();
     Steps(sm, 12);
     auto rec = after.Stop();
-    EXPECT_GT(ToneAmplitude(rec, 0, musicFrom + 4410, musicTo, 550.0), 0.3) << "the title the playlist reached";
+    EXPECT_GT(ToneAmplitude(rec, 0, musicFrom + 4410, musicTo, 550.0), 0.3)
+        << "the title the playlist reached";
     EXPECT_LT(ToneAmplitude(rec, 0, musicFrom + 4410, musicTo, 440.0), 0.05) << "not the one it left";
     EXPECT_GT(ToneAmplitude(rec, 1, dingFrom + 4410, dingFrom + 17640, 880.0), 0.2);
 }
