@@ -89,6 +89,7 @@ struct TAudioDevice::Link {
 
     static int Callback(void* output, void* /*input*/, unsigned int frames, double /*time*/,
                         RtAudioStreamStatus /*status*/, void* user) {
+        // An underflow flagged in the status is a late block, not a lost device.
         auto* link = static_cast<Link*>(user);
         if (lossSignal.state.load(std::memory_order_acquire) != 0)
             return 2; // park the stream; the main thread closes it

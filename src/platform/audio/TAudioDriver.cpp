@@ -52,8 +52,9 @@ DriverState& State() {
 }
 
 void CloseDevice(DriverState& s) {
+    // A device whose loss is raised but not yet taken has nothing to drain into.
     if (s.device)
-        s.device->Close(!s.lost);
+        s.device->Close(s.device->IsPlaying());
     s.device.reset();
     s.clock.Stop();
     // A worker still running keeps its own share and closes what it opened.
