@@ -225,12 +225,8 @@ TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
     frame();
     const long after = AllocationCount();
     const int calls = max2d::DrawCallsLastFrame();
-    game->sweetBag->Render(0, 0);
-    const long bag = AllocationCount() - after;
-    max2d::Flip(0);
     if (before >= 0) {
-        // The bag's own drawing is the bag's matter; the controller adds nothing.
-        EXPECT_EQ(after - before - bag, 0);
+        EXPECT_EQ(after - before, 0);
     }
     // A draw call per glyph, sweet or child would push far beyond this.
     EXPECT_LE(calls, 150);
