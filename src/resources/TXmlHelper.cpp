@@ -184,11 +184,15 @@ std::string TXmlHelper::GetNodeName(xmlNodePtr node) {
 std::string TXmlHelper::GetNodeContent(xmlNodePtr node) {
     if (!node)
         return "";
-    xmlChar* c = xmlNodeGetContent(node);
-    std::string r = FromXml(c);
-    if (c)
-        xmlFree(c);
-    return r;
+    if (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE)
+        return LiteralText(node->children);
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
+        return FromXml(node->content);
+    return "";
+}
+
+std::string TXmlHelper::GetLiteralText(xmlNodePtr first) {
+    return LiteralText(first);
 }
 
 int TXmlHelper::HasAttribute(xmlNodePtr node, const std::string& name) {

@@ -52,7 +52,11 @@ public:
     xmlNodePtr FindRootChild(const std::string& name) const;
 
     static std::string GetNodeName(xmlNodePtr node);
+    // Texts are read literally: entity references are skipped, not expanded.
     static std::string GetNodeContent(xmlNodePtr node);
+    // The text and CDATA of a node list (an element's or an attribute's
+    // children), descending into elements.
+    static std::string GetLiteralText(xmlNodePtr first);
     static int HasAttribute(xmlNodePtr node, const std::string& name);
     static std::string GetAttribute(xmlNodePtr node, const std::string& name);
     static std::string FindAttribute(xmlNodePtr node, const std::string& name,
