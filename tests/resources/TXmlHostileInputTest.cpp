@@ -40,6 +40,14 @@ std::string EntityBomb(bool inAttribute) {
     return doc;
 }
 
+std::string ManyAttributes(int count) {
+    std::string doc = "<m><data name=\"wide\"";
+    for (int i = 0; i < count; ++i)
+        doc += " a" + std::to_string(i) + "=\"1\"";
+    doc += "><k>v</k></data></m>";
+    return doc;
+}
+
 } // namespace
 
 TEST_F(ManifestTest, EntityReferencesAreReadLiterallyNotExpanded) {
@@ -75,4 +83,70 @@ TEST(TXmlHelperLiteral, TextsKeepCharacterReferencesAndCdataButNoEntities) {
     EXPECT_EQ(TXmlHelper::GetAttribute(r, "a"), "x&Ay");
     EXPECT_EQ(TXmlHelper::FindValue(r, "t", ""), "1<2<c>in");
     EXPECT_EQ(TXmlHelper::GetNodeContent(r), "1<2<c>in");
+}
+
+TEST_F(ManifestTest, ElementsWithTooManyAttributesAreRefused) {
+    // Within the document size cap, yet quadratic for the parser if let through.
+    WriteText("wide.xml", ManyAttributes(100000));
+    WriteText("fine.xml", ManyAttributes(TXmlHelper::MAX_ATTRIBUTES - 1));
+    TRegistryLoader loader;
+    loader.SetBaseURI("./");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(loader.LoadFromXML("wide.xml", 1), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("more than " + std::to_string(TXmlHelper::MAX_ATTRIBUTES) + " attributes"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(GetDataFromRegistry("wide"), nullptr);
+
+    ASSERT_EQ(loader.LoadFromXML("fine.xml", 1), 1);
+    ASSERT_NE(GetDataFromRegistry("wide"), nullptr);
+    EXPECT_EQ(GetDataFromRegistry("wide")->GetString("k"), "v");
+}
+
+TEST(TXmlHelperLiteral, AttributeCountIgnoresMarkupThatHoldsNoAttributes) {
+    const int limit = TXmlHelper::MAX_ATTRIBUTES;
+    std::string manyEquals(static_cast<size_t>(limit) * 2, '=');
+    struct Case {
+        std::string name;
+        std::string doc;
+        bool accepted;
+    } cases[] = {
+        {"equals in text", "<r>" + manyEquals + "</r>", true},
+        {"equals in a comment", "<r><!-- " + manyEquals + " --></r>", true},
+        {"equals in CDATA", "<r><![CDATA[" + manyEquals + "]]></r>", true},
+        {"equals inside a value", "<r a=\"" + manyEquals + "\" b='" + manyEquals + "'/>", true},
+        {"equals in a processing instruction", "<?pi " + manyEquals + "?><r/>", true},
+        {"attributes over many elements", [&] {
+             std::string d = "<r>";
+             for (int i = 0; i < limit * 4; ++i)
+                 d += "<e a=\"1\" b=\"2\"/>";
+             return d + "</r>";
+         }(),
+         true},
+        {"one too many", [&] {
+             std::string d = "<r";
+             for (int i = 0; i <= limit; ++i)
+                 d += " a" + std::to_string(i) + "='1'";
+             return d + "/>";
+         }(),
+         false},
+        {"a stray quote in the internal subset's comment hides nothing", [&] {
+             std::string d = "<!DOCTYPE r [<!-- ' --><!ENTITY q \"]>\">]><r";
+             for (int i = 0; i <= limit; ++i)
+                 d += " a" + std::to_string(i) + "='1'";
+             return d + "/>";
+         }(),
+         false},
+        {"unquoted flood in a broken tag", "<r " + manyEquals + "/>", false},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        auto h = TXmlHelper::CreateFromString(c.doc);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(TXmlHelper::WithinParseLimits(c.doc), c.accepted ? 1 : 0) << c.name;
+        if (!c.accepted) {
+            EXPECT_EQ(h->xmlDoc, nullptr) << c.name;
+        }
+    }
 }
