@@ -129,7 +129,7 @@ int TDataXmlStorage::_LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPt
 int TDataXmlStorage::IsStorableKey(const std::string& name) {
     // Namespace prefixes are left out: a colon would split the name on reading.
     // The name check trusts its input to be proper UTF-8, so that comes first.
-    if (name.empty() || name.find('\0') != std::string::npos)
+    if (name.empty() || name.size() > MAX_KEY_BYTES || name.find('\0') != std::string::npos)
         return 0;
     bool changed = false;
     XmlSafeText(name, &changed);

@@ -1,5 +1,6 @@
 // Writing containers: the document is built in memory only and replaces the
 // file in one step.
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cmath>
@@ -11,6 +12,12 @@
 #include "profiles/TAtomicFile.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
+
+static_assert(TDataXmlStorage::MAX_STORED_BYTES <= XML_MAX_LOOKUP_LIMIT &&
+                  TDataXmlStorage::MAX_STORED_BYTES <= XML_MAX_TEXT_LENGTH &&
+                  TDataXmlStorage::MAX_KEY_BYTES <= XML_MAX_NAME_LENGTH &&
+                  TDataXmlStorage::MAX_STORED_BYTES <= TXmlHelper::MAX_DOCUMENT_BYTES,
+              "what is saved must stay within what the parser reads");
 
 namespace {
 
@@ -161,7 +168,7 @@ int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     const std::string bytes(reinterpret_cast<const char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
     // A file the next run would refuse to read is as good as lost.
-    if (bytes.size() > static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES)) {
+    if (bytes.size() > MAX_STORED_BYTES) {
         TLogger::Log("TDataXmlStorage",
                      "Cannot save ~" + path + "~: " + std::to_string(bytes.size()) +
                          " bytes are more than a stored file may hold. The old file is kept.",

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 #include "app/TLogFile.h"
 #include "base/TData.h"
@@ -223,6 +224,58 @@ TEST_F(StorageSafety, UnwritableKeysAndTextKeepTheFileReadable) {
     EXPECT_EQ(back->GetString("loop::inner"), "x");
     EXPECT_NE(Log().find("no valid element name"), std::string::npos);
     EXPECT_NE(Log().find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(StorageSafety, WhatSaveAcceptsLoadReadsBack) {
+    const size_t maxBytes = TDataXmlStorage::MAX_STORED_BYTES;
+    const size_t maxKey = TDataXmlStorage::MAX_KEY_BYTES;
+    // Values of the given sizes under keys v0, v1, ...; the whole document
+    // stays just below or goes just above the stored-file bound.
+    struct Case {
+        std::string name;
+        std::vector<size_t> values;
+        std::string key;
+        int result;
+        bool keyReadBack;
+    } cases[] = {
+        {"one value filling the file", {maxBytes - 200}, "k", TDataXmlStorage::SAVE_OK, true},
+        // Several long values in a row made the parser give up in a 10 MB
+        // file of 12 MB values; within the bound they read back.
+        {"long values in a row", {1000000, 1000000, 1000000, 1000000, 1000000, 4999000}, "k",
+         TDataXmlStorage::SAVE_OK, true},
+        {"one byte too many", {maxBytes}, "k", TDataXmlStorage::SAVE_FAILED, false},
+        {"an 11 MB text", {11u << 20}, "k", TDataXmlStorage::SAVE_FAILED, false},
+        {"longest key", {1}, std::string(maxKey, 'k'), TDataXmlStorage::SAVE_OK, true},
+        {"key one byte too long", {1}, std::string(maxKey + 1, 'k'), TDataXmlStorage::SAVE_OK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("long.xml");
+        std::filesystem::remove(path + ".damaged");
+        WriteBytes(path, "<data><name value=\"old\"/></data>");
+        auto d = TData::Create();
+        d->AddString("name", "new");
+        d->AddString(c.key, "x");
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            // A character that must be escaped is read back as one.
+            std::string value(c.values[i], 'v');
+            value[0] = '&';
+            d->AddString("v" + std::to_string(i), value);
+        }
+        ASSERT_EQ(TDataXmlStorage().Save(path, d), c.result);
+        auto back = TDataXmlStorage().Load(path);
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        if (c.result == TDataXmlStorage::SAVE_FAILED) {
+            EXPECT_EQ(back->GetString("name"), "old");
+            EXPECT_NE(Log().find("more than a stored file may hold. The old file is kept."), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(back->GetString("name"), "new");
+        EXPECT_EQ(back->Has(c.key), c.keyReadBack ? 1 : 0);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(back->GetString("v" + std::to_string(i)).size(), c.values[i]) << i;
+    }
 }
 
 TEST_F(StorageSafety, XmlSafeTextKeepsValidText) {
