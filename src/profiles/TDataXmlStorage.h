@@ -6,9 +6,8 @@
 // line breaks, number text) is built here so that files written by one run
 // read back unchanged in the next and stay pleasant to diff by hand.
 //
-// Saving never touches the old file until the new one is complete on disk:
-// the document is written to a temporary file next to it, flushed, synced and
-// renamed over it. A failed save leaves the old file as it was.
+// Saving never touches the old file until the new one is complete on disk
+// (os::WriteFileAtomic). A failed save leaves the old file as it was.
 #include <libxml/tree.h>
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 
 #include "app/TLogger.h"
 #include "app/Time.h"
-#include "profiles/TAtomicFile.h"
+#include "platform/os/OsFiles.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
 
@@ -177,7 +177,7 @@ int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     }
 
     std::string error;
-    if (!TAtomicFile::Write(path, bytes, error)) {
+    if (!os::WriteFileAtomic(path, bytes, &error)) {
         TLogger::Log("TDataXmlStorage", "Cannot save ~" + path + "~: " + error + ". The old file is kept.",
                      LOG_SAVE | LOG_ERR);
         return SAVE_FAILED;

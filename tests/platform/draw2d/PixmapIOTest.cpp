@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -160,10 +161,21 @@ TEST(PixmapIO, DamagedPicturesAreRefusedWithAReason) {
 TEST(PixmapIO, FailedSaveLeavesTheOldFileAndNoTemporary) {
     auto src = Gradient(4, 4, TPixmap::PF_RGBA8888);
     EXPECT_FALSE(TPixmapIO::SavePNG(*src, "no-such-dir/shot.png", 5));
-    EXPECT_FALSE(std::ifstream("no-such-dir/shot.png.part"));
-    // replacing an existing file goes through a temporary and a rename
-    WriteFile("keep.png", {'o', 'l', 'd'});
-    ASSERT_TRUE(TPixmapIO::SavePNG(*src, "keep.png", 5));
-    EXPECT_TRUE(TPixmapIO::Load("keep.png"));
-    EXPECT_FALSE(std::ifstream("keep.png.part"));
+    EXPECT_NE(TPixmapIO::LastError().find("No such file or directory"), std::string::npos)
+        << TPixmapIO::LastError();
+    // replacing an existing file goes through a temporary and a rename, and
+    // keeps the file's permissions
+    std::filesystem::remove_all("shots");
+    std::filesystem::create_directory("shots");
+    WriteFile("shots/keep.png", {'o', 'l', 'd'});
+    std::filesystem::permissions("shots/keep.png", std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+    ASSERT_TRUE(TPixmapIO::SavePNG(*src, "shots/keep.png", 5));
+    EXPECT_TRUE(TPixmapIO::Load("shots/keep.png"));
+    EXPECT_EQ(std::filesystem::status("shots/keep.png").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("shots"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.png"});
 }
