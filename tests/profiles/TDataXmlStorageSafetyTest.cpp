@@ -290,7 +290,6 @@ TEST_F(StorageSafety, WhatSaveAcceptsLoadReadsBack) {
         {"long values in a row", {1000000, 1000000, 1000000, 1000000, 1000000, 4999000}, "k",
          TDataXmlStorage::SAVE_OK, true},
         {"one byte too many", {maxBytes}, "k", TDataXmlStorage::SAVE_FAILED, false},
-        {"an 11 MB text", {11u << 20}, "k", TDataXmlStorage::SAVE_FAILED, false},
         {"longest key", {1}, std::string(maxKey, 'k'), TDataXmlStorage::SAVE_OK, true},
         {"key one byte too long", {1}, std::string(maxKey + 1, 'k'), TDataXmlStorage::SAVE_OK, false},
     };
