@@ -143,7 +143,8 @@ int TXmlHelper::WithinParseLimits(std::string_view bytes, std::string* reason) {
             } else {
                 if (c == '=' && ++attributes > MAX_ATTRIBUTES) {
                     if (reason)
-                        *reason = "an element has more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
+                        *reason =
+                            "an element has more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
                     return 0;
                 }
                 ++i;

@@ -174,7 +174,8 @@ TEST_F(StorageSafety, LeftoversUnderTemporaryNamesNeitherBlockNorAreWrittenThrou
     }
     EXPECT_EQ(ReadBytes(Path("victim.txt")), "untouched");
     EXPECT_EQ(ReadBytes(path + ".part"), "half-written junk from an earlier crash");
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"p.xml", "p.xml.part", "p.xml.tmp", "p.xml.tmp-1", "victim.txt"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"p.xml", "p.xml.part", "p.xml.tmp", "p.xml.tmp-1", "victim.txt"}));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -287,8 +288,11 @@ TEST_F(StorageSafety, WhatSaveAcceptsLoadReadsBack) {
         {"one value filling the file", {maxBytes - 200}, "k", TDataXmlStorage::SAVE_OK, true},
         // Several long values in a row made the parser give up in a 10 MB
         // file of 12 MB values; within the bound they read back.
-        {"long values in a row", {1000000, 1000000, 1000000, 1000000, 1000000, 4999000}, "k",
-         TDataXmlStorage::SAVE_OK, true},
+        {"long values in a row",
+         {1000000, 1000000, 1000000, 1000000, 1000000, 4999000},
+         "k",
+         TDataXmlStorage::SAVE_OK,
+         true},
         {"one byte too many", {maxBytes}, "k", TDataXmlStorage::SAVE_FAILED, false},
         {"longest key", {1}, std::string(maxKey, 'k'), TDataXmlStorage::SAVE_OK, true},
         {"key one byte too long", {1}, std::string(maxKey + 1, 'k'), TDataXmlStorage::SAVE_OK, false},
@@ -313,7 +317,8 @@ TEST_F(StorageSafety, WhatSaveAcceptsLoadReadsBack) {
         EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         if (c.result == TDataXmlStorage::SAVE_FAILED) {
             EXPECT_EQ(back->GetString("name"), "old");
-            EXPECT_NE(Log().find("more than a stored file may hold. The old file is kept."), std::string::npos);
+            EXPECT_NE(Log().find("more than a stored file may hold. The old file is kept."),
+                      std::string::npos);
             continue;
         }
         EXPECT_EQ(back->GetString("name"), "new");

@@ -29,8 +29,8 @@ std::string EntityBomb(bool inAttribute) {
     std::string refs;
     for (int i = 0; i < 50000; ++i)
         refs += "&e;";
-    std::string doc = "<?xml version=\"1.0\"?>\n<!DOCTYPE m [<!ENTITY e \"" + std::string(20000, 'x') +
-                      "\">]>\n<m>\n";
+    std::string doc =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE m [<!ENTITY e \"" + std::string(20000, 'x') + "\">]>\n<m>\n";
     doc += "<data name=\"bomb\"><plain>kept</plain>";
     if (inAttribute)
         doc += "<entry name=\"big\" value=\"a" + refs + "b\"/>";
@@ -75,9 +75,9 @@ TEST_F(ManifestTest, EntityReferencesAreReadLiterallyNotExpanded) {
 }
 
 TEST(TXmlHelperLiteral, TextsKeepCharacterReferencesAndCdataButNoEntities) {
-    auto h = TXmlHelper::CreateFromString(
-        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"EXPANDED\">]>"
-        "<r a=\"x&amp;&#65;&e;y\"><t>1&lt;2&e;<![CDATA[<c>]]><i>in</i></t></r>");
+    auto h =
+        TXmlHelper::CreateFromString("<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e \"EXPANDED\">]>"
+                                     "<r a=\"x&amp;&#65;&e;y\"><t>1&lt;2&e;<![CDATA[<c>]]><i>in</i></t></r>");
     ASSERT_NE(h->GetRootNode(), nullptr);
     xmlNodePtr r = h->GetRootNode();
     EXPECT_EQ(TXmlHelper::GetAttribute(r, "a"), "x&Ay");
@@ -117,21 +117,24 @@ TEST(TXmlHelperLiteral, AttributeCountIgnoresMarkupThatHoldsNoAttributes) {
         {"equals in CDATA", "<r><![CDATA[" + manyEquals + "]]></r>", true},
         {"equals inside a value", "<r a=\"" + manyEquals + "\" b='" + manyEquals + "'/>", true},
         {"equals in a processing instruction", "<?pi " + manyEquals + "?><r/>", true},
-        {"attributes over many elements", [&] {
+        {"attributes over many elements",
+         [&] {
              std::string d = "<r>";
              for (int i = 0; i < limit * 4; ++i)
                  d += "<e a=\"1\" b=\"2\"/>";
              return d + "</r>";
          }(),
          true},
-        {"one too many", [&] {
+        {"one too many",
+         [&] {
              std::string d = "<r";
              for (int i = 0; i <= limit; ++i)
                  d += " a" + std::to_string(i) + "='1'";
              return d + "/>";
          }(),
          false},
-        {"a stray quote in the internal subset's comment hides nothing", [&] {
+        {"a stray quote in the internal subset's comment hides nothing",
+         [&] {
              std::string d = "<!DOCTYPE r [<!-- ' --><!ENTITY q \"]>\">]><r";
              for (int i = 0; i <= limit; ++i)
                  d += " a" + std::to_string(i) + "='1'";

@@ -9,7 +9,6 @@
 
 #include "platform/os/OsFiles.h"
 
-
 namespace {
 thread_local std::string gError;
 

@@ -89,7 +89,7 @@ int CreateTemporary(const std::string& target, std::string& temp) {
     static std::atomic<unsigned> counter{0};
     const auto pid = static_cast<unsigned long>(::getpid());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
         const unsigned long mix = (static_cast<unsigned long>(now.tv_nsec) * 2654435761UL) ^
                                   (static_cast<unsigned long>(counter.fetch_add(1)) << 20);

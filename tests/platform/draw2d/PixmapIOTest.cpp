@@ -184,8 +184,8 @@ TEST(PixmapIO, FailedSaveLeavesTheOldFileAndNoTemporary) {
     std::filesystem::remove_all("shots");
     std::filesystem::create_directory("shots");
     WriteFile("shots/keep.png", {'o', 'l', 'd'});
-    std::filesystem::permissions("shots/keep.png", std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write);
+    std::filesystem::permissions("shots/keep.png",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(TPixmapIO::SavePNG(*src, "shots/keep.png", 5));
     EXPECT_TRUE(TPixmapIO::Load("shots/keep.png"));
     EXPECT_EQ(std::filesystem::status("shots/keep.png").permissions() & std::filesystem::perms::all,
