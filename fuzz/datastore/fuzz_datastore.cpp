@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/ModuleInit.h"
-#include "app/TLogger.h"
 #include "base/TData.h"
+#include "core/TLogger.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
 

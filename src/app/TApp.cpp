@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/TAppServices.h"
-#include "app/TDeltaTimer.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
+#include "core/TDeltaTimer.h"
 #include "platform/os/OsProcess.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/TLogger.h"
 #include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
 #include "app/TWindowInputSource.h"
+#include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsProcess.h"
 #include "platform/window/TWindow.h"

@@ -4,8 +4,8 @@
 #include "audio/TSfxSettings.h"
 #include "audio/TSoundSourceElement.h"
 
-#include "app/TLogger.h"
 #include "base/StringHelper.h"
+#include "core/TLogger.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "resources/TXmlHelper.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/TLogger.h"
-#include "app/Time.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 #include "platform/os/OsFiles.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"

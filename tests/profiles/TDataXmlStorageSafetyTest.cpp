@@ -10,8 +10,8 @@
 #include <iostream>
 #include <vector>
 
-#include "app/TLogFile.h"
 #include "base/TData.h"
+#include "core/TLogFile.h"
 #include "profiles/StorageTestSupport.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
