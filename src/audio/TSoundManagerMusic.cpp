@@ -73,6 +73,7 @@ int TSoundManager::PlayMusicOrPlaylist(const std::string& name, bool fromPlaylis
 }
 
 int TSoundManager::Update() {
+    _WatchAudioEngine();
     if (IsMuted())
         return 1;
     if (sfxOn) {
