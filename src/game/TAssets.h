@@ -1,0 +1,61 @@
+#pragma once
+// The game's pictures, fonts, music and effects, loaded once after the window
+// is open and handed out by field or by sweet kind.
+#include <memory>
+#include <string>
+#include <vector>
+
+class TColor;
+class TImage;
+class TSimpleSoundSource;
+class TSprite;
+
+class TAssets : public std::enable_shared_from_this<TAssets> {
+public:
+    using Ptr = std::shared_ptr<TAssets>;
+    using SpritePtr = std::shared_ptr<TSprite>;
+
+    TAssets();
+    virtual ~TAssets() = default;
+    TAssets(const TAssets&) = delete;
+    TAssets& operator=(const TAssets&) = delete;
+
+    // The shared catalogue, loaded on the first call (a window must be open).
+    static Ptr GetInstance();
+
+    // Loads everything; a second call after a complete load does nothing.
+    virtual TAssets& Initialize();
+    // A new colour object per call; white for ids that are no kind.
+    virtual std::shared_ptr<TColor> GetSweetColor(int sweetID) const;
+    // Null for kinds outside 1 to 8.
+    virtual SpritePtr GetSweetSprite(int sweetID) const;
+
+    // Witch, mummy, werewolf; the fourth entry stays empty.
+    std::vector<SpritePtr> sweetReceiverSprites = std::vector<SpritePtr>(4);
+    SpritePtr paper;
+    SpritePtr paperItemOverlay;
+    SpritePtr sunburst;
+    SpritePtr hudTopRight;
+    SpritePtr bagLeft;
+    SpritePtr bagCenter;
+    SpritePtr bagRight;
+    SpritePtr bagSlotBG;
+    SpritePtr bagSlotBGOverlay;
+    SpritePtr bagSlotCounter;
+    SpritePtr bagSlotProgress;
+    SpritePtr bagSlotProgressOverlay;
+    SpritePtr bg;
+    SpritePtr bgStartScreen;
+    SpritePtr logo;
+    SpritePtr gameover;
+    // Three cells of 32 x 32.
+    std::shared_ptr<TImage> mouseCursor;
+    int initialized = 0;
+    // The sweet pictures in file order ("sweet_1" .. "sweet_8").
+    std::vector<SpritePtr> sweetSprites;
+    // The game plays its effects through this source.
+    std::shared_ptr<TSimpleSoundSource> SimpleSoundSource;
+};
+
+// The same object as TAssets::GetInstance().
+std::shared_ptr<TAssets> GetAssets();
