@@ -1,0 +1,52 @@
+#pragma once
+// The settings that outlive a run (window size, renderer, full screen, the
+// active player's name) and the active player profile itself. One per process.
+#include <memory>
+#include <string>
+
+#include "base/TData.h"
+#include "profiles/TPlayerProfile.h"
+
+class TGameConfig {
+public:
+    virtual ~TGameConfig() = default;
+
+    static TGameConfig& GetInstance();
+
+    // Null until loaded or first asked for.
+    TPlayerProfilePtr playerProfile;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int renderer = 0;
+    int fullscreen = 0;
+
+    // The window size used when a stored value is below 1.
+    static constexpr int FALLBACK_WIDTH = 960;
+    static constexpr int FALLBACK_HEIGHT = 540;
+    static constexpr const char* SETTINGS_PATH = "config/settings.xml";
+
+    // Creates missing folders, then writes the settings (not the profile).
+    virtual TGameConfig& SaveToFile(const std::string& path);
+    virtual TGameConfig& LoadFromFile(const std::string& path);
+    // Loads the profile named by "currentProfile" and the window settings.
+    virtual TGameConfig& FromData(const TDataPtr& data);
+    // Every value as a string.
+    virtual TDataPtr ToData();
+    // "unknown" without a profile.
+    virtual std::string GetPlayerName() const;
+    // Creates and keeps an initialised profile when there is none.
+    virtual TPlayerProfilePtr GetPlayerProfile();
+    // 1 when the profile's file now holds it; 0 without a profile or when
+    // writing failed.
+    virtual int SavePlayerProfile();
+
+    // Window size to open: the stored size, 960 x 540 for values below 1.
+    int GetWindowWidth() const { return screenWidth < 1 ? FALLBACK_WIDTH : screenWidth; }
+    int GetWindowHeight() const { return screenHeight < 1 ? FALLBACK_HEIGHT : screenHeight; }
+
+    // Result of the last SaveToFile: 1 when the file now holds the settings.
+    int lastSaveOk = 0;
+
+    // Back to the empty state of program start (for tools and tests).
+    void Reset();
+};
