@@ -1,8 +1,136 @@
 #include "game/TAssets.h"
 
+#include <filesystem>
+
+#include "app/TLogger.h"
+#include "audio/TKexAudioStreamOgg.h"
 #include "audio/TSimpleSoundSource.h"
+#include "audio/TSoundManager.h"
 #include "base/TColor.h"
+#include "game/TCharsEffects.h"
+#include "platform/audio/TAudioDriver.h"
+#include "platform/draw2d/Max2D.h"
+#include "platform/os/OsRandom.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TRegistry.h"
+#include "resources/TRegistryLoader.h"
+#include "resources/TResourceConfig.h"
 #include "resources/TSprite.h"
+
+namespace {
+
+const char* const GAME_FONT = "res/fonts/griffy/Griffy-Regular.ttf";
+
+struct Picture {
+    const char* file;
+    const char* name;
+    TAssets::SpritePtr TAssets::*field;
+};
+
+const Picture SCREEN_PICTURES[] = {
+    {"res/gfx/bg.png", "bg", &TAssets::bg},
+    {"res/gfx/bg_startscreen.png", "bgStartScreen", &TAssets::bgStartScreen},
+    {"res/gfx/logo.png", "logo", &TAssets::logo},
+    {"res/gfx/gameover.png", "gameover", &TAssets::gameover},
+    {"res/gfx/paper.png", "paper", &TAssets::paper},
+    {"res/gfx/paper_item_overlay.png", "paperItemOverlay", &TAssets::paperItemOverlay},
+    {"res/gfx/sunburst.png", "sunburst", &TAssets::sunburst},
+};
+
+const char* const SWEET_PICTURES[] = {
+    "res/gfx/sweet_lollipop2_blue.png",      "res/gfx/sweet_chocolatebar3_blue.png",
+    "res/gfx/sweet_candy3_pink.png",         "res/gfx/sweet_candy2_yellow.png",
+    "res/gfx/sweet_lollipop1_red.png",       "res/gfx/sweet_candy1_purple.png",
+    "res/gfx/sweet_chocolatebar2_green.png", "res/gfx/sweet_chocolatebar1_yellow.png",
+};
+
+struct Receiver {
+    const char* file;
+    const char* name;
+};
+const Receiver RECEIVER_PICTURES[] = {
+    {"res/gfx/receiver_witch.png", "witch"},
+    {"res/gfx/receiver_mummy.png", "mummy"},
+    {"res/gfx/receiver_werewolf.png", "werewolf"},
+};
+
+struct Registered {
+    const char* name;
+    TAssets::SpritePtr TAssets::*field;
+};
+const Registered REGISTRY_SPRITES[] = {
+    {"hud_top_right", &TAssets::hudTopRight},
+    {"bag.left", &TAssets::bagLeft},
+    {"bag.center", &TAssets::bagCenter},
+    {"bag.right", &TAssets::bagRight},
+    {"bag_slot_bg", &TAssets::bagSlotBG},
+    {"bag_slot_bg.overlay", &TAssets::bagSlotBGOverlay},
+    {"bag_slot_counter", &TAssets::bagSlotCounter},
+    {"bag_slot_progress", &TAssets::bagSlotProgress},
+    {"bag_slot_progress.overlay", &TAssets::bagSlotProgressOverlay},
+};
+
+struct Music {
+    const char* file;
+    int playTime;
+};
+const Music MUSIC[] = {
+    {"res/sfx/POL-trick-or-treat-short.ogg", 16000},       {"res/sfx/POL-phantom-mansion-short.ogg", 17800},
+    {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18000}, {"res/sfx/POL-horror-ambience-2-short.ogg", 14000},
+    {"res/sfx/POL-children-of-shadows-short.ogg", 11000},  {"res/sfx/POL-castle-run-short.ogg", 16000},
+};
+
+struct Effect {
+    const char* file;
+    const char* name;
+    const char* playlist;
+};
+const Effect EFFECTS[] = {
+    {"res/sfx/door-knock-3.ogg", "doorKnock1", "doorKnocks"},
+    {"res/sfx/addcoins1.ogg", "addCoins1", "addCoins"},
+    {"res/sfx/addcoins2.ogg", "addCoins2", "addCoins"},
+    {"res/sfx/addtobag1.ogg", "addToBag1", "addToBag"},
+};
+
+// Entry of `sweetSprites` for each kind 0..8; -1: no picture.
+constexpr int SWEET_SPRITE_INDEX[] = {-1, 0, 4, 3, 6, 2, 1, 5, 7};
+
+struct Rgb {
+    int r, g, b;
+};
+// Colours of the kinds 0..9.
+constexpr Rgb SWEET_COLORS[] = {{150, 150, 150}, {0, 50, 180},  {180, 20, 0},   {180, 150, 0}, {20, 180, 0},
+                                {210, 20, 50},   {30, 20, 190}, {160, 20, 190}, {80, 40, 20},  {80, 100, 20}};
+
+void LogMissing(const std::string& file) {
+    TLogger::Log("Assets.Initialize", "File \"" + file + "\" is missing or corrupt.", LOG_ERR, 0);
+}
+
+TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name) {
+    // A picture the game cannot do without: a missing file ends the program
+    // in InitFromImage with the sprite's name.
+    auto sprite = TSprite::InitFromImage(max2d::LoadImage(file, -1), name);
+    GetRegistry().Set(name, sprite);
+    return sprite;
+}
+
+void AddScoreFont(int size) {
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    TBitmapFont::Ptr font = fonts.Copy("default", "score", size, -1);
+    if (!font)
+        return;
+    auto gradient = TResourceConfig::Create();
+    gradient->AddNumber("gradientBottom", 125);
+    auto shadow = TResourceConfig::Create();
+    shadow->AddNumber("size", 2);
+    shadow->AddNumber("blur", 0.5);
+    shadow->AddNumber("intensity", 0.5);
+    font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
+    font->SetCharsEffectFunction(2, &TCharsEffects::ShadowEffect, shadow);
+    font->InitFont(nullptr);
+}
+
+} // namespace
 
 TAssets::TAssets() : SimpleSoundSource(TSimpleSoundSource::Create()) {}
 
@@ -20,13 +148,88 @@ std::shared_ptr<TAssets> GetAssets() {
 }
 
 TAssets& TAssets::Initialize() {
+    if (initialized && bg)
+        return *this;
+    _LoadManifests();
+    _LoadPictures();
+    _LoadFonts();
+    _LoadMusic();
+    _LoadSoundEffects();
+    _LookUpRegistrySprites();
+    initialized = 1;
+    TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
     return *this;
 }
 
-std::shared_ptr<TColor> TAssets::GetSweetColor(int) const {
-    return TColor::Create(255, 255, 255);
+void TAssets::_LoadManifests() {
+    TRegistryLoader loader;
+    loader.LoadFromXML("config/gui.xml", 1);
+    loader.LoadFromXML("config/hud.xml", 1);
 }
 
-TAssets::SpritePtr TAssets::GetSweetSprite(int) const {
-    return nullptr;
+void TAssets::_LoadPictures() {
+    for (const Picture& p : SCREEN_PICTURES)
+        this->*p.field = LoadPicture(p.file, p.name);
+    mouseCursor = max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
+    // The screens draw no cursor without it; not worth ending the game for.
+    if (!mouseCursor)
+        LogMissing("res/gfx/cursor.png");
+    sweetSprites.clear();
+    int sweetNumber = 1;
+    for (const char* file : SWEET_PICTURES)
+        sweetSprites.push_back(LoadPicture(file, "sweet_" + std::to_string(sweetNumber++)));
+    for (size_t i = 0; i < std::size(RECEIVER_PICTURES); ++i)
+        sweetReceiverSprites[i] = LoadPicture(RECEIVER_PICTURES[i].file, RECEIVER_PICTURES[i].name);
+}
+
+void TAssets::_LoadFonts() {
+    GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
+    AddScoreFont(40);
+    AddScoreFont(32);
+}
+
+void TAssets::_LoadMusic() {
+    TSoundManager* sound = TSoundManager::GetInstance();
+    for (const Music& m : MUSIC) {
+        auto stream = TKexAudioStreamOgg::CreateWithFile(m.file, 1, 0);
+        if (!stream) {
+            LogMissing(m.file);
+            continue;
+        }
+        stream->SetLoopedPlaytime(m.playTime * os::Rand(1, 3));
+        sound->AddSound("soundloop_" + std::filesystem::path(m.file).stem().string(), stream, "default");
+    }
+}
+
+void TAssets::_LoadSoundEffects() {
+    TSoundManager* sound = TSoundManager::GetInstance();
+    for (const Effect& e : EFFECTS) {
+        auto effect = TAudioDriver::LoadSound(e.file, 2);
+        if (!effect) {
+            LogMissing(e.file);
+            continue;
+        }
+        sound->AddSound(e.name, effect, e.playlist);
+    }
+}
+
+void TAssets::_LookUpRegistrySprites() {
+    for (const Registered& r : REGISTRY_SPRITES)
+        this->*r.field = GetSpriteFromRegistry(r.name);
+}
+
+std::shared_ptr<TColor> TAssets::GetSweetColor(int sweetID) const {
+    if (sweetID < 0 || sweetID >= static_cast<int>(std::size(SWEET_COLORS)))
+        return TColor::Create(255, 255, 255);
+    const Rgb& c = SWEET_COLORS[sweetID];
+    return TColor::Create(c.r, c.g, c.b);
+}
+
+TAssets::SpritePtr TAssets::GetSweetSprite(int sweetID) const {
+    if (sweetID < 0 || sweetID >= static_cast<int>(std::size(SWEET_SPRITE_INDEX)))
+        return nullptr;
+    const int index = SWEET_SPRITE_INDEX[sweetID];
+    if (index < 0 || index >= static_cast<int>(sweetSprites.size()))
+        return nullptr;
+    return sweetSprites[static_cast<size_t>(index)];
 }

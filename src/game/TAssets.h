@@ -30,6 +30,15 @@ public:
     // Null for kinds outside 1 to 8.
     virtual SpritePtr GetSweetSprite(int sweetID) const;
 
+    // The steps of Initialize, in its order. A missing picture ends the
+    // program; a missing sound is logged and left out.
+    void _LoadManifests();
+    void _LoadPictures();
+    void _LoadFonts();
+    void _LoadMusic();
+    void _LoadSoundEffects();
+    void _LookUpRegistrySprites();
+
     // Witch, mummy, werewolf; the fourth entry stays empty.
     std::vector<SpritePtr> sweetReceiverSprites = std::vector<SpritePtr>(4);
     SpritePtr paper;

@@ -83,10 +83,13 @@ TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, in
     // Looked up on every markup command while drawing, so nothing is copied
     // unless a new variant has to be made.
     const std::string* file = &d->FFile;
+    const TBitmapFont* model = nullptr;
     for (const auto& f : List) {
         if (f->FStyle != style || !EqualsLower(f->FName, name))
             continue;
         file = &f->FFile;
+        if (!model)
+            model = f.get();
         if (f->FSize == size)
             return f;
     }
@@ -95,7 +98,15 @@ TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, in
         _systemFont->FStyle == style)
         return _systemFont;
     const std::string fileCopy = *file;
-    return Add(name, fileCopy, size, style);
+    TBitmapFont::Ptr font = Add(name, fileCopy, size, style);
+    // Another size of a font with glyph effects (a shaded score font) looks
+    // like the font it was asked for by name, so it takes the same effects.
+    if (model && font && !model->_charsEffectFunc.empty()) {
+        font->_charsEffectFunc = model->_charsEffectFunc;
+        font->_charsEffectFuncConfig = model->_charsEffectFuncConfig;
+        font->InitFont(nullptr);
+    }
+    return font;
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const std::string& newName, int size,
