@@ -1,12 +1,15 @@
 #include "app/TApp.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "app/TAppServices.h"
 #include "app/TDeltaTimer.h"
+#include "app/TLogger.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
 #include "platform/os/OsProcess.h"
+#include "platform/os/OsSignals.h"
 
 namespace {
 TApp* g_instance = nullptr;
@@ -120,10 +123,13 @@ void TApp::Prepare() {
 }
 
 int TApp::LoopShouldEnd() {
-    return (TAppServices::Graphics().AppTerminate() || exitApp) ? 1 : 0;
+    return (TAppServices::Graphics().AppTerminate() || os::TerminateSignalled() || exitApp) ? 1 : 0;
 }
 
 void TApp::Run() {
+    // Ctrl-C and the end of a desktop session quit like the close button, so
+    // the shut-down (which stores the settings) still runs.
+    os::InstallTerminateSignals();
     Prepare();
     TEventManager::GetInstance().Init();
     Start();
@@ -131,5 +137,9 @@ void TApp::Run() {
         TDeltaTimer::GetInstance().Loop();
         TEventManager::GetInstance().update(0);
     } while (!LoopShouldEnd());
+    if (os::TerminateSignalled())
+        TLogger::Log("App.Run()",
+                     "Terminate request by signal " + std::to_string(os::TerminateSignalNumber()) + ".",
+                     LOG_INFO);
     ShutDown();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/TLogger.h"
+#include "app/TGraphicsFailure.h"
 #include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
 #include "app/TWindowInputSource.h"
@@ -109,8 +110,7 @@ void TGraphicsManager::InitGraphics() {
     auto graphics = max2d::Graphics(realWidth, realHeight, colorDepth * fullscreen, hertz, flags);
     if (!graphics) {
         TLogger::Log(SOURCE, "Failed to initialize graphics.", LOG_ERR);
-        if (!max2d::LastError().empty())
-            os::PrintError(max2d::LastError());
+        TGraphicsFailure::Report(SOURCE);
         os::FatalError("Failed to initialize graphics! No render engine available.");
     }
     TLogger::Log(SOURCE, "Initialized graphics with \"" + GetRendererName(-1) + "\".", LOG_DBG);

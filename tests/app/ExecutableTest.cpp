@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/os/OsFiles.h"
 #include "support/LogLines.h"
@@ -35,13 +36,26 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
     return false;
 }
 
+// A variable for the game's environment: set to `value`, or removed when
+// `value` is null.
+struct EnvSetting {
+    const char* name;
+    const char* value;
+};
+
 class GameProcess {
 public:
-    explicit GameProcess(const std::string& dir) {
+    explicit GameProcess(const std::string& dir, const std::vector<EnvSetting>& env = {}) {
         pid = fork();
         if (pid == 0) {
             if (chdir(dir.c_str()) != 0)
                 _exit(120);
+            for (const auto& e : env) {
+                if (e.value)
+                    setenv(e.name, e.value, 1);
+                else
+                    unsetenv(e.name);
+            }
             int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0)
@@ -229,6 +243,161 @@ TEST(ExecutableWithoutDisplayTest, UncreatableLogFileEndsTheProgram) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const std::string err = Read(dir + "/stderr.txt");
     EXPECT_NE(err.find("Cannot create logfile: log.app.txt"), std::string::npos) << err;
+}
+
+// Ctrl-C and the end of a desktop session are terminate requests: the loop
+// ends normally, shut-down runs, the status is 0.
+TEST_F(ExecutableTest, TerminateSignalsEndTheGameAndShutDownRuns) {
+    const struct {
+        const char* what;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const auto& c : cases) {
+        const std::string dir = PrepareFolder(std::string("scratch_signal_") + c.what);
+        GameProcess game(dir);
+        const Window w = WaitForGameWindow();
+        ASSERT_NE(w, 0u) << c.what << "\n" << Read(dir + "/stderr.txt");
+        ASSERT_EQ(kill(game.pid, c.signal), 0);
+        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
+
+        const std::string out = Read(dir + "/stdout.txt");
+        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(Read(dir + "/log.app.txt")
+                      .find("APP.RUN(): Terminate request by signal " + std::to_string(c.signal) + "."),
+                  std::string::npos)
+            << Read(dir + "/log.app.txt");
+        ExpectCleanLog(dir);
+        // Gone from the screen, not left behind by a stuck process.
+        EXPECT_TRUE(WaitFor(
+            [&] { return FindWindowNamed(display, DefaultRootWindow(display), "Brimkettle") == 0; }, 5000));
+    }
+}
+
+// Another program destroying the window, or cutting the game's X connection,
+// ends the game as the close button does: no crash, no loop without a window.
+TEST_F(ExecutableTest, WindowLostToAnotherClientEndsTheGame) {
+    const struct {
+        const char* what;
+        void (*act)(Display*, Window);
+    } cases[] = {
+        {"destroyed", [](Display* d, Window w) { XDestroyWindow(d, w); }},
+        {"client killed", [](Display* d, Window w) { XKillClient(d, w); }},
+    };
+    for (const auto& c : cases) {
+        const std::string dir = PrepareFolder(std::string("scratch_lost_") + c.what);
+        GameProcess game(dir);
+        const Window w = WaitForGameWindow();
+        ASSERT_NE(w, 0u) << c.what << "\n" << Read(dir + "/stderr.txt");
+        // Let a few frames pass so the loss comes in the middle of play.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        c.act(display, w);
+        XSync(display, False);
+        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
+        const std::string out = Read(dir + "/stdout.txt");
+        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        ExpectCleanLog(dir);
+    }
+}
+
+// A display number no server answers on.
+std::string UnusedDisplay() {
+    for (int n = 990; n > 900; --n) {
+        const std::string number = std::to_string(n);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+            !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+            return ":" + number;
+    }
+    return ":999";
+}
+
+// Runs the game to its end with the given environment; returns the status.
+int RunToEnd(const std::string& dir, const std::vector<EnvSetting>& env) {
+    GameProcess game(dir, env);
+    return game.WaitExit(30000);
+}
+
+TEST(ExecutableWithoutDisplayTest, NoDisplayIsExplainedInOneSentence) {
+    const std::string unused = UnusedDisplay();
+    const struct {
+        const char* what;
+        const char* display;
+        std::string expected;
+    } cases[] = {
+        {"no server", unused.c_str(), "Brimkettle cannot reach the X display \"" + unused + "\";"},
+        {"DISPLAY not set", nullptr,
+         "Brimkettle found no X display to open its window on (DISPLAY is not set);"},
+    };
+    for (const auto& c : cases) {
+        const std::string dir =
+            PrepareFolder(std::string("scratch_nodisplay_") + (c.display ? "bad" : "unset"));
+        const int status = RunToEnd(dir, {{"DISPLAY", c.display}});
+        EXPECT_NE(status, 0) << c.what;
+        EXPECT_NE(status, -1) << c.what << ": still running";
+        const std::string err = Read(dir + "/stderr.txt");
+        EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << "\n" << err;
+        EXPECT_NE(err.find("xvfb-run -s '-screen 0 1920x1080x24' ./run"), std::string::npos) << err;
+        EXPECT_NE(err.find("Failed to initialize graphics! No render engine available."), std::string::npos)
+            << err;
+        // The reason is in the log too, not only on the console.
+        const std::string log = Read(dir + "/log.app.txt");
+        EXPECT_NE(log.find("Cannot open the window: cannot connect to the X display."), std::string::npos)
+            << log;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/config/settings.xml")) << "no settings without a window";
+    }
+}
+
+// An X server of our own without the GLX extension.
+class ServerWithoutGLX {
+public:
+    ServerWithoutGLX() {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-extension",
+                   "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+        close(fds[0]);
+        if (n > 0)
+            display = ":" + std::to_string(std::atoi(buf));
+    }
+    ~ServerWithoutGLX() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    std::string display;
+};
+
+TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Xvfb to start a server without GLX";
+    ServerWithoutGLX server;
+    ASSERT_FALSE(server.display.empty()) << "Xvfb without GLX did not start";
+    const std::string dir = PrepareFolder("scratch_noglx");
+    const int status = RunToEnd(dir, {{"DISPLAY", server.display.c_str()}});
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, -1) << "still running";
+    const std::string err = Read(dir + "/stderr.txt");
+    EXPECT_NE(err.find("Brimkettle needs OpenGL (GLX 1.3) to draw its window, and the X display \"" +
+                       server.display + "\" offers none;"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
+    const std::string log = Read(dir + "/log.app.txt");
+    EXPECT_NE(log.find("Cannot open the window: the display offers no GLX 1.3."), std::string::npos) << log;
 }
 
 } // namespace

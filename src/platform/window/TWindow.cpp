@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/window/TWindowLoss.h"
+
 namespace {
 std::string gXError;
 
@@ -67,10 +69,11 @@ bool TWindow::Connect() {
         return true;
     impl->display = XOpenDisplay(nullptr);
     if (!impl->display) {
-        Fail("cannot connect to the X display");
+        Fail("cannot connect to the X display", FAILURE_NO_DISPLAY);
         return false;
     }
     XSetErrorHandler(OnXError);
+    InstallConnectionLossHooks(impl->display, this);
     Display* d = impl->display;
     impl->screen = DefaultScreen(d);
     impl->wmDelete = XInternAtom(d, "WM_DELETE_WINDOW", False);
@@ -94,7 +97,7 @@ bool TWindow::CreateContext() {
     Display* d = impl->display;
     int major = 0, minor = 0;
     if (!glXQueryVersion(d, &major, &minor) || (major == 1 && minor < 3)) {
-        Fail("the display offers no GLX 1.3");
+        Fail("the display offers no GLX 1.3", FAILURE_NO_OPENGL);
         return false;
     }
     // A copying swap keeps the frame in the back buffer after it is shown,
@@ -125,7 +128,7 @@ bool TWindow::CreateContext() {
             XFree(configs);
     }
     if (!impl->fbConfig) {
-        Fail("no double-buffered RGB visual with 8 bits a channel");
+        Fail("no double-buffered RGB visual with 8 bits a channel", FAILURE_NO_OPENGL);
         return false;
     }
     impl->visual = glXGetVisualFromFBConfig(d, impl->fbConfig);
@@ -135,7 +138,7 @@ bool TWindow::CreateContext() {
     }
     impl->context = glXCreateNewContext(d, impl->fbConfig, GLX_RGBA_TYPE, nullptr, True);
     if (!impl->context) {
-        Fail("cannot create an OpenGL context");
+        Fail("cannot create an OpenGL context", FAILURE_NO_OPENGL);
         return false;
     }
     impl->colormap = XCreateColormap(d, RootWindow(d, impl->screen), impl->visual->visual, AllocNone);
@@ -153,6 +156,10 @@ bool TWindow::CreateContext() {
 bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     if (w <= 0 || h <= 0) {
         Fail("window size must be positive");
+        return false;
+    }
+    if (connectionLost) {
+        Fail("the connection to the X display was lost", FAILURE_NO_DISPLAY);
         return false;
     }
     if (!Connect() || !CreateContext())
@@ -220,6 +227,8 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     nextFlipNs = 0;
     suspended = false;
     terminateRequested = false;
+    windowLost = false;
+    failureKind = FAILURE_NONE;
     if (pointerHidden)
         HidePointer();
     ++openCount;
@@ -265,6 +274,8 @@ void TWindow::SetSwapInterval(int interval) {
 }
 
 void TWindow::SwapBuffers(int sync) {
+    if (connectionLost)
+        ForgetLostWindow(false);
     if (!IsOpen())
         return;
     bool paced = sync < 0 || (sync > 0 && !HasSwapControl());

@@ -53,6 +53,9 @@ public:
     bool HasSwapControl() const;
 
     void PollEvents();
+    // Also set when another program destroyed the window or the connection
+    // to the X server broke (server gone, client killed): the game then ends
+    // the way it ends on the close button.
     bool AppTerminate() const { return terminateRequested; }
     void RequestTerminate() { terminateRequested = true; }
     void ClearTerminate() { terminateRequested = false; }
@@ -70,6 +73,14 @@ public:
     unsigned long NativeWindow() const;
 
     const std::string& LastError() const { return lastError; }
+    // Why the last Open failed, for advice to the player.
+    enum FailureKind { FAILURE_NONE, FAILURE_NO_DISPLAY, FAILURE_NO_OPENGL, FAILURE_OTHER };
+    FailureKind LastFailureKind() const { return failureKind; }
+    // The window was destroyed by another program, or the X connection broke.
+    bool WindowLost() const { return windowLost; }
+    bool ConnectionLost() const { return connectionLost; }
+    // Called by the X error hooks when the connection to the server breaks.
+    void NoteConnectionLost();
 
     struct Impl;
 
@@ -82,7 +93,12 @@ private:
     void SwitchVideoMode(int w, int h, int hz);
     void RestoreVideoMode();
     void SetSwapInterval(int interval);
-    void Fail(const std::string& text) { lastError = text; }
+    void Fail(const std::string& text, FailureKind kind = FAILURE_OTHER) {
+        lastError = text;
+        failureKind = kind;
+    }
+    // The window is gone without us: forget it without touching X again.
+    void ForgetLostWindow(bool connectionAlive);
 
     std::unique_ptr<Impl> impl;
     std::string title = "Brimkettle";
@@ -91,6 +107,9 @@ private:
     bool fullscreen = false;
     bool pointerHidden = false;
     bool terminateRequested = false;
+    bool windowLost = false;
+    bool connectionLost = false;
+    FailureKind failureKind = FAILURE_NONE;
     bool suspended = false;
     int openCount = 0;
     int desktopW = 0, desktopH = 0, desktopHz = 0;

@@ -27,12 +27,20 @@ void TWindow::PollEvents() {
         return;
     Display* d = impl->display;
     TInput& input = TInput::GetInstance();
-    while (XPending(d) > 0) {
+    while (!connectionLost && XPending(d) > 0) {
         XEvent ev;
         XNextEvent(d, &ev);
         if (ev.xany.window != impl->window)
             continue;
         switch (ev.type) {
+        case DestroyNotify:
+            // Another client destroyed our window: a terminate request, and
+            // nothing may draw into the dead drawable any more.
+            if (ev.xdestroywindow.window == impl->window) {
+                ForgetLostWindow(true);
+                return;
+            }
+            break;
         case KeyPress:
         case KeyRelease: {
             KeySym sym = XLookupKeysym(&ev.xkey, 0);
@@ -78,4 +86,6 @@ void TWindow::PollEvents() {
             break;
         }
     }
+    if (connectionLost)
+        ForgetLostWindow(false);
 }
