@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/GameTime.h"
+#include "game/TAssets.h"
 #include "game/TGameLevelWave.h"
 #include "game/TSweetReceiver.h"
 #include "platform/os/OsProcess.h"
@@ -119,7 +120,7 @@ TGameLevel::ReceiverPtr TGameLevel::CreateReceiver(const std::shared_ptr<TSprite
 }
 
 TGameLevel::ReceiverPtr TGameLevel::CreateRandomReceiver() {
-    const std::shared_ptr<TSprite> sprite = _GetReceiverSprite(os::Rand(1, 3) - 1);
+    const std::shared_ptr<TSprite> sprite = GetReceiverSprite(os::Rand(1, 3) - 1);
     const int count = possibleSweetAmounts.empty() ? os::Rand(1, 2) : PickEntry(possibleSweetAmounts);
 
     std::vector<int> kinds;
@@ -187,7 +188,9 @@ TGameLevel::ReceiverPtr TGameLevel::GetReceiver(int slot, int index) const {
     return wave ? wave->GetReceiver(slot, index) : nullptr;
 }
 
-std::shared_ptr<TSprite> TGameLevel::_GetReceiverSprite(int index) {
-    (void)index;
-    return nullptr;
+std::shared_ptr<TSprite> TGameLevel::GetReceiverSprite(int index) {
+    const std::vector<std::shared_ptr<TSprite>>& sprites = TAssets::GetInstance()->sweetReceiverSprites;
+    if (index < 0 || index >= static_cast<int>(sprites.size()))
+        return nullptr;
+    return sprites[static_cast<size_t>(index)];
 }

@@ -43,6 +43,9 @@ public:
     virtual void Update();
     virtual void Render();
     virtual ReceiverPtr GetReceiver(int slot, int index) const;
+    // A child picture of the asset catalogue (0 witch, 1 mummy, 2 werewolf);
+    // null when it has none.
+    virtual std::shared_ptr<TSprite> GetReceiverSprite(int index);
 
     int randomWaves = 1;
     std::string name;
@@ -54,8 +57,4 @@ public:
     int timeToSatisfy = 120000;
     int timeToSatisfyLeft = 120000;
     int64_t timeStarted = 0;
-
-private:
-    // A child picture of the asset catalogue; null when it has none.
-    static std::shared_ptr<TSprite> _GetReceiverSprite(int index);
 };

@@ -9,6 +9,7 @@
 
 #include "game/TGameEntity.h"
 
+class TColor;
 class TGameTimeIntervalTimer;
 class TImage;
 class TSprite;
@@ -78,6 +79,10 @@ public:
     TVec2D GetVelocity();
     // Moves by the pulsed velocity and stops exactly at the target.
     void Move();
+
+    // The kind's colour and picture from the asset catalogue.
+    virtual std::shared_ptr<TColor> GetSweetColor(int sweetID) const;
+    virtual std::shared_ptr<TSprite> GetSweetSprite(int sweetID) const;
 
     // The door line, H - 270 in the designed screen.
     static float GetDoorLineY();

@@ -1,5 +1,6 @@
 #include "platform/os/OsRandom.h"
 
+#include <chrono>
 #include <random>
 
 namespace os {
@@ -13,6 +14,13 @@ std::mt19937& Engine() {
 
 void SeedRandom(uint32_t seed) {
     Engine().seed(seed);
+}
+
+uint32_t SeedRandomFromClock() {
+    const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const auto seed = static_cast<uint32_t>(ticks ^ (ticks >> 32));
+    SeedRandom(seed);
+    return seed;
 }
 
 int Rand(int lo, int hi) {
