@@ -68,7 +68,10 @@ double MathHelper::RoundNumber(double value, int places) {
 
 std::string MathHelper::DottedValue(double value, const std::string& thousandsSeparator,
                                     const std::string& /*decimalSeparator*/) {
-    const int64_t whole = TruncToLong(value);
+    return DottedLong(TruncToLong(value), thousandsSeparator);
+}
+
+std::string MathHelper::DottedLong(int64_t whole, const std::string& thousandsSeparator) {
     // The magnitude in unsigned arithmetic, so INT64_MIN has one too.
     const uint64_t magnitude =
         whole < 0 ? uint64_t(0) - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);

@@ -21,6 +21,8 @@ public:
     // Integer part with a thousands separator: -1234.9 gives "-1,234".
     static std::string DottedValue(double value, const std::string& thousandsSeparator = ",",
                                    const std::string& decimalSeparator = ".");
+    // The same for a whole 64-bit number, exact beyond the 53 bits of a double.
+    static std::string DottedLong(int64_t value, const std::string& thousandsSeparator = ",");
 
     // Truncation towards zero that is defined for every input.
     static int TruncToInt(double value);

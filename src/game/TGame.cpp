@@ -1,7 +1,33 @@
 #include "game/TGame.h"
 
-#include "game/TGameEntity.h"
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "app/TGraphicsManager.h"
+#include "audio/TSimpleSoundSource.h"
+#include "base/TMouseManager.h"
+#include "game/GameTime.h"
+#include "game/TAssets.h"
+#include "game/TGameLevel.h"
 #include "game/TSweet.h"
+#include "game/TSweetBag.h"
+#include "game/TSweetReceiver.h"
+#include "game/TSweetStack.h"
+#include "game/TTextEntity.h"
+#include "platform/os/OsProcess.h"
+#include "profiles/TGameConfig.h"
+#include "profiles/TPlayerProfile.h"
+#include "resources/TBitmapFontManager.h"
+
+namespace {
+float DesignedWidth() {
+    return static_cast<float>(TGraphicsManager::GetInstance()->GetWidth());
+}
+float DesignedHeight() {
+    return static_cast<float>(TGraphicsManager::GetInstance()->GetHeight());
+}
+} // namespace
 
 TGame::TGame() = default;
 TGame::~TGame() = default;
@@ -17,6 +43,12 @@ std::shared_ptr<TGame> TGame::GetInstance() {
 }
 
 TGame* TGame::Initialize() {
+    if (initialized)
+        return this;
+    if (!sweetBag)
+        sweetBag = std::make_shared<TSweetBag>();
+    sweetBag->Initialize({1, 2, 3});
+    _CentreBag();
     initialized = 1;
     return this;
 }
@@ -25,56 +57,329 @@ TGame* TGame::InitializeFromBase(TGameBase*) {
     return Initialize();
 }
 
-std::shared_ptr<TGameEntity> TGame::FindDropSweetTarget(TGameEntity*) { return nullptr; }
-int TGame::Render() { return 0; }
-int TGame::Update() { return 0; }
-int TGame::IsGameOver() { return 0; }
-int TGame::onFinishLevel() { return 0; }
-int TGame::onStartLevel() { return 0; }
-int TGame::onFinishReceiver(TGameEntity*) { return 0; }
-int TGame::onReceiverBecameImpatient(TGameEntity*) { return 0; }
-int TGame::onReceiverReceivesSweet(TGameEntity*, int) { return 0; }
-void TGame::StartNewGame() {}
-void TGame::StartOldGame() {}
-std::shared_ptr<TGameLevel> TGame::GenerateLevel(int) { return nullptr; }
+void TGame::_CentreBag() {
+    if (!sweetBag)
+        return;
+    sweetBag->area.SetXY(0.5f * (DesignedWidth() - sweetBag->area.GetW()), 10.0f);
+}
+
+std::shared_ptr<TPlayerProfile> TGame::GetPlayerProfile() {
+    // The configuration creates and keeps a fresh profile when it has none.
+    return TGameConfig::GetInstance().GetPlayerProfile();
+}
+
+int TGame::GetLevelNumber() {
+    return std::clamp(GetPlayerProfile()->currentLevelNumber, 1, MAX_LEVEL_NUMBER);
+}
+
+int TGame::GetScore() {
+    return static_cast<int>(static_cast<uint32_t>(GetScoreLong()));
+}
+
+int64_t TGame::GetScoreLong() {
+    return GetPlayerProfile()->score;
+}
+
+void TGame::AddScore(int points) {
+    GetPlayerProfile()->score += points;
+}
+
+int TGame::GetCoins() {
+    return GetPlayerProfile()->coins;
+}
+
+void TGame::AddCoins(int coins) {
+    GetPlayerProfile()->coins += coins;
+}
+
+void TGame::StartNewGame() {
+    GetPlayerProfile()->currentLevelNumber = 1;
+    currentLevel = GenerateLevel(1);
+    SetLevelStartStep(STARTSTEP_NONE);
+}
+
+void TGame::StartOldGame() {
+    // A damaged profile may hold any number; it is played (and later saved)
+    // as the nearest playable level.
+    auto profile = GetPlayerProfile();
+    profile->currentLevelNumber = std::clamp(profile->currentLevelNumber, 1, MAX_LEVEL_NUMBER);
+    currentLevel = GenerateLevel(profile->currentLevelNumber);
+    SetLevelStartStep(STARTSTEP_NONE);
+}
 
 int TGame::SetLevelStartStep(int step) {
     if (step == levelStartStep)
         return 0;
     levelStartStep = step;
+    levelStartStepTime = GameTime::MilliSecs();
     return 1;
 }
 
-void TGame::PrepareLevel() {}
-void TGame::StartLevelAnnounce() {}
-void TGame::StartLevel() {}
-std::shared_ptr<TPlayerProfile> TGame::GetPlayerProfile() { return nullptr; }
-int TGame::GetScore() { return 0; }
-int64_t TGame::GetScoreLong() { return 0; }
-void TGame::AddScore(int) {}
-int TGame::GetCoins() { return 0; }
-void TGame::AddCoins(int) {}
-int TGame::GetLevelNumber() { return 1; }
-int TGame::DragSweetFromStack(const std::shared_ptr<TSweetStack>&) { return 0; }
-void TGame::UpdateDraggedSweet() {}
-void TGame::UpdateActiveSweets() {}
-void TGame::UpdateActiveEntities() {}
-void TGame::UpdateActiveScoreEntities() {}
-void TGame::UpdateActiveHudEntities() {}
-void TGame::RenderBackground() {}
-void TGame::RenderHud() {}
-void TGame::RenderActiveSweets() {}
-void TGame::RenderDraggedSweet() {}
-void TGame::RenderActiveEntities() {}
-void TGame::RenderActiveScoreEntities() {}
-void TGame::RenderActiveHudEntities() {}
-void TGame::RenderPaper(const std::string&, const std::string&, const std::shared_ptr<TSprite>&) {}
-void TGame::RenderIntroduceSweet(int) {}
-void TGame::RenderWelcome() {}
-void TGame::HandleClickedIntroduction(const std::string&) {}
-const char* TGame::GetIntroductionTitle(int) { return "NEW ITEM"; }
-const char* TGame::GetIntroductionText(int) { return "But I do not have any details about it yet."; }
-void TGame::_UpdatePlay() {}
-void TGame::_UpdatePickUp() {}
-void TGame::_AddScoreText(TGameEntity*, const std::string&, const char*, float, float, bool) {}
-void TGame::_CentreBag() {}
+void TGame::PrepareLevel() {
+    if (!currentLevel)
+        os::FatalError("Cannot prepare level");
+    activeSweets.clear();
+    draggedSweet.reset();
+    activeEntities.clear();
+    activeScoreEntities.clear();
+    activeHudEntities.clear();
+    introductionsToShow.clear();
+
+    currentLevel->Reset();
+    auto profile = GetPlayerProfile();
+    if (profile->currentLevelNumber == 1)
+        introductionsToShow.emplace_back("welcome");
+    for (int id : currentLevel->possibleSweetIDs) {
+        if (!profile->GetIntroducedSweet(id))
+            introductionsToShow.push_back("sweet_" + std::to_string(id));
+    }
+    if (!sweetBag)
+        sweetBag = std::make_shared<TSweetBag>();
+    sweetBag->Initialize(currentLevel->possibleSweetIDs);
+    _CentreBag();
+}
+
+void TGame::StartLevelAnnounce() {
+    SetLevelStartStep(STARTSTEP_ANNOUNCE);
+    const int number = GetLevelNumber();
+    os::Print("Game.AnnounceLevel: " + std::to_string(number));
+
+    const float w = DesignedWidth(), h = DesignedHeight();
+    auto text = std::make_shared<TTextEntity>();
+    text->value = "Level " + std::to_string(number);
+    if (currentLevel && !currentLevel->name.empty())
+        text->value += "\n\"" + currentLevel->name + "\"";
+    text->area.SetXY(0.5f * w, 0.5f * h);
+    text->area.SetWH(600, -1);
+    text->imageCacheMidHandle = 1;
+    text->_font = GetBitmapFontManager().Get("score", 72, -1);
+    text->ResizeToImageCache();
+    text->SetLifetime(2500);
+    text->StartAutoMovementToPosition(std::make_shared<TVec2D>(0.5f * w, 0.4f * h));
+    activeHudEntities.push_back(text);
+}
+
+void TGame::StartLevel() {
+    SetLevelStartStep(STARTSTEP_STARTED);
+    os::Print("Game.StartLevel: " + std::to_string(GetLevelNumber()));
+    if (sweetBag)
+        sweetBag->Reset();
+    if (currentLevel) {
+        currentLevel->Reset();
+        currentLevel->Start();
+    }
+    if (auto source = GetAssets()->SimpleSoundSource)
+        source->PlayRandomSfx("doorKnocks");
+    onStartLevel();
+}
+
+int TGame::IsGameOver() {
+    if (levelStartStep != STARTSTEP_STARTED || !currentLevel)
+        return 0;
+    return currentLevel->GetTimeLeft() <= 0 ? 1 : 0;
+}
+
+int TGame::Update() {
+    const int64_t now = GameTime::MilliSecs();
+    // A step may be left within the same update that entered it, so the
+    // steps are checked in their order rather than as alternatives.
+    if (levelStartStep == STARTSTEP_NONE) {
+        if (levelStartStepTime < 0)
+            levelStartStepTime = now;
+        if (now > levelStartStepTime + STEP_DELAY) {
+            PrepareLevel();
+            SetLevelStartStep(STARTSTEP_INTRODUCTION);
+        }
+    }
+    if (levelStartStep == STARTSTEP_INTRODUCTION) {
+        if (!introductionsToShow.empty() && TMouseManager::GetInstance()->isHit(1)) {
+            const std::string key = introductionsToShow.front();
+            introductionsToShow.erase(introductionsToShow.begin());
+            HandleClickedIntroduction(key);
+        }
+        if (introductionsToShow.empty())
+            StartLevelAnnounce();
+    }
+    if (levelStartStep == STARTSTEP_ANNOUNCE && now > levelStartStepTime + STEP_DELAY)
+        SetLevelStartStep(STARTSTEP_START);
+    if (levelStartStep == STARTSTEP_START)
+        StartLevel();
+    if (levelStartStep == STARTSTEP_STARTED)
+        _UpdatePlay();
+
+    if (levelStartStep != STARTSTEP_NONE && currentLevel && currentLevel->IsComplete()) {
+        onFinishLevel();
+        SetLevelStartStep(STARTSTEP_NONE);
+        auto profile = GetPlayerProfile();
+        profile->currentLevelNumber = std::clamp(profile->currentLevelNumber, 0, MAX_LEVEL_NUMBER - 1) + 1;
+        TGameConfig::GetInstance().SavePlayerProfile();
+        currentLevel = GenerateLevel(profile->currentLevelNumber);
+    }
+    UpdateActiveHudEntities();
+    return 1;
+}
+
+void TGame::_UpdatePlay() {
+    if (sweetBag)
+        sweetBag->Update();
+    if (currentLevel)
+        currentLevel->Update();
+    UpdateActiveSweets();
+    UpdateDraggedSweet();
+    UpdateActiveScoreEntities();
+    UpdateActiveEntities();
+    _UpdatePickUp();
+}
+
+void TGame::_UpdatePickUp() {
+    TMouseManager* mouse = TMouseManager::GetInstance();
+    if (!draggedSweet && mouse->isDown(1)) {
+        // Retried every step while the button is held, so a stack that was
+        // empty gives its next sweet the moment that one is ready.
+        std::shared_ptr<TVec2D> hit = mouse->GetHitPosition(1);
+        if (hit && sweetBag) {
+            for (const auto& stack : sweetBag->sweetStacks) {
+                if (!stack)
+                    continue;
+                const float x = stack->GetScreenX(), y = stack->GetScreenY();
+                if (hit->x >= x && hit->x < x + stack->GetScreenWidth() && hit->y >= y &&
+                    hit->y < y + stack->GetScreenHeight()) {
+                    DragSweetFromStack(stack);
+                    break;
+                }
+            }
+        }
+    }
+    if (draggedSweet && !mouse->isDown(1)) {
+        std::shared_ptr<TSweet> sweet = std::move(draggedSweet);
+        draggedSweet.reset();
+        if (std::find(activeSweets.begin(), activeSweets.end(), sweet) == activeSweets.end())
+            activeSweets.push_back(sweet);
+        sweet->Drop();
+    }
+}
+
+int TGame::DragSweetFromStack(const std::shared_ptr<TSweetStack>& stack) {
+    if (draggedSweet || !stack)
+        return 0;
+    std::shared_ptr<TSweet> sweet = stack->availableSweets.RemoveFirstSweet();
+    if (!sweet)
+        return 0;
+    sweet->Drag();
+    sweet->sourceEntity = stack;
+    draggedSweet = sweet;
+    return 1;
+}
+
+std::shared_ptr<TGameEntity> TGame::FindDropSweetTarget(TGameEntity* sweet) {
+    if (!sweet)
+        return nullptr;
+    if (currentLevel) {
+        for (int slot = 1; slot <= 4; ++slot) {
+            std::shared_ptr<TSweetReceiver> receiver = currentLevel->GetReceiver(slot, 0);
+            if (receiver && receiver->Overlaps(sweet))
+                return receiver;
+        }
+    }
+    if (sweetBag) {
+        for (const auto& stack : sweetBag->sweetStacks) {
+            if (stack && stack->Overlaps(sweet))
+                return stack;
+        }
+    }
+    return nullptr;
+}
+
+void TGame::UpdateDraggedSweet() {
+    if (!draggedSweet)
+        return;
+    draggedSweet->Update();
+    if (draggedSweet->IsDead())
+        draggedSweet.reset();
+}
+
+void TGame::UpdateActiveSweets() {
+    _UpdateEntityList(activeSweets);
+    // A sweet that came home rests in its stack again, which draws it; kept
+    // here it would be drawn twice and, picked again, listed twice.
+    std::erase_if(activeSweets, [](const std::shared_ptr<TSweet>& s) {
+        return !s->HasState(TSweet::STATE_DRAGGED | TSweet::STATE_AUTO_MOVEMENT | TSweet::STATE_DYING);
+    });
+}
+
+void TGame::UpdateActiveEntities() {
+    _UpdateEntityList(activeEntities);
+}
+
+void TGame::UpdateActiveScoreEntities() {
+    _UpdateEntityList(activeScoreEntities);
+}
+
+void TGame::UpdateActiveHudEntities() {
+    _UpdateEntityList(activeHudEntities);
+}
+
+void TGame::HandleClickedIntroduction(const std::string& key) {
+    const size_t at = key.find("sweet_");
+    if (at == std::string::npos)
+        return;
+    std::string rest = key;
+    rest.erase(at, 6);
+    const int id = std::atoi(rest.c_str());
+    if (id > 0)
+        GetPlayerProfile()->SetIntroducedSweet(id, 1);
+}
+
+void TGame::_AddScoreText(TGameEntity* receiver, const std::string& value, const char* fontName, float width,
+                          float targetY, bool red) {
+    auto text = std::make_shared<TTextEntity>();
+    text->value = value;
+    text->area.SetXY(receiver->GetScreenX() + 0.5f * receiver->GetScreenWidth(),
+                     receiver->GetScreenY() + 0.5f * receiver->GetScreenHeight());
+    text->area.SetWH(width, -1);
+    text->_font = GetBitmapFontManager().Get(fontName, 40, -1);
+    if (red)
+        text->color = std::make_shared<TColor>(255, 0, 0);
+    text->ResizeToImageCache();
+    text->StartAutoMovementToPosition(std::make_shared<TVec2D>(DesignedWidth() - 50.0f, targetY));
+    activeScoreEntities.push_back(text);
+}
+
+int TGame::onReceiverReceivesSweet(TGameEntity* receiver, int) {
+    if (!receiver || !receiver->IsA("TSweetReceiver"))
+        return 0;
+    AddScore(SCORE_PER_SWEET);
+    if (auto source = GetAssets()->SimpleSoundSource)
+        source->PlayRandomSfx("addToBag");
+    _AddScoreText(receiver, "250", "score", 150, 35, false);
+    return 1;
+}
+
+int TGame::onFinishReceiver(TGameEntity* receiver) {
+    if (!receiver || !receiver->IsA("TSweetReceiver"))
+        return 0;
+    AddScore(SCORE_PER_RECEIVER);
+    _AddScoreText(receiver, "1.000", "score", 150, 35, false);
+    return 1;
+}
+
+int TGame::onReceiverBecameImpatient(TGameEntity* receiver) {
+    if (!receiver || !receiver->IsA("TSweetReceiver"))
+        return 0;
+    const int level = static_cast<TSweetReceiver*>(receiver)->impatienceLevel;
+    if (currentLevel)
+        currentLevel->AddTimeLeft(-level);
+    _AddScoreText(receiver, "-" + std::to_string(level) + "s", "default", 100, 205, true);
+    return 1;
+}
+
+int TGame::onFinishLevel() {
+    const int number = GetLevelNumber();
+    AddCoins(2 * (number / 5 + 1));
+    os::Print("finished level " + std::to_string(number));
+    return 1;
+}
+
+int TGame::onStartLevel() {
+    return 0;
+}

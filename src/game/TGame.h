@@ -30,8 +30,8 @@ public:
     // Pause before a level is prepared and between announcement and start.
     static constexpr int STEP_DELAY = 1500;
     // Level numbers beyond this only come from a damaged profile; they are
-    // played as this level (far beyond anything real play reaches).
-    static constexpr int MAX_LEVEL_NUMBER = 100000;
+    // played as this level (hundreds of hours beyond real play).
+    static constexpr int MAX_LEVEL_NUMBER = 9999;
 
     static constexpr int SCORE_PER_SWEET = 250;
     static constexpr int SCORE_PER_RECEIVER = 1000;
@@ -56,8 +56,8 @@ public:
     virtual TGame* InitializeFromBase(TGameBase* old);
     virtual void StartNewGame();
     virtual void StartOldGame();
-    // Numbers outside 1..MAX_LEVEL_NUMBER above the table are clamped; 0 and
-    // below make a random level.
+    // Numbers beyond +-MAX_LEVEL_NUMBER are clamped; 0 and below make a
+    // random level.
     static std::shared_ptr<TGameLevel> GenerateLevel(int levelNumber);
     // 0 when the step is already the current one.
     virtual int SetLevelStartStep(int step);
@@ -120,6 +120,7 @@ private:
     void _AddScoreText(TGameEntity* receiver, const std::string& value, const char* fontName, float width,
                        float targetY, bool red);
     void _CentreBag();
+    void _RenderHudText(const std::string& text, float y);
 };
 
 template <class T> void TGame::_UpdateEntityList(std::vector<std::shared_ptr<T>>& list) {

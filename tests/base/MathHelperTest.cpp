@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "app/TAppServices.h"
@@ -56,6 +57,24 @@ TEST(MathHelperTest, DottedValue) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(MathHelper::DottedValue(c.v, c.sep, "."), c.text) << c.v;
+}
+
+TEST(MathHelperTest, DottedLongKeepsEveryDigit) {
+    struct TCase {
+        int64_t v;
+        const char* text;
+    };
+    // Beyond 2^53 a double would drop the last digits.
+    const TCase cases[] = {
+        {12345, "12.345"},
+        {2147483653LL, "2.147.483.653"},
+        {9007199254740993LL, "9.007.199.254.740.993"},
+        {INT64_MAX, "9.223.372.036.854.775.807"},
+        {INT64_MIN, "-9.223.372.036.854.775.808"},
+        {-1000, "-1.000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MathHelper::DottedLong(c.v, "."), c.text) << c.v;
 }
 
 TEST(MathHelperTest, IntArrays) {

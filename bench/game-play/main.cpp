@@ -1,0 +1,272 @@
+// bench-game-play: the play screen of level 12 as the game runs it (30
+// update steps and 60 frames a second of game time, vsync off): four
+// children at the door, a full bag, a sweet held under the mouse and points
+// flying to the score. Prints frames per second on standard output, and draw
+// calls, frame times and allocations per frame on standard error.
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ModuleInit.h"
+#include "app/TGraphicsManager.h"
+#include "app/Time.h"
+#include "base/TInputSource.h"
+#include "base/TMouseManager.h"
+#include "game/GameTime.h"
+#include "game/TAssets.h"
+#include "game/TGame.h"
+#include "game/TGameLevel.h"
+#include "game/TSweetBag.h"
+#include "game/TSweetReceiver.h"
+#include "platform/draw2d/Max2D.h"
+#include "platform/os/OsClock.h"
+#include "profiles/TGameConfig.h"
+#include "support/AllocationCounter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    int frames = 600;
+    int warmup = 60;
+    int width = 1920;
+    int height = 1080;
+    std::string root = BK_DEFAULT_ROOT;
+};
+
+bool ParseInt(const char* s, int& out, int min) {
+    char* end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (!s[0] || *end || v < min || v > 100000)
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char* v = argv[++i];
+        bool ok = true;
+        if (a == "--frames")
+            ok = ParseInt(v, o.frames, 1);
+        else if (a == "--warmup")
+            ok = ParseInt(v, o.warmup, 0);
+        else if (a == "--width")
+            ok = ParseInt(v, o.width, 1);
+        else if (a == "--height")
+            ok = ParseInt(v, o.height, 1);
+        else if (a == "--root")
+            o.root = v;
+        else
+            return false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The mouse as the benchmark moves it.
+class TBenchInput : public TInputSource {
+public:
+    int MouseDown(int b) override { return b == 1 ? down : 0; }
+    int MouseHit(int b) override {
+        const int h = b == 1 ? hits : 0;
+        if (b == 1)
+            hits = 0;
+        return h;
+    }
+    float MouseX() override { return x; }
+    float MouseY() override { return y; }
+    int MouseZ() override { return 0; }
+    int KeyDown(int) override { return 0; }
+    int AppSuspended() override { return 0; }
+    void FlushKeys() override {}
+    void FlushMouse() override {}
+    int down = 0, hits = 0;
+    float x = 0, y = 0;
+};
+
+// A scratch folder that sees the project's res/ and manifests, so the
+// catalogue loads the real files and nothing is written into the project.
+bool PrepareFolder(const fs::path& root, std::string& error) {
+    std::error_code ec;
+    const fs::path dir = fs::temp_directory_path(ec) / ("bench-game-play-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "config", ec);
+    fs::create_directory_symlink(root / "res", dir / "res", ec);
+    fs::create_symlink(root / "config" / "gui.xml", dir / "config" / "gui.xml", ec);
+    fs::create_symlink(root / "config" / "hud.xml", dir / "config" / "hud.xml", ec);
+    fs::current_path(dir, ec);
+    if (ec || !fs::exists("res/gfx/bg.png")) {
+        error = "no game files below " + root.string();
+        return false;
+    }
+    return true;
+}
+
+struct Figures {
+    std::vector<double> frameMs;
+    long allocs = 0, renderAllocs = 0;
+    int maxCalls = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        std::fprintf(stderr, "usage: bench-game-play [--frames N] [--warmup N] [--width W] [--height H] "
+                             "[--root PROJECT]\n");
+        return 2;
+    }
+    std::string error;
+    const fs::path start = fs::current_path();
+    if (!PrepareFolder(opt.root, error)) {
+        std::fprintf(stderr, "bench-game-play: %s\n", error.c_str());
+        return 1;
+    }
+    // Progress lines of play would swamp the figures.
+    std::fflush(stdout);
+    const int savedStdout = ::dup(1);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    if (devNull >= 0)
+        ::dup2(devNull, 1);
+
+    InitializeModules();
+    os::TManualClock clock(100000);
+    os::SetClock(&clock);
+    Time::InitModule();
+    GameTime::Reset();
+    auto input = std::make_shared<TBenchInput>();
+    TInputSource::Set(input);
+
+    auto* gm = TGraphicsManager::GetInstance();
+    gm->SetDesignedResolution(1920, 1080);
+    gm->SetResolution(opt.width, opt.height);
+    gm->SetVSync(0);
+    gm->InitGraphics();
+    GetAssets();
+
+    auto profile = TGameConfig::GetInstance().GetPlayerProfile();
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 12;
+    auto game = TGame::GetInstance();
+    game->StartOldGame();
+
+    int64_t gameMs = 0;
+    int frame = 0;
+    auto update = [&] {
+        GameTime::Update();
+        TMouseManager::GetInstance()->Update();
+        game->Update();
+    };
+    // A frame is 1/60 s of game time; every second frame is an update step.
+    auto advance = [&] {
+        const int64_t next = (frame + 1) * 1000LL / 60;
+        clock.Advance(next - gameMs);
+        gameMs = next;
+        if (frame % 2 == 0)
+            update();
+        ++frame;
+    };
+    auto render = [&] {
+        gm->Cls();
+        game->Render();
+        max2d::Flip(0);
+    };
+
+    // Start sequence, children walking in, stacks filling up (12 s).
+    while (gameMs < 12000)
+        advance();
+    // Hold a sweet of the first stack in the middle of the screen.
+    auto bag = game->sweetBag;
+    input->x = bag->GetScreenX() + 80;
+    input->y = bag->GetScreenY() + 60;
+    input->down = 1;
+    input->hits = 1;
+    for (int i = 0; i < 6; ++i)
+        advance();
+    input->x = 900;
+    input->y = 600;
+
+    int door = 0;
+    for (int slot = 1; slot <= 4; ++slot)
+        door += game->currentLevel->GetReceiver(slot, 0) != nullptr;
+    auto pointsFly = [&] {
+        // Points of a served sweet every 0.75 s, so some are always in flight.
+        if (frame % 45 != 0)
+            return;
+        for (int slot = 1; slot <= 4; ++slot) {
+            if (auto child = game->currentLevel->GetReceiver(slot, 0)) {
+                game->onReceiverReceivesSweet(child.get(), 1);
+                return;
+            }
+        }
+    };
+
+    for (int i = 0; i < opt.warmup; ++i) {
+        pointsFly();
+        advance();
+        render();
+    }
+    glFinish();
+
+    Figures fig;
+    fig.frameMs.reserve(opt.frames);
+    const long allocs0 = AllocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < opt.frames; ++i) {
+        const auto f0 = std::chrono::steady_clock::now();
+        pointsFly();
+        advance();
+        const long r0 = AllocationCount();
+        render();
+        fig.renderAllocs += AllocationCount() - r0;
+        fig.maxCalls = std::max(fig.maxCalls, max2d::DrawCallsLastFrame());
+        fig.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
+    }
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    fig.allocs = AllocationCount() - allocs0;
+
+    std::vector<double> sorted = fig.frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+
+    std::fflush(stdout);
+    if (savedStdout >= 0)
+        ::dup2(savedStdout, 1);
+    std::printf("frames=%d seconds=%.3f fps=%.1f\n", opt.frames, seconds, opt.frames / seconds);
+    std::fflush(stdout);
+    std::fprintf(stderr, "drawcalls=%d\n", max2d::DrawCallsLastFrame());
+    std::fprintf(stderr, "drawcalls_max=%d\n", fig.maxCalls);
+    std::fprintf(stderr, "frame_ms_median=%.3f frame_ms_p99=%.3f\n", median, p99);
+    if (allocs0 >= 0) {
+        std::fprintf(stderr, "allocs_per_frame=%.2f\n", static_cast<double>(fig.allocs) / opt.frames);
+        std::fprintf(stderr, "render_allocs_per_frame=%.2f\n", static_cast<double>(fig.renderAllocs) / opt.frames);
+    }
+    std::fprintf(stderr, "children_at_door=%d dragged=%d texts=%zu\n", door, game->draggedSweet ? 1 : 0,
+                 game->activeScoreEntities.size());
+    std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::error_code ec;
+    const fs::path scratch = fs::current_path();
+    fs::current_path(start, ec);
+    fs::remove_all(scratch, ec);
+    max2d::CloseGraphics();
+    return 0;
+}

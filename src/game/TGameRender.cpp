@@ -1,0 +1,197 @@
+// Drawing of the play screen: the entities in their layers, the head-up
+// display and the introduction paper.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/TGraphicsManager.h"
+#include "app/Time.h"
+#include "base/MathHelper.h"
+#include "base/StringHelper.h"
+#include "game/TAssets.h"
+#include "game/TGame.h"
+#include "game/TGameLevel.h"
+#include "game/TSweet.h"
+#include "game/TSweetBag.h"
+#include "platform/draw2d/Max2D.h"
+#include "platform/os/OsProcess.h"
+#include "profiles/TGameConfig.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TSprite.h"
+
+namespace {
+
+struct TIntroduction {
+    const char* title;
+    const char* text;
+};
+
+const TIntroduction INTRODUCTIONS[] = {
+    {"Blue Boodle", "This crazy blue lollipop is so tasty that all children just want to have one."},
+    {"Red Raspberry", "No raspberries were harmed making this lollipop."},
+    {"Honey Hunger",
+     "A thousand bee lives went into producing the honey put into this candy. Soooo delicious."},
+    {"Green Forest Hazelnut", "Squirrels worked hard to crack a big pile of nuts. Crunchy."},
+    {"Pink Pomelo", "Bitter sweet candy. May contain pieces of pomelo peel."},
+    {"Blue Nougat Bam", "Only genuine with 3 whips of nougat."},
+    {"Purple Princess",
+     "Even boys enjoy this wonderful sweet. Ingredients are kept a secret for over 100 years now."},
+    {"Banana Bugaboo", "The only chocolate bar with fried banana pieces. No way not to like it."},
+};
+constexpr int INTRODUCTION_COUNT = static_cast<int>(sizeof(INTRODUCTIONS) / sizeof(INTRODUCTIONS[0]));
+
+const char* const WELCOME_TEXT =
+    "You are here to help |color=100,0,0|old Granny|/color| to give sweets to all children knocking on "
+    "their door. Please be aware that children have specific wishes of what sweets should fill their bag.";
+
+template <class T> void RenderList(const std::vector<std::shared_ptr<T>>& list, const TSweet* skip = nullptr) {
+    for (const auto& entity : list) {
+        if (entity && entity.get() != skip)
+            entity->Render(0, 0);
+    }
+}
+
+} // namespace
+
+const char* TGame::GetIntroductionTitle(int sweetID) {
+    if (sweetID >= 1 && sweetID <= INTRODUCTION_COUNT)
+        return INTRODUCTIONS[sweetID - 1].title;
+    return "NEW ITEM";
+}
+
+const char* TGame::GetIntroductionText(int sweetID) {
+    if (sweetID >= 1 && sweetID <= INTRODUCTION_COUNT)
+        return INTRODUCTIONS[sweetID - 1].text;
+    return "But I do not have any details about it yet.";
+}
+
+int TGame::Render() {
+    RenderBackground();
+    if (sweetBag)
+        sweetBag->Render(0, 0);
+    if (currentLevel)
+        currentLevel->Render();
+    RenderActiveEntities();
+    RenderActiveSweets();
+    RenderActiveScoreEntities();
+    RenderDraggedSweet();
+    RenderActiveHudEntities();
+    RenderHud();
+
+    if (levelStartStep == STARTSTEP_INTRODUCTION && !introductionsToShow.empty()) {
+        const std::string& key = introductionsToShow.front();
+        if (key == "welcome") {
+            RenderWelcome();
+        } else if (const size_t at = key.find("sweet_"); at != std::string::npos) {
+            const int id = std::atoi(key.c_str() + at + 6);
+            if (id < 1)
+                os::FatalError("unknown introduction key: \"" + key + "\"");
+            RenderIntroduceSweet(id);
+        }
+    }
+    return 1;
+}
+
+void TGame::RenderBackground() {}
+
+void TGame::RenderActiveSweets() {
+    RenderList(activeSweets, draggedSweet.get());
+}
+
+void TGame::RenderDraggedSweet() {
+    if (draggedSweet)
+        draggedSweet->Render(0, 0);
+}
+
+void TGame::RenderActiveEntities() {
+    RenderList(activeEntities);
+}
+
+void TGame::RenderActiveScoreEntities() {
+    RenderList(activeScoreEntities);
+}
+
+void TGame::RenderActiveHudEntities() {
+    RenderList(activeHudEntities);
+}
+
+void TGame::_RenderHudText(const std::string& text, float y) {
+    auto font = GetBitmapFontManager().Get("score", 40, -1);
+    if (!font)
+        return;
+    const float w = static_cast<float>(TGraphicsManager::GetInstance()->GetWidth());
+    font->drawBlock(text, w - 200.0f, y, 190.0f, 60.0f, &ALIGN_RIGHT_CENTER);
+}
+
+void TGame::RenderHud() {
+    const float w = static_cast<float>(TGraphicsManager::GetInstance()->GetWidth());
+    if (auto hud = GetAssets()->hudTopRight)
+        hud->Draw(w, 0, -1, &ALIGN_RIGHT_TOP);
+    // The whole 64-bit score: a long career must not wrap to a negative one.
+    _RenderHudText(MathHelper::DottedLong(GetScoreLong(), "."), 10);
+    _RenderHudText(std::to_string(GetCoins()), 76);
+    if (currentLevel) {
+        _RenderHudText(std::to_string(currentLevel->GetCurrentWaveNumber()) + " / " +
+                           std::to_string(currentLevel->GetWaveCount()),
+                       130);
+        _RenderHudText(std::to_string(currentLevel->GetTimeLeft() / 1000) + "s", 184);
+    }
+}
+
+void TGame::RenderPaper(const std::string& title, const std::string& text, const std::shared_ptr<TSprite>& sprite) {
+    TGraphicsManager* gm = TGraphicsManager::GetInstance();
+    const int W = gm->GetWidth(), H = gm->GetHeight();
+    std::shared_ptr<TAssets> assets = GetAssets();
+    const int cx = static_cast<int>(0.5f * W), cy = static_cast<int>(0.5f * H);
+    int px = cx, py = cy;
+    if (assets->paper) {
+        px = static_cast<int>(cx - 0.5f * assets->paper->GetWidth());
+        py = static_cast<int>(cy - 0.5f * assets->paper->GetHeight());
+        assets->paper->Draw(static_cast<float>(cx), static_cast<float>(cy), -1, &ALIGN_CENTER_CENTER);
+    }
+
+    if (sprite) {
+        gm->SetViewport(px + 155, py + 395, 255, 255);
+        const int64_t real = Time::MilliSecsLong();
+        if (assets->sunburst) {
+            max2d::SetAlpha(0.25f);
+            // One turn a minute.
+            max2d::SetRotation(static_cast<float>(std::fmod(static_cast<double>(real) * 0.006, 360.0)));
+            assets->sunburst->Draw(px + 150 + 0.25f * assets->sunburst->GetWidth(),
+                                  py + 390 + 0.25f * assets->sunburst->GetHeight(), -1, &ALIGN_CENTER_CENTER);
+            max2d::SetRotation(0);
+            max2d::SetAlpha(1.0f);
+        }
+        const float s = 0.98f + 0.02f * static_cast<float>(MathHelper::Sin(0.1 * static_cast<double>(real)));
+        max2d::SetScale(s, s);
+        sprite->Draw(px + 155 + 0.5f * sprite->GetWidth(), py + 400 + 0.5f * sprite->GetHeight(), -1,
+                     &ALIGN_CENTER_CENTER);
+        max2d::SetScale(1.0f, 1.0f);
+        if (assets->paperItemOverlay)
+            assets->paperItemOverlay->Draw(static_cast<float>(px + 150), static_cast<float>(py + 390));
+        gm->SetViewport(0, 0, W, H);
+    }
+
+    auto& fonts = GetBitmapFontManager();
+    if (auto titleFont = fonts.Get("score", 40, -1))
+        titleFont->draw(title, static_cast<float>(px + 140), static_cast<float>(py + 170));
+    if (auto textFont = fonts.Get("text", 30, -1)) {
+        const TColor black(0, 0, 0);
+        textFont->drawBlock(text, static_cast<float>(px + 140), static_cast<float>(py + 230), 470, 300, nullptr,
+                            &black);
+        const TColor brown(120, 90, 50);
+        textFont->drawBlock("Click to continue", static_cast<float>(px + 140), static_cast<float>(py + 650), 470,
+                            60, &ALIGN_CENTER_TOP, &brown);
+    }
+}
+
+void TGame::RenderIntroduceSweet(int sweetID) {
+    RenderPaper(GetIntroductionTitle(sweetID), GetIntroductionText(sweetID), GetAssets()->GetSweetSprite(sweetID));
+}
+
+void TGame::RenderWelcome() {
+    // The name comes from a file: escaped, so it cannot rewrite the markup.
+    const std::string name =
+        TBitmapFont::EscapeMarkup(StringHelper::ToUpperUnicode(TGameConfig::GetInstance().GetPlayerName()));
+    RenderPaper("Welcome " + name, WELCOME_TEXT, nullptr);
+}

@@ -1,0 +1,215 @@
+// What the controller draws, read back from the window: the head-up display,
+// the introduction paper with its clipped sunburst, the welcome page, and the
+// cost of a busy play frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "GameFixture.h"
+#include "app/TGraphicsManager.h"
+#include "base/MathHelper.h"
+#include "game/TAssets.h"
+#include "game/TGameLevel.h"
+#include "game/TSweetBag.h"
+#include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TPixmap.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TSprite.h"
+#include "support/AllocationCounter.h"
+#include "support/WindowPixels.h"
+
+namespace {
+
+constexpr uint32_t GREY = 0xFF808080, WHITE = 0xFFFFFFFF, GREEN = 0xFF00FF00, NAVY = 0xFF000080;
+
+// The window shows the designed area at half size.
+testsupport::PixelChannels At(float x, float y) {
+    return testsupport::WindowPixel(static_cast<int>(x / 2), static_cast<int>(y / 2));
+}
+
+// Window pixels of a designed rectangle.
+std::shared_ptr<TPixmap> Grab(int x, int y, int w, int h) {
+    return max2d::GrabPixmap(x / 2, y / 2, w / 2, h / 2);
+}
+
+int CountDifferent(const TPixmap& a, const TPixmap& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += (a.ReadPixel(x, y) & 0xFFFFFF) != (b.ReadPixel(x, y) & 0xFFFFFF);
+    return n;
+}
+
+class TGameDisplayTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        assets = GetAssets();
+        saved = {assets->hudTopRight, assets->paper, assets->paperItemOverlay, assets->sunburst};
+    }
+    void TearDown() override {
+        assets->hudTopRight = saved[0];
+        assets->paper = saved[1];
+        assets->paperItemOverlay = saved[2];
+        assets->sunburst = saved[3];
+        GameTest::TearDown();
+    }
+    void Clear() { testsupport::ResetDrawState(1920, 1080); }
+
+    std::shared_ptr<TAssets> assets;
+    std::vector<std::shared_ptr<TSprite>> saved;
+};
+
+TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
+    assets->hudTopRight = SolidSprite(400, 260, NAVY, "hudTest");
+    struct TCase {
+        int64_t score;
+        const char* shown;
+    };
+    // Above 2^31 the whole score is shown, never a wrapped negative one.
+    const TCase cases[] = {{12345, "12.345"}, {2147483653LL, "2.147.483.653"}, {0, "0"}};
+    StartLevelWithoutPages();
+    profile->coins = 7;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        profile->score = c.score;
+        Clear();
+        game->RenderHud();
+        max2d::Flush();
+        auto drawn = Grab(1480, 0, 440, 260);
+        // The panel hangs from the top-right corner.
+        EXPECT_EQ(At(1525, 250).b, 128);
+        EXPECT_EQ(At(1515, 250).b, 0);
+
+        // The same texts drawn by hand where they belong.
+        Clear();
+        assets->hudTopRight->Draw(1920, 0, -1, &ALIGN_RIGHT_TOP);
+        auto font = GetBitmapFontManager().Get("score", 40, -1);
+        ASSERT_TRUE(font);
+        const std::string wave = std::to_string(game->currentLevel->GetCurrentWaveNumber()) + " / " +
+                                 std::to_string(game->currentLevel->GetWaveCount());
+        const std::string time = std::to_string(game->currentLevel->GetTimeLeft() / 1000) + "s";
+        font->drawBlock(c.shown, 1720, 10, 190, 60, &ALIGN_RIGHT_CENTER);
+        font->drawBlock("7", 1720, 76, 190, 60, &ALIGN_RIGHT_CENTER);
+        font->drawBlock(wave, 1720, 130, 190, 60, &ALIGN_RIGHT_CENTER);
+        font->drawBlock(time, 1720, 184, 190, 60, &ALIGN_RIGHT_CENTER);
+        max2d::Flush();
+        auto expected = Grab(1480, 0, 440, 260);
+        ASSERT_TRUE(drawn && expected);
+        EXPECT_EQ(CountDifferent(*drawn, *expected), 0);
+        // And there is text: the score row is not plain panel.
+        int lit = 0;
+        for (int x = 860; x < 958; ++x)
+            lit += testsupport::WindowPixel(x, 20).r > 60;
+        EXPECT_GT(lit, 0);
+    }
+}
+
+TEST_F(TGameDisplayTest, PaperClipsTheSunburstToItsWindow) {
+    assets->paper = SolidSprite(700, 800, GREY, "paperTest");
+    assets->sunburst = SolidSprite(600, 600, WHITE, "sunburstTest");
+    assets->paperItemOverlay = SolidSprite(2, 2, 0x00000000, "overlayTest");
+    auto item = SolidSprite(100, 100, GREEN, "itemTest");
+    Clear();
+    game->RenderPaper("", "", item);
+    max2d::Flush();
+    // The paper's corner is at (610, 140); the item window is (765, 535)
+    // to (1020, 790). The sunburst's inner circle covers both points below.
+    const auto outside = At(700, 500);
+    const auto inside = At(1000, 600);
+    EXPECT_EQ(outside.r, 128);
+    EXPECT_NEAR(inside.r, 159, 3); // a quarter of white over the grey
+    EXPECT_EQ(At(620, 150).r, 128);
+    EXPECT_EQ(At(600, 150).r, 0);
+    // The item breathes around its centre.
+    const auto itemPixel = At(815, 590);
+    EXPECT_EQ(itemPixel.g, 255);
+    EXPECT_LT(itemPixel.r, 10);
+    // Drawing is unrestricted again afterwards.
+    int x, y, w, h;
+    TGraphicsManager::GetInstance()->GetViewport(x, y, w, h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+    float alpha = max2d::GetAlpha();
+    EXPECT_FLOAT_EQ(alpha, 1.0f);
+    EXPECT_FLOAT_EQ(max2d::GetRotation(), 0.0f);
+}
+
+TEST_F(TGameDisplayTest, WelcomePageShowsAMarkupNameAsText) {
+    assets->paper = SolidSprite(700, 800, GREY, "paperTest");
+    profile->name = "ann|color=255,0,0|red";
+    auto countRed = [] {
+        int red = 0;
+        // The title line: (750, 310) to (1300, 370).
+        auto title = Grab(750, 310, 560, 60);
+        for (int y = 0; y < title->height; ++y)
+            for (int x = 0; x < title->width; ++x) {
+                const uint32_t p = title->ReadPixel(x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255;
+                red += r > 150 && g < 60;
+            }
+        return red;
+    };
+    // Pasted as it is, the name would colour the rest of the title red.
+    Clear();
+    GetBitmapFontManager().Get("score", 40, -1)->draw("Welcome ANN|COLOR=255,0,0|RED", 750, 310);
+    max2d::Flush();
+    ASSERT_GT(countRed(), 20);
+
+    Clear();
+    game->RenderWelcome();
+    max2d::Flush();
+    EXPECT_EQ(countRed(), 0);
+}
+
+TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
+    struct TCase {
+        int id;
+        const char* title;
+    };
+    const TCase cases[] = {{1, "Blue Boodle"}, {4, "Green Forest Hazelnut"}, {8, "Banana Bugaboo"},
+                           {9, "NEW ITEM"},    {0, "NEW ITEM"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(TGame::GetIntroductionTitle(c.id), c.title) << c.id;
+    EXPECT_STREQ(TGame::GetIntroductionText(6), "Only genuine with 3 whips of nougat.");
+    EXPECT_STREQ(TGame::GetIntroductionText(12), "But I do not have any details about it yet.");
+}
+
+TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 12;
+    game->StartOldGame();
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
+    // Children walk in, the bag fills, a sweet is held and points fly.
+    for (int i = 0; i < 200; ++i)
+        Step();
+    MouseTo(game->sweetBag->GetScreenX() + 80, game->sweetBag->GetScreenY() + 60);
+    Press();
+    ASSERT_TRUE(StepUntil([&] { return game->draggedSweet != nullptr; }, 500));
+    MouseTo(900, 600);
+    Step();
+    game->AddScore(12345);
+
+    // The clock stands still: every frame draws the same.
+    for (int i = 0; i < 3; ++i) {
+        Clear();
+        game->Render();
+        max2d::Flip(0);
+    }
+    const long before = AllocationCount();
+    Clear();
+    game->Render();
+    max2d::Flip(0);
+    const long after = AllocationCount();
+    if (before >= 0) {
+        EXPECT_EQ(after - before, 0);
+    }
+    EXPECT_LE(max2d::DrawCallsLastFrame(), 60);
+}
+
+} // namespace
