@@ -1,4 +1,3 @@
-#include <ctime>
 #include <memory>
 
 #include "app/ModuleInit.h"
@@ -7,7 +6,6 @@
 #include "audio/TSimpleSoundSource.h"
 #include "gui/GuiModule.h"
 #include "myapp/TMyApp.h"
-#include "platform/os/OsClock.h"
 #include "platform/os/OsProcess.h"
 #include "platform/os/OsRandom.h"
 #include "screens/TFrameScreenService.h"
@@ -19,7 +17,7 @@ int main(int argc, char** argv) {
     InitializeModules();
     os::SetArguments(argc, argv);
     // Every run deals other children and other names.
-    os::SeedRandom(static_cast<uint32_t>(std::time(nullptr)) ^ static_cast<uint32_t>(os::MilliSecs64()));
+    os::SeedRandomFromClock();
     TSimpleSoundSource::SetScreenSizeProvider([] {
         const TGraphicsManager* gfx = TGraphicsManager::GetInstance();
         return std::make_pair(gfx->GetWidth(), gfx->GetHeight());

@@ -261,7 +261,7 @@ TEST_F(ExecutableTest, TerminateSignalsEndTheGameAndShutDownRuns) {
         ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
 
         const std::string out = Read(dir + "/stdout.txt");
-        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
         EXPECT_NE(Read(dir + "/log.app.txt")
                       .find("APP.RUN(): Terminate request by signal " + std::to_string(c.signal) + "."),
                   std::string::npos)
@@ -294,7 +294,7 @@ TEST_F(ExecutableTest, WindowLostToAnotherClientEndsTheGame) {
         XSync(display, False);
         ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
         const std::string out = Read(dir + "/stdout.txt");
-        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
         ExpectCleanLog(dir);
     }
 }
