@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/TLogger.h"
 #include "app/TGraphicsFailure.h"
+#include "app/TLogger.h"
 #include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
 #include "app/TWindowInputSource.h"

@@ -346,10 +346,10 @@ TEST(ExecutableWithoutDisplayTest, NoDisplayIsExplainedInOneSentence) {
     }
 }
 
-// An X server of our own without the GLX extension.
-class ServerWithoutGLX {
+// An X server of our own, with or without the GLX extension.
+class PrivateServer {
 public:
-    ServerWithoutGLX() {
+    explicit PrivateServer(bool glx) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -360,8 +360,8 @@ public:
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-extension",
-                   "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                   glx ? "+extension" : "-extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -371,20 +371,50 @@ public:
         if (n > 0)
             display = ":" + std::to_string(std::atoi(buf));
     }
-    ~ServerWithoutGLX() {
+    ~PrivateServer() { Stop(); }
+    void Stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
+            pid = -1;
         }
     }
+    static bool Available() { return std::system("command -v Xvfb > /dev/null 2>&1") == 0; }
+
     pid_t pid = -1;
     std::string display;
 };
 
+// The X server ending under the game (the desktop session is over) is the
+// same broken connection as a killed client.
+TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
+    if (!PrivateServer::Available())
+        GTEST_SKIP() << "no Xvfb to start a server of our own";
+    PrivateServer server(true);
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    const std::string dir = PrepareFolder("scratch_server_ended");
+    GameProcess game(dir, {{"DISPLAY", server.display.c_str()}});
+    Display* d = nullptr;
+    WaitFor([&] { return (d = XOpenDisplay(server.display.c_str())) != nullptr; }, 5000);
+    ASSERT_TRUE(d);
+    Window w = 0;
+    WaitFor(
+        [&] {
+            w = FindWindowNamed(d, DefaultRootWindow(d), "Brimkettle");
+            return w && WindowIsMapped(d, w);
+        },
+        20000);
+    XCloseDisplay(d);
+    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+    server.Stop();
+    ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
+    EXPECT_NE(Read(dir + "/stdout.txt").find("App shutdown completed. Bye."), std::string::npos);
+}
+
 TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {
-    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0)
+    if (!PrivateServer::Available())
         GTEST_SKIP() << "no Xvfb to start a server without GLX";
-    ServerWithoutGLX server;
+    PrivateServer server(false);
     ASSERT_FALSE(server.display.empty()) << "Xvfb without GLX did not start";
     const std::string dir = PrepareFolder("scratch_noglx");
     const int status = RunToEnd(dir, {{"DISPLAY", server.display.c_str()}});
