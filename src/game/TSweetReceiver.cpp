@@ -178,10 +178,9 @@ int TSweetReceiver::HasNeededSweetBySweetID(int sweetID) const {
 }
 
 int TSweetReceiver::RemoveNeededSweet(int index) {
-    if (neededSweetIDs.empty())
+    if (index < 0 || index >= GetNeededSweetsCount())
         return 0;
-    if (!MathHelper::RemoveIntArrayIndex(index, neededSweetIDs))
-        return 0;
+    MathHelper::RemoveIntArrayIndex(index, neededSweetIDs);
     _MarkNeededSweetsGraphic();
     return 1;
 }
