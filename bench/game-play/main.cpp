@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
         render();
         fig.renderAllocs += AllocationCount() - r0;
         fig.maxCalls = std::max(fig.maxCalls, max2d::DrawCallsLastFrame());
-        fig.frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
+        fig.frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count());
     }
     glFinish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -258,7 +259,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frame_ms_median=%.3f frame_ms_p99=%.3f\n", median, p99);
     if (allocs0 >= 0) {
         std::fprintf(stderr, "allocs_per_frame=%.2f\n", static_cast<double>(fig.allocs) / opt.frames);
-        std::fprintf(stderr, "render_allocs_per_frame=%.2f\n", static_cast<double>(fig.renderAllocs) / opt.frames);
+        std::fprintf(stderr, "render_allocs_per_frame=%.2f\n",
+                     static_cast<double>(fig.renderAllocs) / opt.frames);
     }
     std::fprintf(stderr, "children_at_door=%d dragged=%d texts=%zu\n", door, game->draggedSweet ? 1 : 0,
                  game->activeScoreEntities.size());

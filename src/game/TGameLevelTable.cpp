@@ -15,7 +15,7 @@ struct TLevelRow {
     const char* name;
     std::vector<int> kinds;
     std::vector<int> amounts;
-    bool twoSlots; // only the middle door places
+    bool twoSlots;                          // only the middle door places
     std::vector<std::pair<int, int>> waves; // (subWaves, flexibleReceivers)
     int time;
 };

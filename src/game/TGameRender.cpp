@@ -44,7 +44,8 @@ const char* const WELCOME_TEXT =
     "You are here to help |color=100,0,0|old Granny|/color| to give sweets to all children knocking on "
     "their door. Please be aware that children have specific wishes of what sweets should fill their bag.";
 
-template <class T> void RenderList(const std::vector<std::shared_ptr<T>>& list, const TSweet* skip = nullptr) {
+template <class T>
+void RenderList(const std::vector<std::shared_ptr<T>>& list, const TSweet* skip = nullptr) {
     for (const auto& entity : list) {
         if (entity && entity.get() != skip)
             entity->Render(0, 0);
@@ -138,7 +139,8 @@ void TGame::RenderHud() {
     }
 }
 
-void TGame::RenderPaper(const std::string& title, const std::string& text, const std::shared_ptr<TSprite>& sprite) {
+void TGame::RenderPaper(const std::string& title, const std::string& text,
+                        const std::shared_ptr<TSprite>& sprite) {
     TGraphicsManager* gm = TGraphicsManager::GetInstance();
     const int W = gm->GetWidth(), H = gm->GetHeight();
     std::shared_ptr<TAssets> assets = GetAssets();
@@ -158,7 +160,8 @@ void TGame::RenderPaper(const std::string& title, const std::string& text, const
             // One turn a minute.
             max2d::SetRotation(static_cast<float>(std::fmod(static_cast<double>(real) * 0.006, 360.0)));
             assets->sunburst->Draw(px + 150 + 0.25f * assets->sunburst->GetWidth(),
-                                  py + 390 + 0.25f * assets->sunburst->GetHeight(), -1, &ALIGN_CENTER_CENTER);
+                                   py + 390 + 0.25f * assets->sunburst->GetHeight(), -1,
+                                   &ALIGN_CENTER_CENTER);
             max2d::SetRotation(0);
             max2d::SetAlpha(1.0f);
         }
@@ -177,16 +180,17 @@ void TGame::RenderPaper(const std::string& title, const std::string& text, const
         titleFont->draw(title, static_cast<float>(px + 140), static_cast<float>(py + 170));
     if (auto textFont = fonts.Get("text", 30, -1)) {
         const TColor black(0, 0, 0);
-        textFont->drawBlock(text, static_cast<float>(px + 140), static_cast<float>(py + 230), 470, 300, nullptr,
-                            &black);
+        textFont->drawBlock(text, static_cast<float>(px + 140), static_cast<float>(py + 230), 470, 300,
+                            nullptr, &black);
         const TColor brown(120, 90, 50);
-        textFont->drawBlock("Click to continue", static_cast<float>(px + 140), static_cast<float>(py + 650), 470,
-                            60, &ALIGN_CENTER_TOP, &brown);
+        textFont->drawBlock("Click to continue", static_cast<float>(px + 140), static_cast<float>(py + 650),
+                            470, 60, &ALIGN_CENTER_TOP, &brown);
     }
 }
 
 void TGame::RenderIntroduceSweet(int sweetID) {
-    RenderPaper(GetIntroductionTitle(sweetID), GetIntroductionText(sweetID), GetAssets()->GetSweetSprite(sweetID));
+    RenderPaper(GetIntroductionTitle(sweetID), GetIntroductionText(sweetID),
+                GetAssets()->GetSweetSprite(sweetID));
 }
 
 void TGame::RenderWelcome() {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 #include "app/TAppServices.h"
 #include "base/MathHelper.h"

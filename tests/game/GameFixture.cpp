@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/ModuleInit.h"
+#include "app/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
 #include "app/Time.h"
 #include "base/TMouseManager.h"
@@ -37,6 +38,8 @@ void GameTest::SetUpTestSuite() {
 void GameTest::SetUp() {
     InitializeModules();
     GameTime::Reset();
+    // Entities move by the fixed step of the game's 30 updates a second.
+    TDeltaTimer::GetInstance().Init(30, 60, 60);
     auto* gm = TGraphicsManager::GetInstance();
     if (!gm->IsWindowOpen() || gm->GetRealWidth() != 960 || gm->GetRealHeight() != 540) {
         gm->SetDesignedResolution(1920, 1080);
@@ -44,6 +47,8 @@ void GameTest::SetUp() {
         gm->SetVSync(0);
         gm->InitGraphics();
     }
+    // Opening the window installs its own input; the test's goes back in.
+    TInputSource::Set(input);
     testsupport::ResetDrawState(1920, 1080);
     GetAssets();
     auto& fonts = GetBitmapFontManager();

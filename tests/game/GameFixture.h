@@ -14,6 +14,14 @@
 
 class TSprite;
 
+// What `work` prints on standard output. Keep checks out of `work`: their
+// messages would be captured too.
+inline std::string Captured(const std::function<void()>& work) {
+    testing::internal::CaptureStdout();
+    work();
+    return testing::internal::GetCapturedStdout();
+}
+
 class GameTest : public ::testing::Test, public TInputFixtureBase {
 public:
     static void SetUpTestSuite();

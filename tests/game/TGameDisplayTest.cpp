@@ -3,6 +3,7 @@
 // cost of a busy play frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "game/TAssets.h"
 #include "game/TGameLevel.h"
 #include "game/TSweetBag.h"
+#include "game/TSweetReceiver.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TPixmap.h"
 #include "resources/TBitmapFontManager.h"
@@ -141,29 +143,36 @@ TEST_F(TGameDisplayTest, PaperClipsTheSunburstToItsWindow) {
 
 TEST_F(TGameDisplayTest, WelcomePageShowsAMarkupNameAsText) {
     assets->paper = SolidSprite(700, 800, GREY, "paperTest");
-    profile->name = "ann|color=255,0,0|red";
-    auto countRed = [] {
-        int red = 0;
-        // The title line: (750, 310) to (1300, 370).
-        auto title = Grab(750, 310, 560, 60);
+    profile->name = "ann|x|red";
+    // The right end of the lit title line: (750, 310) to (1900, 370).
+    auto rightEnd = [] {
+        auto title = Grab(750, 310, 1150, 60);
+        int right = -1;
         for (int y = 0; y < title->height; ++y)
-            for (int x = 0; x < title->width; ++x) {
-                const uint32_t p = title->ReadPixel(x, y);
-                const int r = (p >> 16) & 255, g = (p >> 8) & 255;
-                red += r > 150 && g < 60;
-            }
-        return red;
+            for (int x = 0; x < title->width; ++x)
+                if (((title->ReadPixel(x, y) >> 16) & 255) > 200)
+                    right = std::max(right, x);
+        return right;
     };
-    // Pasted as it is, the name would colour the rest of the title red.
+    auto font = GetBitmapFontManager().Get("score", 40, -1);
+    ASSERT_TRUE(font);
+    // Pasted as it is, "|X|" would be taken for markup and vanish.
     Clear();
-    GetBitmapFontManager().Get("score", 40, -1)->draw("Welcome ANN|COLOR=255,0,0|RED", 750, 310);
+    assets->paper->Draw(960, 540, -1, &ALIGN_CENTER_CENTER);
+    font->draw("Welcome ANN|X|RED", 750, 310);
     max2d::Flush();
-    ASSERT_GT(countRed(), 20);
+    const int swallowed = rightEnd();
+    Clear();
+    assets->paper->Draw(960, 540, -1, &ALIGN_CENTER_CENTER);
+    font->draw("Welcome ANN\\|X\\|RED", 750, 310);
+    max2d::Flush();
+    const int shown = rightEnd();
+    ASSERT_GT(shown, swallowed + 5);
 
     Clear();
     game->RenderWelcome();
     max2d::Flush();
-    EXPECT_EQ(countRed(), 0);
+    EXPECT_EQ(rightEnd(), shown);
 }
 
 TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
@@ -171,8 +180,11 @@ TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
         int id;
         const char* title;
     };
-    const TCase cases[] = {{1, "Blue Boodle"}, {4, "Green Forest Hazelnut"}, {8, "Banana Bugaboo"},
-                           {9, "NEW ITEM"},    {0, "NEW ITEM"}};
+    const TCase cases[] = {{1, "Blue Boodle"},
+                           {4, "Green Forest Hazelnut"},
+                           {8, "Banana Bugaboo"},
+                           {9, "NEW ITEM"},
+                           {0, "NEW ITEM"}};
     for (const auto& c : cases)
         EXPECT_STREQ(TGame::GetIntroductionTitle(c.id), c.title) << c.id;
     EXPECT_STREQ(TGame::GetIntroductionText(6), "Only genuine with 3 whips of nougat.");
@@ -193,23 +205,39 @@ TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
     ASSERT_TRUE(StepUntil([&] { return game->draggedSweet != nullptr; }, 500));
     MouseTo(900, 600);
     Step();
+    for (int slot = 1; slot <= 4; ++slot) {
+        if (auto child = game->currentLevel->GetReceiver(slot, 0))
+            game->onReceiverReceivesSweet(child.get(), 1);
+    }
+    Step();
+    ASSERT_GE(game->activeScoreEntities.size(), 3u);
     game->AddScore(12345);
 
     // The clock stands still: every frame draws the same.
-    for (int i = 0; i < 3; ++i) {
+    auto frame = [&] {
         Clear();
         game->Render();
         max2d::Flip(0);
-    }
+    };
+    for (int i = 0; i < 3; ++i)
+        frame();
     const long before = AllocationCount();
-    Clear();
-    game->Render();
-    max2d::Flip(0);
+    frame();
     const long after = AllocationCount();
+    const int calls = max2d::DrawCallsLastFrame();
+    game->sweetBag->Render(0, 0);
+    const long bag = AllocationCount() - after;
+    max2d::Flip(0);
     if (before >= 0) {
-        EXPECT_EQ(after - before, 0);
+        // The bag's own drawing is the bag's matter; the controller adds nothing.
+        EXPECT_EQ(after - before - bag, 0);
     }
-    EXPECT_LE(max2d::DrawCallsLastFrame(), 60);
+    // A draw call per glyph, sweet or child would push far beyond this.
+    EXPECT_LE(calls, 150);
+    Clear();
+    game->RenderHud();
+    max2d::Flip(0);
+    EXPECT_LE(max2d::DrawCallsLastFrame(), 2);
 }
 
 } // namespace

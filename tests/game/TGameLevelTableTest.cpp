@@ -43,15 +43,19 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
         {13, "Random Level", {1, 2, 3}, Repeat({1, 2, 3, 3}, 4, 7), all, {{1, 0}, {1, 0}, {1, 0}}, 185000},
         // 5 + 0.8 x (16 - 25) is negative: nothing generated up front.
         {16, "Random Level", {1, 2, 3, 4, 5, 6}, Repeat({1, 2, 3}, 4, 10), all, {}, 200000},
-        {26, "Random Level", {1, 2, 3, 4, 5, 6, 7, 8}, Repeat(Repeat({1, 2, 3}, 4, 10), 5, 6), all,
-         std::vector<std::pair<int, int>>(5, {1, 0}), 250000},
+        {26,
+         "Random Level",
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         Repeat(Repeat({1, 2, 3}, 4, 10), 5, 6),
+         all,
+         std::vector<std::pair<int, int>>(5, {1, 0}),
+         250000},
         {0, "Random Level", {1, 2, 3}, Repeat({1, 2, 3, 3}, 4, 7), all, {}, 120000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.number));
-        testing::internal::CaptureStdout();
-        auto level = TGame::GenerateLevel(c.number);
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::shared_ptr<TGameLevel> level;
+        const std::string out = Captured([&] { level = TGame::GenerateLevel(c.number); });
         EXPECT_NE(out.find("Game.GenerateLevel: " + std::to_string(c.number) + "\n"), std::string::npos);
         ASSERT_TRUE(level);
         EXPECT_EQ(level->name, c.name);
@@ -65,7 +69,8 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
             const auto& wave = level->waves[w];
             for (int slot = 1; slot <= 4; ++slot) {
                 const int expected = c.slots[slot - 1] ? c.waves[w].first : 0;
-                EXPECT_EQ(wave->GetSlotReceiversLeftCount(slot), expected) << "wave " << w << " slot " << slot;
+                EXPECT_EQ(wave->GetSlotReceiversLeftCount(slot), expected)
+                    << "wave " << w << " slot " << slot;
             }
             EXPECT_EQ(wave->GetFlexibleReceiversLeftCount(), c.waves[w].second) << "wave " << w;
         }
@@ -98,9 +103,8 @@ TEST_F(TGameLevelTableTest, DamagedLevelNumbersAreClamped) {
         {-2000000000, 0, (5 * -top + 120) * 1000},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
-        auto level = TGame::GenerateLevel(c.number);
-        testing::internal::GetCapturedStdout();
+        std::shared_ptr<TGameLevel> level;
+        Captured([&] { level = TGame::GenerateLevel(c.number); });
         EXPECT_EQ(level->GetWaveCount(), c.waves) << c.number;
         EXPECT_EQ(level->timeToSatisfy, c.time) << c.number;
         EXPECT_GT(level->timeToSatisfy, c.number > 0 ? 0 : -600000000) << c.number;
@@ -109,9 +113,7 @@ TEST_F(TGameLevelTableTest, DamagedLevelNumbersAreClamped) {
 
 TEST_F(TGameLevelTableTest, ProfileWithADamagedLevelNumberPlaysTheHighestLevel) {
     profile->currentLevelNumber = 2000000000;
-    testing::internal::CaptureStdout();
-    game->StartOldGame();
-    testing::internal::GetCapturedStdout();
+    Captured([&] { game->StartOldGame(); });
     EXPECT_EQ(profile->currentLevelNumber, TGame::MAX_LEVEL_NUMBER);
     EXPECT_EQ(game->currentLevel->timeToSatisfy, (5 * TGame::MAX_LEVEL_NUMBER + 120) * 1000);
 

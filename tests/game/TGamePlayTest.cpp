@@ -35,13 +35,12 @@ protected:
         game->StartOldGame();
         game->currentLevel = level;
         ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
-        ASSERT_TRUE(StepUntil([&] { return child->HasState(TSweetReceiver::STATE_RECEIVING); }, 5000));
+        ASSERT_TRUE(StepUntil([&] { return child->HasState(TSweetReceiver::STATE_RECEIVING); }, 5000))
+            << "states " << child->states << " at " << child->area.GetX() << "," << child->area.GetY();
     }
     std::shared_ptr<TSweetStack> Stack(int i) { return game->sweetBag->sweetStacks.at(i); }
     // The centre of a stack on the screen.
-    void MouseToStack(int i) {
-        MouseTo(Stack(i)->GetScreenX() + 50, Stack(i)->GetScreenY() + 40);
-    }
+    void MouseToStack(int i) { MouseTo(Stack(i)->GetScreenX() + 50, Stack(i)->GetScreenY() + 40); }
     // Moves the bag so that its first stack lies on the child.
     void BagOverChild() {
         game->sweetBag->area.SetXY(child->GetScreenX() + 10 - TSweetBag::END_WIDTH,
@@ -74,7 +73,7 @@ TEST_F(TGamePlayTest, ChildServedThreeSweetsScoresFinishedBeforeReceived) {
     child->ReceiveSweet(2);
     child->ReceiveSweet(3);
     EXPECT_EQ(game->GetScoreLong() - before, 1750);
-    EXPECT_EQ(ScoreTexts(), (std::vector<std::string>{"250", "250", "1.000", "250"}));
+    ASSERT_EQ(ScoreTexts(), (std::vector<std::string>{"250", "250", "1.000", "250"}));
     // The texts start at the child's centre and fly to the score.
     auto* text = static_cast<TTextEntity*>(game->activeScoreEntities[0].get());
     EXPECT_FLOAT_EQ(text->area.GetX(), child->GetScreenX() + 0.5f * child->GetScreenWidth());
@@ -88,7 +87,10 @@ TEST_F(TGamePlayTest, ChildServedThreeSweetsScoresFinishedBeforeReceived) {
 TEST_F(TGamePlayTest, NeglectedChildCostsOneTwoAndThreeSeconds) {
     PlayOneChild({1}, {1});
     const int left = game->currentLevel->timeToSatisfyLeft;
+    const int64_t arrived = GameTime::MilliSecs();
     ASSERT_TRUE(StepUntil([&] { return child->impatienceLevel == 3; }, 30000));
+    // Three windows of 5 to 8 seconds each.
+    EXPECT_GE(GameTime::MilliSecs() - arrived, 15000);
     EXPECT_EQ(left - game->currentLevel->timeToSatisfyLeft, 6000);
     std::vector<std::string> penalties;
     for (const auto& e : game->activeScoreEntities) {

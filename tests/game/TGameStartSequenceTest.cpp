@@ -39,8 +39,7 @@ protected:
 
 TEST_F(TGameStartSequenceTest, NewProfileSeesWelcomeAndTheFirstKindBeforeTheAnnouncement) {
     ASSERT_EQ(profile->currentLevelNumber, 0);
-    testing::internal::CaptureStdout();
-    game->StartOldGame();
+    std::string out = Captured([&] { game->StartOldGame(); });
     EXPECT_EQ(profile->currentLevelNumber, 1);
 
     Step();
@@ -63,9 +62,11 @@ TEST_F(TGameStartSequenceTest, NewProfileSeesWelcomeAndTheFirstKindBeforeTheAnno
     Click();
     EXPECT_EQ(game->introductionsToShow, (Pages{"sweet_1"}));
     EXPECT_EQ(profile->GetIntroducedSweet(1), 0);
+    // The mouse takes two more steps to finish the click.
+    Step();
     Step();
     EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_INTRODUCTION);
-    Click();
+    out += Captured([&] { Click(); });
     EXPECT_TRUE(game->introductionsToShow.empty());
     EXPECT_EQ(profile->GetIntroducedSweet(1), 1);
     EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_ANNOUNCE);
@@ -79,12 +80,14 @@ TEST_F(TGameStartSequenceTest, NewProfileSeesWelcomeAndTheFirstKindBeforeTheAnno
     EXPECT_FLOAT_EQ(text->anim_endPosition->y, 432.0f);
 
     const int64_t announced = GameTime::MilliSecs();
-    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000));
+    bool started = false;
+    out += Captured(
+        [&] { started = StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000); });
+    ASSERT_TRUE(started);
     EXPECT_GT(GameTime::MilliSecs() - announced, TGame::STEP_DELAY);
     EXPECT_LE(GameTime::MilliSecs() - announced, TGame::STEP_DELAY + 33);
     EXPECT_EQ(game->currentLevel->GetTimeLeft(), 40000);
 
-    const std::string out = testing::internal::GetCapturedStdout();
     const size_t generate = out.find("Game.GenerateLevel: 1\n");
     const size_t announce = out.find("Game.AnnounceLevel: 1\n");
     const size_t start = out.find("Game.StartLevel: 1\n");
@@ -99,10 +102,8 @@ TEST_F(TGameStartSequenceTest, ProfileThatHasSeenEveryKindGetsNoPages) {
     for (int id = 1; id <= 8; ++id)
         profile->SetIntroducedSweet(id, 1);
     profile->currentLevelNumber = 3;
-    testing::internal::CaptureStdout();
     game->StartOldGame();
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 2000));
-    testing::internal::GetCapturedStdout();
     // Nothing to click away: the announcement comes with the preparation.
     EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_ANNOUNCE);
     EXPECT_TRUE(game->introductionsToShow.empty());
@@ -126,9 +127,10 @@ TEST_F(TGameStartSequenceTest, KindListedTwiceGetsTwoPagesUntilClicked) {
 TEST_F(TGameStartSequenceTest, ClickedPagesMarkTheirKind) {
     struct TCase {
         const char* key;
-        int marked; // kind that becomes introduced, 0 for none
+        int marked; // kind that becomes introduced, -1 for none
     };
-    const TCase cases[] = {{"sweet_3", 3}, {"sweet_8", 8}, {"welcome", 0}, {"sweet_0", 0}, {"sweet_-2", 0}};
+    const TCase cases[] = {
+        {"sweet_3", 3}, {"sweet_8", 8}, {"welcome", -1}, {"sweet_0", -1}, {"sweet_-2", -1}};
     for (const auto& c : cases) {
         profile->introducedSweets.assign(TPlayerProfile::KIND_COUNT, 0);
         game->HandleClickedIntroduction(c.key);
@@ -171,16 +173,17 @@ TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         profile->currentLevelNumber = c.level;
         const int coinsBefore = profile->coins;
-        testing::internal::CaptureStdout();
         game->StartOldGame();
         game->currentLevel = EmptyLevel();
         ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 2000));
         if (c.level == 1)
             Click(); // the welcome page
-        ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000));
-        // The empty level is complete at its first update.
-        ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_NONE; }, 100));
-        const std::string out = testing::internal::GetCapturedStdout();
+        // The empty level is complete at its first update, right as it starts.
+        bool finished = false;
+        const std::string out = Captured(
+            [&] { finished = StepUntil([&] { return profile->currentLevelNumber == c.level + 1; }, 4000); });
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_NONE);
         EXPECT_EQ(profile->coins - coinsBefore, c.coins);
         EXPECT_EQ(profile->currentLevelNumber, c.level + 1);
         EXPECT_NE(out.find("finished level " + std::to_string(c.level) + "\n"), std::string::npos);
@@ -190,9 +193,9 @@ TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
         EXPECT_TRUE(std::filesystem::exists(TPlayerProfile::GetURI(profile->name)));
 
         // The next level is prepared 1500 ms later.
-        const int64_t finished = GameTime::MilliSecs();
+        const int64_t finishedAt = GameTime::MilliSecs();
         ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 2000));
-        EXPECT_GT(GameTime::MilliSecs() - finished, TGame::STEP_DELAY);
+        EXPECT_GT(GameTime::MilliSecs() - finishedAt, TGame::STEP_DELAY);
     }
     // What was saved is what the profile holds.
     TPlayerProfile stored;
