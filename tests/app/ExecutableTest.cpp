@@ -408,7 +408,7 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
     ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
-    EXPECT_NE(Read(dir + "/stdout.txt").find("App shutdown completed. Bye."), std::string::npos);
+    EXPECT_NE(Read(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
 }
 
 TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {

@@ -29,6 +29,7 @@ TEST_F(MissingPiecesTest, WithoutTheSoundServerTheGamePlaysSilently) {
     Pause(800);
     ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
         << game.Stdout();
+    Pause(800);
     window.TapKey(XK_Escape);
     Pause(800);
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
@@ -46,6 +47,7 @@ TEST_F(MissingPiecesTest, SettingsThatCannotBeWrittenAreLoggedAndPlayGoesOn) {
     Pause(800);
     ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
         << game.Stdout();
+    Pause(800);
     window.TapKey(XK_Escape);
     Pause(800);
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();

@@ -123,6 +123,8 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelOneAndContinuesWithLevelTwoNextTime) {
         ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
             << game.Stdout();
         EXPECT_EQ(game.Stdout().find("Game.GenerateLevel: 1"), std::string::npos);
+        // Past the fade into the game, which takes no keys.
+        Pause(800);
         window.TapKey(XK_Escape);
         Pause(1000);
         // A new player: the old file stays as it was, the settings name the new one.
@@ -186,7 +188,7 @@ TEST_F(PlayTest, TheCountdownRunningOutShowsTheGameOverScreen) {
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_004.png"));
     auto menu = LoadScreenshot(dir + "/screenshot_004.png");
     ASSERT_TRUE(menu);
-    EXPECT_GT(RegionMean(*menu, 0, 0, 600, 300).Brightness(), veiled + 5) << "back on the lit menu";
+    EXPECT_GT(RegionDifference(*menu, *over, 700, 600, 1220, 1030), 10.0) << "the menu is back";
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
     // The failed level is replayed next time: nothing new was stored.
     EXPECT_EQ(ReadFile(dir + "/config/profiles/tester.xml"), profile);
