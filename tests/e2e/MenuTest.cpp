@@ -79,7 +79,9 @@ TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
     GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     window.MoveTo(100, 500);
-    Pause(2000);
+    // The logo settles 1.5 s after the first frame; a slow start (sanitizers,
+    // a busy machine) draws that frame late.
+    Pause(3500);
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
 
     window.Click(Menu::FULL_X, Menu::FULL_Y);
