@@ -63,9 +63,9 @@ TEST_F(AppDisplayTest, ScreenshotsAreNumberedAndHoldTheFrame) {
 }
 
 TEST_F(AppDisplayTest, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNothing) {
-    // The picture goes to a temporary file beside its name first: a folder
-    // there makes the write fail.
-    fs::create_directory("screenshot_001.png.part");
+    // A dangling link counts as a free name, and the writer follows it into a
+    // folder that does not exist: the write fails even for root.
+    fs::create_symlink("no_such_folder/shot.png", "screenshot_001.png");
     PaintFrame(0, 0, 0);
     const size_t logBefore = ReadLog().size();
     EXPECT_EQ(app()->SaveScreenshot(), 0);
@@ -75,7 +75,9 @@ TEST_F(AppDisplayTest, AScreenshotThatCannotBeWrittenIsAnErrorAndLeavesNothing) 
     EXPECT_NE(log.rfind("ERR", at), std::string::npos);
     EXPECT_EQ(log.find("Screenshot saved as \"screenshot_001.png\""), std::string::npos) << log;
     EXPECT_FALSE(fs::exists("screenshot_001.png"));
-    EXPECT_TRUE(fs::is_directory("screenshot_001.png.part")) << "what was there is left alone";
+    EXPECT_TRUE(fs::is_symlink("screenshot_001.png")) << "what was there is left alone";
+    EXPECT_FALSE(fs::exists("no_such_folder"));
+    fs::remove("screenshot_001.png");
 }
 
 TEST_F(AppDisplayTest, TheCursorIsDrawnCentredOnTheMouse) {
