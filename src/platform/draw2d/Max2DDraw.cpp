@@ -129,6 +129,7 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
     TDrawContext& dc = DC();
     float ox = dc.originX + x, oy = dc.originY + y;
     TBatchKey key = dc.MakeKey(f->TextureName());
+    key.premultiplied = f->Premultiplied();
     key.nearest = f->Unfiltered() ? dc.Batch().QueuedNearest()
                                   : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy,
                                                xy, uv, count);
@@ -139,13 +140,14 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
     if (!v)
         return;
     float us = f->UScale(), vs = f->VScale();
+    const uint32_t rgba = dc.VertexColor(key);
     auto put = [&](TBatchVertex& out, int i) {
         float lx = xy[2 * i] - image->handle_x, ly = xy[2 * i + 1] - image->handle_y;
         out.x = ox + lx * dc.ix + ly * dc.iy;
         out.y = oy + lx * dc.jx + ly * dc.jy;
         out.u = uv[2 * i] * us;
         out.v = uv[2 * i + 1] * vs;
-        out.rgba = dc.packedColor;
+        out.rgba = rgba;
     };
     // a fan from the first corner; shared corners are computed once, so
     // neighbouring triangles meet without seams

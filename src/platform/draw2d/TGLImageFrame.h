@@ -26,6 +26,7 @@ public:
     float VScale() const override { return vscale; }
     bool Unfiltered() const override { return unfiltered; }
     bool PrepareHalfLevel() override;
+    bool Premultiplied() const override { return premultiplied; }
 
     unsigned name = 0;
     float uscale = 1.0f;
@@ -33,6 +34,9 @@ public:
     int width = 0;
     int height = 0;
     int flags = 0;
+    // set by render targets: what the drawing layer blends into a texture
+    // holds premultiplied colours (pixmap uploads are straight)
+    bool premultiplied = false;
 
 protected:
     // set for textures this class made without filtering

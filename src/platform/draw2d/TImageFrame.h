@@ -14,4 +14,9 @@ public:
     // filtered from level 0 exactly as linear sampling does at two texels a
     // pixel; false when the frame has no such level
     virtual bool PrepareHalfLevel() { return false; }
+    // true when the texels' colours are already multiplied by their alpha,
+    // as they are in a texture that was drawn into with alpha blending; such
+    // a frame is composited with premultiplied blending so its alpha is not
+    // applied a second time
+    virtual bool Premultiplied() const { return false; }
 };

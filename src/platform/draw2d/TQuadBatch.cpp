@@ -93,7 +93,7 @@ void TQuadBatch::ApplyState() {
     }
     if (!glValid || bound.texture != key.texture)
         glBindTexture(GL_TEXTURE_2D, key.texture);
-    if (!glValid || bound.blend != key.blend) {
+    if (!glValid || bound.blend != key.blend || bound.premultiplied != key.premultiplied) {
         glDisable(GL_ALPHA_TEST);
         switch (key.blend) {
         case 1: // mask: hard edges, no blending
@@ -106,7 +106,8 @@ void TQuadBatch::ApplyState() {
             break;
         case 4:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            // premultiplied colours carry their alpha already
+            glBlendFunc(key.premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE);
             break;
         case 5:
             glEnable(GL_BLEND);
@@ -114,8 +115,14 @@ void TQuadBatch::ApplyState() {
             break;
         default:
             glEnable(GL_BLEND);
-            // the target's alpha is composed as "over" too, so drawing into a
-            // texture keeps alpha right instead of squaring it
+            // "over" for premultiplied colours, in colour and alpha alike
+            if (key.premultiplied) {
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            }
+            // the target's alpha is composed as "over" too, so a texture
+            // drawn into ends up holding premultiplied colours with their
+            // coverage as alpha: exactly what a premultiplied frame needs
             if (glBlendFuncSeparate)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else

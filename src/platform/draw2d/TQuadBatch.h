@@ -28,12 +28,15 @@ struct TBatchKey {
     // the texture's level 1 (made by linear filtering) sampled nearest gives
     // what linear sampling of level 0 would
     bool half = false;
+    // the texture holds premultiplied colours; the vertex colour is
+    // premultiplied too and the blend takes the colour as it comes
+    bool premultiplied = false;
     int sx = 0, sy = 0, sw = 0, sh = 0; // window pixels, GL's bottom-left origin
     float lineWidth = 1.0f;
 
     bool operator==(const TBatchKey& o) const {
         return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
-               nearest == o.nearest && half == o.half &&
+               nearest == o.nearest && half == o.half && premultiplied == o.premultiplied &&
                (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
                (prim != PRIM_LINES || lineWidth == o.lineWidth);
     }
