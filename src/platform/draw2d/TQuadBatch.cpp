@@ -44,16 +44,21 @@ TBatchVertex* TQuadBatch::AddQuad(const TBatchKey& k) {
     return v;
 }
 
-TBatchVertex* TQuadBatch::AddTriangles(const TBatchKey& k, int triangles) {
-    int n = triangles * 3;
-    if (n <= 0 || n > MAX_VERTICES)
+TBatchVertex* TQuadBatch::AddFan(const TBatchKey& k, int corners) {
+    const int ni = (corners - 2) * 3;
+    if (corners < 3 || corners > MAX_VERTICES || ni > MAX_INDICES)
         return nullptr;
-    Prepare(k, n, n);
-    for (int i = 0; i < n; ++i)
-        indices[static_cast<size_t>(indexCount + i)] = static_cast<uint16_t>(vertexCount + i);
-    indexCount += n;
+    Prepare(k, corners, ni);
+    auto base = static_cast<uint16_t>(vertexCount);
+    uint16_t* ix = &indices[static_cast<size_t>(indexCount)];
+    for (int t = 0; t < corners - 2; ++t) {
+        ix[3 * t] = base;
+        ix[3 * t + 1] = static_cast<uint16_t>(base + t + 1);
+        ix[3 * t + 2] = static_cast<uint16_t>(base + t + 2);
+    }
+    indexCount += ni;
     TBatchVertex* v = &vertices[static_cast<size_t>(vertexCount)];
-    vertexCount += n;
+    vertexCount += corners;
     return v;
 }
 
@@ -171,8 +176,10 @@ void TQuadBatch::Flush() {
     if (vertexCount == 0)
         return;
     ApplyState();
-    glDrawElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
-                   indices.data());
+    // the range spares the GL a pass over the indices to find which
+    // vertices to fetch
+    glDrawRangeElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, 0,
+                        static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices.data());
     // other GL code sees the textures' own sampling again
     if ((key.nearest && nearestSampler) || (key.half && halfSampler))
         glBindSampler(0, 0);

@@ -52,7 +52,9 @@ public:
     // room for a primitive under the key: the batch is flushed first when the
     // key differs or the arrays are full. Returns the vertices to fill.
     TBatchVertex* AddQuad(const TBatchKey& key);
-    TBatchVertex* AddTriangles(const TBatchKey& key, int triangles);
+    // a convex polygon as a fan of triangles around its first corner; each
+    // corner is one vertex, shared by the triangles that meet there
+    TBatchVertex* AddFan(const TBatchKey& key, int corners);
     TBatchVertex* AddLine(const TBatchKey& key);
 
     void Flush();
