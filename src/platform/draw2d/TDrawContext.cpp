@@ -113,9 +113,11 @@ void TDrawContext::ChooseHalf(TBatchKey& key, TImageFrame* frame) {
     if (batch.Queued(key))
         return; // joins filtered drawing already queued
     key.half = true;
+    key.halfTexture = frame->HalfTextureName();
     if (batch.Queued(key))
         return;
     key.half = frame->PrepareHalfLevel();
+    key.halfTexture = key.half ? frame->HalfTextureName() : 0;
 }
 
 unsigned TDrawContext::WhiteTexture() {

@@ -26,6 +26,7 @@ public:
     float VScale() const override { return vscale; }
     bool Unfiltered() const override { return unfiltered; }
     bool PrepareHalfLevel() override;
+    unsigned HalfTextureName() const override { return halfName; }
     bool Premultiplied() const override { return premultiplied; }
 
     unsigned name = 0;
@@ -41,8 +42,8 @@ public:
 protected:
     // set for textures this class made without filtering
     bool unfiltered = false;
-    // level 1 is made and kept up to date with the pixels
-    bool halfLevel = false;
+    // the half-size copy, made on demand and kept up to date with the pixels
+    unsigned halfName = 0;
 
 private:
     // the pixels come only through CreateFromPixmap and Update, so a half
@@ -51,4 +52,6 @@ private:
     bool fromPixmap = false;
     // frees `name` (deferred until drawing queued with it has been submitted)
     void ReleaseTexture();
+    // fills the half-size copy from the texture's pixels
+    bool MakeHalfTexture();
 };

@@ -96,8 +96,9 @@ void TQuadBatch::ApplyState() {
         glTexCoordPointer(2, GL_FLOAT, sizeof(TBatchVertex), &vertices[0].u);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TBatchVertex), &vertices[0].rgba);
     }
-    if (!glValid || bound.texture != key.texture)
-        glBindTexture(GL_TEXTURE_2D, key.texture);
+    const unsigned texture = key.half && key.halfTexture ? key.halfTexture : key.texture;
+    if (!glValid || bound.texture != texture)
+        glBindTexture(GL_TEXTURE_2D, texture);
     if (!glValid || bound.blend != key.blend || bound.premultiplied != key.premultiplied) {
         glDisable(GL_ALPHA_TEST);
         switch (key.blend) {
@@ -152,23 +153,14 @@ void TQuadBatch::ApplyState() {
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    if (key.half && !halfSampler && glGenSamplers) {
-        glGenSamplers(1, &halfSampler);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // level 1 whatever the rasteriser works out for the footprint
-        glSamplerParameterf(halfSampler, GL_TEXTURE_MIN_LOD, 1.0f);
-        glSamplerParameterf(halfSampler, GL_TEXTURE_MAX_LOD, 1.0f);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    }
+    // the half-size copy samples nearest by itself: no level of detail to
+    // work out for every pixel
     if (key.nearest && nearestSampler)
         glBindSampler(0, nearestSampler);
-    else if (key.half && halfSampler)
-        glBindSampler(0, halfSampler);
     if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
         glLineWidth(key.lineWidth);
     bound = key;
+    bound.texture = texture;
     glValid = true;
 }
 
@@ -181,7 +173,7 @@ void TQuadBatch::Flush() {
     glDrawRangeElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, 0,
                         static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices.data());
     // other GL code sees the textures' own sampling again
-    if ((key.nearest && nearestSampler) || (key.half && halfSampler))
+    if (key.nearest && nearestSampler)
         glBindSampler(0, 0);
     ++drawCalls;
     vertexCount = 0;

@@ -25,9 +25,12 @@ struct TBatchKey {
     // filtering would, at a fraction of the cost
     bool nearest = false;
     // two texels a pixel each way, from an even texel onto a pixel corner:
-    // the texture's level 1 (made by linear filtering) sampled nearest gives
-    // what linear sampling of level 0 would
+    // the texture's half-size copy (made by linear filtering) sampled
+    // nearest gives what linear sampling of the texture would
     bool half = false;
+    // that copy, bound instead of `texture` while `half` is set; it follows
+    // from `texture`, so keys do not compare it
+    unsigned halfTexture = 0;
     // the texture holds premultiplied colours; the vertex colour is
     // premultiplied too and the blend takes the colour as it comes
     bool premultiplied = false;
@@ -64,7 +67,9 @@ public:
         indexCount = 0;
     }
     bool Empty() const { return vertexCount == 0; }
-    bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
+    bool UsesTexture(unsigned name) const {
+        return vertexCount > 0 && (key.texture == name || (key.half && key.halfTexture == name));
+    }
     // the sampling of what is queued, for draws that look the same either way
     bool QueuedNearest() const { return vertexCount > 0 && key.nearest; }
     // something is queued under exactly this key
@@ -90,6 +95,5 @@ private:
     TBatchKey bound;
     bool glValid = false;
     unsigned nearestSampler = 0;
-    unsigned halfSampler = 0;
     int drawCalls = 0;
 };
