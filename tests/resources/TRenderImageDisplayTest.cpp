@@ -264,7 +264,8 @@ TEST_F(RenderImageTest, CompositesLikeItsContentDrawnDirectly) {
         int at = 0;
         EXPECT_LE(LargestDifference(*direct, *through, at), 2)
             << c.name << ": at " << at % CW << "," << at / CW << " direct " << std::hex
-            << direct->ReadPixel(at % CW, at / CW) << " through the image " << through->ReadPixel(at % CW, at / CW);
+            << direct->ReadPixel(at % CW, at / CW) << " through the image "
+            << through->ReadPixel(at % CW, at / CW);
         // the text's edges are anti-aliased: some of its pixels are between
         // the background and the text colour, where double alpha shows
         // (the text's right part lies on the blue band, clear of the oval)

@@ -60,8 +60,8 @@ void TDrawContext::UpdatePackedColor() {
     auto a = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
     packedColor = clamp(colorR) | (clamp(colorG) << 8) | (clamp(colorB) << 16) | (a << 24);
     auto times = [a](uint32_t v) { return (v * a + 127) / 255; };
-    packedPremultiplied = times(clamp(colorR)) | (times(clamp(colorG)) << 8) | (times(clamp(colorB)) << 16) |
-                          (a << 24);
+    packedPremultiplied =
+        times(clamp(colorR)) | (times(clamp(colorG)) << 8) | (times(clamp(colorB)) << 16) | (a << 24);
 }
 
 void TDrawContext::UpdateTransform() {

@@ -24,7 +24,7 @@ void TQuadBatch::Prepare(const TBatchKey& k, int nv, int ni) {
         key.nearest = key.half = false;
     }
     if (vertexCount > 0 && (!(next == key) || vertexCount + nv > MAX_VERTICES || indexCount + ni > MAX_INDICES))
-        Flush();
+        Submit(next.nearest);
     key = next;
 }
 
@@ -155,8 +155,11 @@ void TQuadBatch::ApplyState() {
     }
     // the half-size copy samples nearest by itself: no level of detail to
     // work out for every pixel
-    if (key.nearest && nearestSampler)
-        glBindSampler(0, nearestSampler);
+    const bool sampler = key.nearest && nearestSampler;
+    if (sampler != samplerBound) {
+        glBindSampler(0, sampler ? nearestSampler : 0);
+        samplerBound = sampler;
+    }
     if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
         glLineWidth(key.lineWidth);
     bound = key;
@@ -165,6 +168,15 @@ void TQuadBatch::ApplyState() {
 }
 
 void TQuadBatch::Flush() {
+    Submit(false);
+    // other GL code sees the textures' own sampling again
+    if (samplerBound) {
+        glBindSampler(0, 0);
+        samplerBound = false;
+    }
+}
+
+void TQuadBatch::Submit(bool nextNearest) {
     if (vertexCount == 0)
         return;
     ApplyState();
@@ -172,9 +184,11 @@ void TQuadBatch::Flush() {
     // vertices to fetch
     glDrawRangeElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, 0,
                         static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices.data());
-    // other GL code sees the textures' own sampling again
-    if (key.nearest && nearestSampler)
+    // the sampler stays bound for a next batch that samples nearest too
+    if (samplerBound && !nextNearest) {
         glBindSampler(0, 0);
+        samplerBound = false;
+    }
     ++drawCalls;
     vertexCount = 0;
     indexCount = 0;

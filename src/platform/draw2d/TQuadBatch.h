@@ -60,6 +60,8 @@ public:
     TBatchVertex* AddFan(const TBatchKey& key, int corners);
     TBatchVertex* AddLine(const TBatchKey& key);
 
+    // draws what is queued; afterwards the GL samples every texture with
+    // its own filtering again
     void Flush();
     // drops what is queued without drawing it (its window is gone)
     void Discard() {
@@ -84,6 +86,9 @@ public:
 
 private:
     void Prepare(const TBatchKey& k, int vertices, int indices);
+    // draws what is queued, leaving the nearest sampler bound when the next
+    // batch takes it too
+    void Submit(bool nextNearest);
     void ApplyState();
 
     std::vector<TBatchVertex> vertices;
@@ -95,5 +100,6 @@ private:
     TBatchKey bound;
     bool glValid = false;
     unsigned nearestSampler = 0;
+    bool samplerBound = false;
     int drawCalls = 0;
 };
