@@ -59,9 +59,8 @@ TBitmapFontChar::Ptr TCharsEffects::ShadowEffect(TBitmapFont& font, uint32_t, TB
                                                  const TResourceConfig* config) {
     if (!glyph || !glyph->img)
         return glyph;
-    // Bounded: a shadow wider than the glyph atlas makes no sense.
-    const int size = std::clamp(config ? config->GetInt("size", 0) : 0, 0, 64);
-    if (size == 0)
+    const int size = config ? config->GetInt("size", 0) : 0;
+    if (size <= 0)
         return glyph;
     std::shared_ptr<TPixmap> pix = GlyphPixels(*glyph);
     if (!pix)

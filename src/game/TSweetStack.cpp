@@ -159,9 +159,12 @@ void TSweetStack::Render(float, float, const AlignRef&) {
     int r, g, b;
     max2d::GetColor(r, g, b);
 
-    std::shared_ptr<TColor> slot = assets->GetSweetColor(sweetID);
-    slot->AdjustSaturation(-0.65f);
-    max2d::SetColor(slot->r, slot->g, slot->b);
+    if (_slotColorKind != sweetID) {
+        _slotColor = *assets->GetSweetColor(sweetID);
+        _slotColor.AdjustSaturation(-0.65f);
+        _slotColorKind = sweetID;
+    }
+    max2d::SetColor(_slotColor.r, _slotColor.g, _slotColor.b);
     DrawAt(assets->bagSlotBG, sx - 2, sy);
 
     max2d::SetColor(255, 255, 255);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/TColor.h"
 #include "game/TGameEntity.h"
 #include "game/TSweetStackArray.h"
 
@@ -50,4 +51,10 @@ public:
     int producedSweets = 0;
     int maxAvailableAmount = 3;
     int64_t lastSweetProductionTime = 0;
+
+private:
+    // The pocket's tint of the kind it was made for, so a frame allocates
+    // no colour.
+    int _slotColorKind = -1;
+    TColor _slotColor;
 };

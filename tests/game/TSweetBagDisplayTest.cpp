@@ -12,6 +12,7 @@
 #include "game/TSweetBag.h"
 #include "game/TSweetStack.h"
 #include "platform/draw2d/Max2D.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -153,4 +154,27 @@ TEST_F(SweetBagDisplayTest, CounterShowsReadySweets) {
     for (size_t i = 0; i < one.size(); ++i)
         changed += (one[i].r != four[i].r || one[i].g != four[i].g || one[i].b != four[i].b) ? 1 : 0;
     EXPECT_GT(changed, 10);
+}
+
+// Frames of a bag whose stacks are full (nothing is produced) allocate
+// nothing once warm.
+TEST_F(SweetBagDisplayTest, SteadyFramesDoNotAllocate) {
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    auto frame = [&](int64_t ms) {
+        Advance(ms);
+        GameTime::Update();
+        bag->Update();
+        Draw();
+    };
+    frame(0);
+    frame(4875);
+    frame(4750);
+    ASSERT_EQ(bag->sweetStacks[2]->availableSweets.GetCount(), 3);
+    // The next sweet of each stack is made once, in the step after it filled.
+    frame(33);
+    const long before = AllocationCount();
+    for (int i = 0; i < 20; ++i)
+        frame(33);
+    EXPECT_EQ(AllocationCount() - before, 0);
 }
