@@ -150,14 +150,15 @@ int main(int argc, char** argv) {
     os::SetClock(&clock);
     Time::InitModule();
     GameTime::Reset();
-    auto input = std::make_shared<TBenchInput>();
-    TInputSource::Set(input);
 
     auto* gm = TGraphicsManager::GetInstance();
     gm->SetDesignedResolution(1920, 1080);
     gm->SetResolution(opt.width, opt.height);
     gm->SetVSync(0);
     gm->InitGraphics();
+    // After the window, which installs its own input.
+    auto input = std::make_shared<TBenchInput>();
+    TInputSource::Set(input);
     GetAssets();
 
     auto profile = TGameConfig::GetInstance().GetPlayerProfile();

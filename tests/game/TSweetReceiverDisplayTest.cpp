@@ -5,9 +5,12 @@
 #include "TextDisplayFixture.h"
 #include "base/TColor.h"
 #include "game/GameTime.h"
+#include "game/TGameLevel.h"
+#include "game/TGameLevelWave.h"
 #include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweetReceiver.h"
 #include "resources/TSprite.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -188,5 +191,75 @@ TEST_F(ReceiverDisplayTest, ImpatienceBarFadesInAndChangesColour) {
             EXPECT_NEAR(got.g, want.g, 3) << c.share << " at " << x;
             EXPECT_NEAR(got.b, want.b, 3) << c.share << " at " << x;
         }
+    }
+}
+
+// Children standing at the door, updated and drawn, allocate nothing once
+// their pictures are made.
+TEST_F(ReceiverDisplayTest, SteadyFramesDoNotAllocate) {
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    std::vector<std::shared_ptr<ColouredReceiver>> children;
+    for (int i = 0; i < 3; ++i) {
+        auto child = std::make_shared<ColouredReceiver>();
+        child->Init(nullptr);
+        child->AddNeededSweets({1, 2, 3}, {});
+        child->area.SetXY(10.0f + 100.0f * static_cast<float>(i), 20.0f);
+        child->Start();
+        children.push_back(child);
+    }
+    auto frame = [&] {
+        Advance(33);
+        GameTime::Update();
+        max2d::Cls();
+        for (const auto& child : children) {
+            child->Update();
+            child->Render(0, 0);
+        }
+    };
+    frame();
+    const long before = AllocationCount();
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+// Only children at or walking to the door are drawn: not the waiting, and
+// not the served one walking off.
+TEST_F(ReceiverDisplayTest, LevelDrawsTheChildrenAtTheDoor) {
+    Open(1920, 1080);
+    class BareLevel : public TGameLevel {
+    public:
+        std::shared_ptr<TSprite> GetReceiverSprite(int) override { return nullptr; }
+    } level;
+    auto wave = std::make_shared<TGameLevelWave>();
+    std::vector<std::shared_ptr<ColouredReceiver>> children;
+    for (int slot = 1; slot <= 4; ++slot) {
+        auto child = std::make_shared<ColouredReceiver>();
+        child->Init(nullptr);
+        child->AddNeededSweets({1}, {});
+        wave->AddReceiver(child, slot);
+        children.push_back(child);
+    }
+    testing::internal::CaptureStdout();
+    level.AddWave(wave);
+    testing::internal::GetCapturedStdout();
+    level.currentWave = 1;
+    children[1]->Start();
+    children[2]->Start();
+    children[2]->ReceiveSweet(1);
+    children[3]->Start();
+    children[3]->SetState(TSweetReceiver::STATE_MOVING_IN, 0);
+    children[3]->SetState(TSweetReceiver::STATE_RECEIVING, 1);
+    for (int i = 0; i < 4; ++i)
+        children[static_cast<size_t>(i)]->area.SetXY(100.0f + 400.0f * static_cast<float>(i), 400.0f);
+
+    max2d::Cls();
+    level.Render();
+    // Waiting, walking in, served and walking off, standing at the door.
+    const int drawn[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        const Rgb c = Pixel(175 + 400 * i, 475);
+        EXPECT_EQ(c.r + c.g + c.b, drawn[i] * 3 * 255) << "child " << i;
     }
 }
