@@ -163,7 +163,7 @@ def bag_slot_bg_overlay():
 def bag_slot_progress():
     """The empty glass tube: lighter than the dark recess behind it so an
     empty gauge still reads as a track."""
-    defs = lin("tube", [(0, "#6f5f8c"), (1, "#54456e")], 0, 0, 1, 0)
+    defs = lin("tube", [(0, "#8676a6"), (1, "#63548a")], 0, 0, 1, 0)
     b = (f'<rect x="2" y="1.5" width="10" height="77" rx="5" fill="url(#tube)" stroke="{OUTLINE}" stroke-width="2.5"/>'
          f'<path d="M5,8 V72" stroke="#b7a9d6" stroke-width="1.5" stroke-linecap="round" opacity="0.8"/>'
          f'<path d="M4,20 H10 M4,40 H10 M4,60 H10" stroke="#3a2f4e" stroke-width="1.2" opacity="0.8"/>')
