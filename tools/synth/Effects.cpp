@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kEffectPeak = 0.48f;       // below -6 dBFS, leaving the encoder a little room
+constexpr float kEffectPeak = 0.48f;      // below -6 dBFS, leaving the encoder a little room
 constexpr double kEffectLoudness = -18.0; // LUFS, the loudest 400 ms of each effect
 
 TStereoBuffer NewShot(double seconds) {

@@ -33,8 +33,8 @@ public:
     // Accompaniment and drums play in bars [fromBar, toBar); toBar < 0 runs to
     // the end, so a piece can change its pattern for a second phrase or a
     // fill before the loop comes round.
-    void Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan, int fromBar = 0,
-                   int toBar = -1);
+    void Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan,
+                   int fromBar = 0, int toBar = -1);
     void Pads(int octave, float gain);
     void Drums(const std::string& kick, const std::string& snare, const std::string& hat, float gain,
                int fromBar = 0, int toBar = -1);
@@ -53,7 +53,9 @@ private:
     long StepFrame(int step) const;
     std::vector<int> ChordMidi(const TChord& chord, int octave) const;
     int FirstStep(int fromBar) const { return std::max(0, fromBar) * stepsPerBar; }
-    int EndStep(int toBar) const { return toBar < 0 ? TotalSteps() : std::min(TotalSteps(), toBar * stepsPerBar); }
+    int EndStep(int toBar) const {
+        return toBar < 0 ? TotalSteps() : std::min(TotalSteps(), toBar * stepsPerBar);
+    }
     void Play(Voice voice, int midi, int startStep, int steps, float gain, float pan);
 
     TStereoBuffer& out;
