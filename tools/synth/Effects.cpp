@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kEffectPeak = 0.48f;      // below -6 dBFS, leaving the encoder a little room
-constexpr double kEffectLoudness = -18.0; // LUFS, the loudest 400 ms of each effect
+constexpr float kEffectPeak = 0.46f;      // below -6 dBFS, leaving the encoder a little room
+constexpr double kEffectLoudness = -16.0; // LUFS, the loudest 400 ms of each effect
 
 TStereoBuffer NewShot(double seconds) {
     return TStereoBuffer(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), false);
