@@ -51,7 +51,9 @@ function(bk_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS "${labels}"
         TIMEOUT ${A_TIMEOUT}
-        ENVIRONMENT "BK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BK_BINARY_DIR=${CMAKE_BINARY_DIR}")
+        # The game picks its language from the locale: the suites expect English
+        # whatever the machine running them speaks.
+        ENVIRONMENT "BK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BK_BINARY_DIR=${CMAKE_BINARY_DIR};LC_ALL=C")
 endfunction()
 
 # bk_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target (clang, BK_FUZZ=ON).

@@ -10,6 +10,7 @@
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGameLevel.h"
+#include "game/TGameTexts.h"
 #include "game/TSweet.h"
 #include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
@@ -146,9 +147,12 @@ void TGame::StartLevelAnnounce() {
 
     const float w = DesignedWidth(), h = DesignedHeight();
     auto text = std::make_shared<TTextEntity>();
-    text->value = "Level " + std::to_string(number);
-    if (currentLevel && !currentLevel->name.empty())
-        text->value += "\n\"" + currentLevel->name + "\"";
+    text->value = TGameTexts::Get("level.announce", {std::to_string(number)});
+    if (currentLevel && !currentLevel->name.empty()) {
+        // Level names are keyed by their English name: generated levels share one.
+        const std::string name = TGameTexts::GetOr("level::" + currentLevel->name, currentLevel->name);
+        text->value += "\n" + TGameTexts::Get("level.announce_name", {name});
+    }
     text->area.SetXY(0.5f * w, 0.5f * h);
     text->area.SetWH(600, -1);
     text->imageCacheMidHandle = 1;

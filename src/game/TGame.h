@@ -99,8 +99,8 @@ public:
     virtual void HandleClickedIntroduction(const std::string& key);
 
     // Title and text of a kind's introduction page.
-    static const char* GetIntroductionTitle(int sweetID);
-    static const char* GetIntroductionText(int sweetID);
+    static std::string GetIntroductionTitle(int sweetID);
+    static std::string GetIntroductionText(int sweetID);
 
     std::shared_ptr<TSweetBag> sweetBag;
     std::vector<std::shared_ptr<TSweet>> activeSweets;

@@ -11,6 +11,7 @@
 #include "game/TAssets.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"
+#include "game/TGameTexts.h"
 #include "game/TSweet.h"
 #include "game/TSweetBag.h"
 #include "platform/draw2d/Max2D.h"
@@ -21,28 +22,8 @@
 
 namespace {
 
-struct TIntroduction {
-    const char* title;
-    const char* text;
-};
-
-const TIntroduction INTRODUCTIONS[] = {
-    {"Blue Boodle", "This crazy blue lollipop is so tasty that all children just want to have one."},
-    {"Red Raspberry", "No raspberries were harmed making this lollipop."},
-    {"Honey Hunger",
-     "A thousand bee lives went into producing the honey put into this candy. Soooo delicious."},
-    {"Green Forest Hazelnut", "Squirrels worked hard to crack a big pile of nuts. Crunchy."},
-    {"Pink Pomelo", "Bitter sweet candy. May contain pieces of pomelo peel."},
-    {"Blue Nougat Bam", "Only genuine with 3 whips of nougat."},
-    {"Purple Princess",
-     "Even boys enjoy this wonderful sweet. Ingredients are kept a secret for over 100 years now."},
-    {"Banana Bugaboo", "The only chocolate bar with fried banana pieces. No way not to like it."},
-};
-constexpr int INTRODUCTION_COUNT = static_cast<int>(sizeof(INTRODUCTIONS) / sizeof(INTRODUCTIONS[0]));
-
-const char* const WELCOME_TEXT =
-    "You are here to help |color=100,0,0|old Granny|/color| to give sweets to all children knocking on "
-    "their door. Please be aware that children have specific wishes of what sweets should fill their bag.";
+// The sweets that have an introduction of their own.
+constexpr int INTRODUCTION_COUNT = 8;
 
 template <class T>
 void RenderList(const std::vector<std::shared_ptr<T>>& list, const TSweet* skip = nullptr) {
@@ -54,16 +35,16 @@ void RenderList(const std::vector<std::shared_ptr<T>>& list, const TSweet* skip 
 
 } // namespace
 
-const char* TGame::GetIntroductionTitle(int sweetID) {
+std::string TGame::GetIntroductionTitle(int sweetID) {
     if (sweetID >= 1 && sweetID <= INTRODUCTION_COUNT)
-        return INTRODUCTIONS[sweetID - 1].title;
-    return "NEW ITEM";
+        return TGameTexts::Get("sweet." + std::to_string(sweetID) + ".name");
+    return TGameTexts::Get("sweet.unknown.name");
 }
 
-const char* TGame::GetIntroductionText(int sweetID) {
+std::string TGame::GetIntroductionText(int sweetID) {
     if (sweetID >= 1 && sweetID <= INTRODUCTION_COUNT)
-        return INTRODUCTIONS[sweetID - 1].text;
-    return "But I do not have any details about it yet.";
+        return TGameTexts::Get("sweet." + std::to_string(sweetID) + ".text");
+    return TGameTexts::Get("sweet.unknown.text");
 }
 
 int TGame::Render() {
@@ -183,7 +164,7 @@ void TGame::RenderPaper(const std::string& title, const std::string& text,
         textFont->drawBlock(text, static_cast<float>(px + 140), static_cast<float>(py + 230), 470, 300,
                             nullptr, &black);
         const TColor brown(120, 90, 50);
-        textFont->drawBlock("Click to continue", static_cast<float>(px + 140), static_cast<float>(py + 650),
+        textFont->drawBlock(TGameTexts::Get("paper.click_to_continue"), static_cast<float>(px + 140), static_cast<float>(py + 650),
                             470, 60, &ALIGN_CENTER_TOP, &brown);
     }
 }
@@ -197,5 +178,5 @@ void TGame::RenderWelcome() {
     // The name comes from a file: escaped, so it cannot rewrite the markup.
     const std::string name =
         TBitmapFont::EscapeMarkup(StringHelper::ToUpperUnicode(TGameConfig::GetInstance().GetPlayerName()));
-    RenderPaper("Welcome " + name, WELCOME_TEXT, nullptr);
+    RenderPaper(TGameTexts::Get("paper.welcome_title", {name}), TGameTexts::Get("paper.welcome_text"), nullptr);
 }

@@ -7,6 +7,7 @@
 #include "core/TLogger.h"
 #include "audio/TSoundManager.h"
 #include "game/TAssets.h"
+#include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TScreenInGame.h"
@@ -27,6 +28,8 @@ void TMyApp::Prepare() {
     ApplyAppArguments();
     TGameConfig& config = TGameConfig::GetInstance();
     config.LoadFromFile(SETTINGS_FILE);
+    // Before any screen builds its captions.
+    TGameTexts::Setup(config.language);
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);

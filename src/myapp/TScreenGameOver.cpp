@@ -5,6 +5,7 @@
 #include "app/TGraphicsManager.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"
+#include "game/TGameTexts.h"
 #include "game/TInterpolation.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TBitmapFontManager.h"
@@ -30,7 +31,12 @@ float TScreenGameOver::GetPictureAlpha(int elapsed, int duration) {
     return static_cast<float>(TInterpolation::RegularOut(0, 1, std::clamp(elapsed, 0, half), half));
 }
 
+std::string TScreenGameOver::GetHintText() {
+    return TGameTexts::GetOr("gameover.hint", HINT);
+}
+
 void TScreenGameOver::PrepareStart() {
+    _hint = GetHintText();
     gameOverAnimStart = 0;
     gameOverAnimTime = 1500;
     gameOverScale = 0.0f;
@@ -70,8 +76,9 @@ void TScreenGameOver::Render() {
     }
 
     if (auto font = TBitmapFontManager::GetInstance().Get("score", 40)) {
-        static const std::string hint = HINT;
-        font->drawBlock(hint, static_cast<float>(W / 2 - 300), static_cast<float>(H / 2 + 150), 600, 100,
+        if (_hint.empty())
+            _hint = GetHintText();
+        font->drawBlock(_hint, static_cast<float>(W / 2 - 300), static_cast<float>(H / 2 + 150), 600, 100,
                         &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     }
     RenderInterface();

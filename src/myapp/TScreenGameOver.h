@@ -3,6 +3,7 @@
 // picture springing in, and the way back to the menu. Play does not go on
 // behind the veil: the controller is drawn, never updated, here.
 #include <cstdint>
+#include <string>
 
 #include "myapp/TGameScreen.h"
 
@@ -13,6 +14,8 @@ public:
 
     static constexpr float VEIL_ALPHA = 0.6f;
     static inline const char* HINT = "Hit ESCAPE to return to main menu";
+    // The hint in the chosen language (HINT in English).
+    static std::string GetHintText();
 
     int64_t gameOverAnimStart = 0;
     int gameOverAnimTime = 1500;
@@ -26,4 +29,8 @@ public:
     // Picture scale and alpha `elapsed` ms into an animation of `duration` ms.
     static float GetPictureScale(int elapsed, int duration);
     static float GetPictureAlpha(int elapsed, int duration);
+
+private:
+    // Looked up when the screen starts: Render runs every frame.
+    std::string _hint;
 };

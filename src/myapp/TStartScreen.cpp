@@ -8,6 +8,7 @@
 #include "base/TEventManager.h"
 #include "base/TKeyManager.h"
 #include "game/TAssets.h"
+#include "game/TGameTexts.h"
 #include "game/TInterpolation.h"
 #include "gui/TGUIManager.h"
 #include "platform/draw2d/Max2D.h"
@@ -15,11 +16,6 @@
 #include "profiles/TPlayerProfile.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TSpriteTypes.h"
-
-namespace {
-// Neutral words of our own after the version.
-const char* const CREDIT = "  Brimkettle - sweets for the little visitors at the door";
-} // namespace
 
 const TTypeInfo& TStartScreen::TypeInfo() {
     static const TTypeInfo info("TStartScreen", &TGameScreen::TypeInfo(),
@@ -31,19 +27,20 @@ void TStartScreen::Setup() {
     stateName = TLowerString(name);
 }
 
-const char* TStartScreen::GetStartCaption(int levelNumber) {
-    return levelNumber > 1 ? "Continue Game" : "Start New Game";
+std::string TStartScreen::GetStartCaption(int levelNumber) {
+    return TGameTexts::Get(levelNumber > 1 ? "start.button.continue_game" : "start.button.new_game");
 }
 
 std::string TStartScreen::GetWelcomeText(const std::string& playerName, int levelNumber) {
-    std::string text = "Welcome back |color=190,150,0|" + TBitmapFont::EscapeMarkup(playerName) + "|/color|.";
+    std::string text = TGameTexts::Get("start.welcome_back", {TBitmapFont::EscapeMarkup(playerName)});
     if (levelNumber > 1)
-        text += "\nLast Level: " + std::to_string(levelNumber);
+        text += "\n" + TGameTexts::Get("start.last_level", {std::to_string(levelNumber)});
     return text;
 }
 
 std::string TStartScreen::GetVersionShadowText() {
-    return std::string("|color=50,40,0|") + VERSION + "|/color|" + CREDIT;
+    // Neutral words of our own after the version.
+    return std::string("|color=50,40,0|") + VERSION + "|/color|  " + TGameTexts::Get("start.credit");
 }
 
 std::string TStartScreen::GetVersionText() {
@@ -83,12 +80,11 @@ void TStartScreen::CreateButtons() {
         button->Create(&pos, &dim, caption, name);
         return button;
     };
-    make(guiButtonStart, x, 700, BUTTON_WIDTH, "Start Game");
-    guiButtonProfile = make(std::make_shared<TGUIButton>(), x, 770, BUTTON_WIDTH, "New Player Profile");
-    guiButtonSmallWindow = make(std::make_shared<TGUIButton>(), x, 875, WINDOW_BUTTON_WIDTH, "Small Window");
-    guiButtonFullWindow =
-        make(std::make_shared<TGUIButton>(), x + 210.0f, 875, WINDOW_BUTTON_WIDTH, "Full Window");
-    guiButtonQuit = make(std::make_shared<TGUIButton>(), x, 980, BUTTON_WIDTH, "Exit");
+    make(guiButtonStart, x, 700, BUTTON_WIDTH, "");
+    guiButtonProfile = make(std::make_shared<TGUIButton>(), x, 770, BUTTON_WIDTH, "");
+    guiButtonSmallWindow = make(std::make_shared<TGUIButton>(), x, 875, WINDOW_BUTTON_WIDTH, "");
+    guiButtonFullWindow = make(std::make_shared<TGUIButton>(), x + 210.0f, 875, WINDOW_BUTTON_WIDTH, "");
+    guiButtonQuit = make(std::make_shared<TGUIButton>(), x, 980, BUTTON_WIDTH, "");
 
     TEventManager::GetInstance().registerListenerMethod("guiobject.onClick", shared_from_this(),
                                                         "onClickButtons");
@@ -100,7 +96,22 @@ void TStartScreen::PrepareStart() {
     logoScale = 0.0f;
     if (!guiButtonStart)
         CreateButtons();
+    ApplyCaptions();
+    _versionShadow = GetVersionShadowText();
+    _version = GetVersionText();
     TGameScreen::PrepareStart();
+}
+
+void TStartScreen::ApplyCaptions() {
+    // Each time the menu shows, so a language chosen meanwhile takes effect.
+    guiButtonStart->SetValue(TGameTexts::Get("start.button.start"));
+    guiButtonProfile->SetValue(TGameTexts::Get("start.button.new_profile"));
+    guiButtonSmallWindow->SetValue(TGameTexts::Get("start.button.small_window"));
+    guiButtonFullWindow->SetValue(TGameTexts::Get("start.button.full_window"));
+    guiButtonQuit->SetValue(TGameTexts::Get("start.button.exit"));
+    _startCaption.clear();
+    _startCaptionLevel = -1;
+    _welcomeLevel = -1;
 }
 
 int TStartScreen::onClickButtons(const TEventPtr& event) {
@@ -132,10 +143,14 @@ int TStartScreen::onClickButtons(const TEventPtr& event) {
 
 void TStartScreen::Update() {
     const int level = TGameConfig::GetInstance().GetPlayerProfile()->currentLevelNumber;
-    const char* caption = GetStartCaption(level);
-    if (guiButtonStart && _startCaption != caption) {
-        _startCaption = caption;
-        guiButtonStart->SetValue(_startCaption);
+    // Looked up only when the level changes: this runs every frame.
+    if (guiButtonStart && level != _startCaptionLevel) {
+        _startCaptionLevel = level;
+        const std::string caption = GetStartCaption(level);
+        if (_startCaption != caption) {
+            _startCaption = caption;
+            guiButtonStart->SetValue(_startCaption);
+        }
     }
     KeepMusicPlaying();
     if (TKeyManager::GetInstance()->isDown(KEY_ESCAPE))
@@ -177,12 +192,14 @@ void TStartScreen::Render() {
     }
 
     if (auto font = TBitmapFontManager::GetInstance().Get("default", 20)) {
-        static const std::string shadow = GetVersionShadowText();
-        static const std::string version = GetVersionText();
+        if (_version.empty()) {
+            _versionShadow = GetVersionShadowText();
+            _version = GetVersionText();
+        }
         max2d::SetAlpha(0.4f);
-        font->draw(shadow, 21, H - 39);
+        font->draw(_versionShadow, 21, H - 39);
         max2d::SetAlpha(0.8f);
-        font->draw(version, 20, H - 40);
+        font->draw(_version, 20, H - 40);
     }
     max2d::SetAlpha(1.0f);
     TGUIManager::GetInstance().Draw(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);

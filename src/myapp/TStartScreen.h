@@ -38,7 +38,7 @@ public:
     virtual int onClickButtons(const TEventPtr& event);
 
     // The caption of the start button for a profile at that level.
-    static const char* GetStartCaption(int levelNumber);
+    static std::string GetStartCaption(int levelNumber);
     // The welcome text; the name is escaped, so it can never change the markup.
     static std::string GetWelcomeText(const std::string& playerName, int levelNumber);
     // The version in gold with its dark shadow line and the credit after it.
@@ -52,7 +52,12 @@ public:
 
 private:
     void CreateButtons();
+    void ApplyCaptions();
     std::string _startCaption;
+    int _startCaptionLevel = -1;
+    // Built once the language is chosen: Render runs every frame.
+    std::string _versionShadow;
+    std::string _version;
     int _welcomeLevel = -1;
     std::string _welcomeName;
     std::string _welcomeText;

@@ -16,6 +16,7 @@ void TGameConfig::Reset() {
     screenHeight = 0;
     renderer = 0;
     fullscreen = 0;
+    language.clear();
     lastSaveOk = 0;
 }
 
@@ -48,6 +49,7 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     // Written on every save, so read it too: a hand-edited "1" opens the
     // window in full screen.
     fullscreen = source.GetInt("fullscreen", 0);
+    language = source.GetString("language", "");
     return *this;
 }
 
@@ -59,6 +61,8 @@ TDataPtr TGameConfig::ToData() {
     data->AddString("screen_height", std::to_string(screenHeight));
     data->AddString("fullscreen", std::to_string(fullscreen));
     data->AddString("renderer", std::to_string(renderer));
+    if (!language.empty())
+        data->AddString("language", language);
     return data;
 }
 

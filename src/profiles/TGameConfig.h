@@ -19,6 +19,9 @@ public:
     int screenHeight = 0;
     int renderer = 0;
     int fullscreen = 0;
+    // The language code of the texts ("de", "en"); "" chooses by the locale.
+    // Stored only when set, so older files and the files it writes agree.
+    std::string language;
 
     // The window size used when a stored value is below 1.
     static constexpr int FALLBACK_WIDTH = 960;

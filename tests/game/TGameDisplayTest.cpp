@@ -208,9 +208,9 @@ TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
                            {9, "NEW ITEM"},
                            {0, "NEW ITEM"}};
     for (const auto& c : cases)
-        EXPECT_STREQ(TGame::GetIntroductionTitle(c.id), c.title) << c.id;
-    EXPECT_STREQ(TGame::GetIntroductionText(6), "Only genuine with 3 whips of nougat.");
-    EXPECT_STREQ(TGame::GetIntroductionText(12), "But I do not have any details about it yet.");
+        EXPECT_EQ(TGame::GetIntroductionTitle(c.id), c.title) << c.id;
+    EXPECT_EQ(TGame::GetIntroductionText(6), "Only genuine with 3 whips of nougat.");
+    EXPECT_EQ(TGame::GetIntroductionText(12), "But I do not have any details about it yet.");
 }
 
 TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {

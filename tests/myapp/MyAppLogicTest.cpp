@@ -71,7 +71,7 @@ TEST(StartScreenTextTest, CaptionAndWelcomeFollowTheLevel) {
         {17, "Continue Game", "Welcome back |color=190,150,0|Gramps|/color|.\nLast Level: 17"},
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(TStartScreen::GetStartCaption(c.level), c.caption) << c.level;
+        EXPECT_EQ(TStartScreen::GetStartCaption(c.level), c.caption) << c.level;
         EXPECT_EQ(TStartScreen::GetWelcomeText("Gramps", c.level), c.welcome) << c.level;
     }
 }

@@ -130,6 +130,43 @@ TEST_F(GameConfig, SettingsFileBytes) {
               ReadBytes(storagetest::Fixture("settings.xml")));
 }
 
+TEST_F(GameConfig, LanguageIsStoredOnlyWhenChosen) {
+    const struct {
+        const char* language;
+        const char* element;
+    } cases[] = {
+        {"", ""},
+        {"de", "\t<language value=\"de\"/>\n"},
+        {"en", "\t<language value=\"en\"/>\n"},
+    };
+    for (const auto& c : cases) {
+        TGameConfig config;
+        config.screenWidth = 960;
+        config.screenHeight = 540;
+        config.language = c.language;
+        config.SaveToFile("config/settings.xml");
+        std::string expected = SettingsBytes("", "0", "0", "540", "960");
+        expected.insert(expected.find("\t<renderer"), c.element);
+        bool stamped = false;
+        EXPECT_EQ(WithoutStamp(ReadBytes("config/settings.xml"), &stamped), expected) << c.language;
+
+        TGameConfig next;
+        testing::internal::CaptureStdout();
+        next.LoadFromFile("config/settings.xml");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(next.language, c.language);
+    }
+    // A file from before the key chooses by the locale, and keeps the rest.
+    PutFixture("config/settings.xml", "settings.xml");
+    TGameConfig old;
+    old.language = "de";
+    testing::internal::CaptureStdout();
+    old.LoadFromFile("config/settings.xml");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(old.language, "");
+    EXPECT_EQ(old.screenWidth, 960);
+}
+
 TEST_F(GameConfig, RoundTripLoadsTheNamedProfile) {
     PutFixture("config/settings.xml", "settings.xml");
     Put("config/profiles/oldjoe.xml",
