@@ -164,8 +164,8 @@ void TGame::RenderPaper(const std::string& title, const std::string& text,
         textFont->drawBlock(text, static_cast<float>(px + 140), static_cast<float>(py + 230), 470, 300,
                             nullptr, &black);
         const TColor brown(120, 90, 50);
-        textFont->drawBlock(TGameTexts::Get("paper.click_to_continue"), static_cast<float>(px + 140), static_cast<float>(py + 650),
-                            470, 60, &ALIGN_CENTER_TOP, &brown);
+        textFont->drawBlock(TGameTexts::Get("paper.click_to_continue"), static_cast<float>(px + 140),
+                            static_cast<float>(py + 650), 470, 60, &ALIGN_CENTER_TOP, &brown);
     }
 }
 
@@ -178,5 +178,6 @@ void TGame::RenderWelcome() {
     // The name comes from a file: escaped, so it cannot rewrite the markup.
     const std::string name =
         TBitmapFont::EscapeMarkup(StringHelper::ToUpperUnicode(TGameConfig::GetInstance().GetPlayerName()));
-    RenderPaper(TGameTexts::Get("paper.welcome_title", {name}), TGameTexts::Get("paper.welcome_text"), nullptr);
+    RenderPaper(TGameTexts::Get("paper.welcome_title", {name}), TGameTexts::Get("paper.welcome_text"),
+                nullptr);
 }

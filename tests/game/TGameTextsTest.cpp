@@ -99,7 +99,8 @@ TEST_F(GameTextsTest, GermanFileHasEveryKeyOfTheEnglishOneAndNoOther) {
     }
     EXPECT_EQ(TGameTexts::Get("start.button.new_game"), "Neues Spiel");
     EXPECT_EQ(TGameTexts::Get("start.button.full_window"), "Großes Fenster");
-    EXPECT_EQ(TGameTexts::Get("start.welcome_back", {"OMA"}), "Willkommen zurück, |color=190,150,0|OMA|/color|!");
+    EXPECT_EQ(TGameTexts::Get("start.welcome_back", {"OMA"}),
+              "Willkommen zurück, |color=190,150,0|OMA|/color|!");
     EXPECT_EQ(TGameTexts::GetOr("level::sugar shock!", "Sugar Shock!"), "Zuckerschock!");
 }
 
@@ -125,8 +126,8 @@ TEST_F(GameTextsTest, AKeyMissingInTheCurrentLanguageFallsBackToEnglish) {
         const char* key;
         const char* text;
     } cases[] = {
-        {"start.button.exit", "Beenden"},       // German has it
-        {"start.button.start", "Go"},           // only the English file has it
+        {"start.button.exit", "Beenden"},            // German has it
+        {"start.button.start", "Go"},                // only the English file has it
         {"start.button.new_game", "Start New Game"}, // neither file: built in
     };
     for (const auto& c : cases)
@@ -139,9 +140,8 @@ TEST_F(GameTextsTest, PlaceholdersTakeTheirParametersAsWritten) {
         std::vector<std::string> params;
         const char* expected;
     } cases[] = {
-        {"Level %1", {"7"}, "Level 7"},
-        {"%2 before %1", {"a", "b"}, "b before a"},
-        {"Hi %1", {"%2%1"}, "Hi %2%1"},   // a name is never searched again
+        {"Level %1", {"7"}, "Level 7"},         {"%2 before %1", {"a", "b"}, "b before a"},
+        {"Hi %1", {"%2%1"}, "Hi %2%1"},         // a name is never searched again
         {"Hi %1 and %3", {"x"}, "Hi x and %3"}, // no parameter: stays
         {"100% %1", {"sure"}, "100% sure"},
     };
@@ -154,8 +154,8 @@ TEST_F(GameTextsTest, LanguageCodeOfALocale) {
         const char* locale;
         const char* code;
     } cases[] = {
-        {"de_DE.UTF-8", "de"}, {"de_AT", "de"}, {"de", "de"},   {"en_GB.ISO-8859-1", "en"},
-        {"sr@latin", "sr"},    {"DE_de", "de"}, {"C", ""},      {"C.UTF-8", ""},
+        {"de_DE.UTF-8", "de"}, {"de_AT", "de"}, {"de", "de"}, {"en_GB.ISO-8859-1", "en"},
+        {"sr@latin", "sr"},    {"DE_de", "de"}, {"C", ""},    {"C.UTF-8", ""},
         {"POSIX", ""},         {"", ""},
     };
     for (const auto& c : cases)
@@ -170,21 +170,22 @@ TEST_F(GameTextsTest, TheSettingWinsOverTheLocaleWhichWinsOverEnglish) {
         const char* lang;
         const char* chosen;
     } cases[] = {
-        {"", nullptr, nullptr, "de_DE.UTF-8", "de"},      // the locale when the settings don't say
+        {"", nullptr, nullptr, "de_DE.UTF-8", "de"}, // the locale when the settings don't say
         {"auto", nullptr, nullptr, "de_DE.UTF-8", "de"},
-        {"en", nullptr, nullptr, "de_DE.UTF-8", "en"},    // the setting wins
+        {"en", nullptr, nullptr, "de_DE.UTF-8", "en"}, // the setting wins
         {"de", nullptr, nullptr, "en_US.UTF-8", "de"},
         {" DE ", nullptr, nullptr, nullptr, "de"},
-        {"fr", nullptr, nullptr, "de_DE.UTF-8", "de"},    // not shipped: the locale next
-        {"", "C", nullptr, "de_DE.UTF-8", "en"},          // LC_ALL overrides LANG
+        {"fr", nullptr, nullptr, "de_DE.UTF-8", "de"},     // not shipped: the locale next
+        {"", "C", nullptr, "de_DE.UTF-8", "en"},           // LC_ALL overrides LANG
         {"", nullptr, "de_CH.UTF-8", "en_US.UTF-8", "de"}, // LC_MESSAGES before LANG
-        {"", "", nullptr, "de_DE.UTF-8", "de"},           // an empty variable is unset
+        {"", "", nullptr, "de_DE.UTF-8", "de"},            // an empty variable is unset
         {"", nullptr, nullptr, "fr_FR.UTF-8", "en"},
         {"", nullptr, nullptr, nullptr, "en"},
     };
     for (const auto& c : cases) {
         LocaleScope locale(c.all, c.messages, c.lang);
-        EXPECT_EQ(TGameTexts::Setup(c.setting, ShippedPattern()), c.chosen) << "setting \"" << c.setting << "\"";
+        EXPECT_EQ(TGameTexts::Setup(c.setting, ShippedPattern()), c.chosen)
+            << "setting \"" << c.setting << "\"";
         EXPECT_EQ(TLocalization::GetCurrentLanguageCode(), c.chosen);
         EXPECT_EQ(TLocalization::GetFallbackLanguageCode(), "en");
     }
