@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -192,7 +193,39 @@ TEST_F(LinkInstalledDataTest, LaterStartsKeepTheUsersFilesAndFollowAMovedPrefix)
     EXPECT_EQ(Slurp(user / "config/settings.xml"), "settings");
     EXPECT_EQ(Slurp(user / "config/profiles/gramps.xml"), "profile");
     EXPECT_EQ(Slurp(user / "screenshot_001.png"), "shot");
-    EXPECT_FALSE(fs::exists(user / "res.relink"));
+    for (const auto& entry : fs::directory_iterator(user))
+        EXPECT_EQ(entry.path().filename().string().find(".relink"), std::string::npos) << entry.path();
+}
+
+// Two games started at once (a double click) both find the folder new.
+TEST_F(LinkInstalledDataTest, GamesStartingTogetherAllGetTheirFolder) {
+    const fs::path oldData = MakePrefix("old") / "share/brimkettle";
+    const fs::path data = MakePrefix("usr") / "share/brimkettle";
+    for (int round = 0; round < 20; ++round) {
+        const fs::path user = root / ("game" + std::to_string(round));
+        // Odd rounds: every link is stale and gets replaced by all at once.
+        std::string error;
+        if (round % 2 == 1) {
+            ASSERT_TRUE(os::LinkInstalledData(oldData.string(), user.string(), error)) << error;
+        }
+        std::vector<pid_t> children;
+        for (int i = 0; i < 4; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                std::string childError;
+                _exit(os::LinkInstalledData(data.string(), user.string(), childError) ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        EXPECT_EQ(LinkTarget(user / "res"), (data / "res").string()) << "round " << round;
+        EXPECT_EQ(LinkTarget(user / "config/hud.xml"), (data / "config/hud.xml").string())
+            << "round " << round;
+    }
 }
 
 TEST_F(LinkInstalledDataTest, AManifestTheUserMadeIsNotReplaced) {

@@ -71,15 +71,17 @@ std::string ReadLink(const std::string& path) {
 }
 
 // The link at `link` ends up pointing at `target`. A stale link is swapped in
-// one rename, so a game starting beside this one never sees the name missing.
-bool EnsureLink(const std::string& target, const std::string& link, std::string& error) {
+// one rename, so a game starting beside this one never sees the name missing;
+// two games starting at once may both make the link, and the one that loses
+// the race finds it made.
+bool EnsureLink(const std::string& target, const std::string& link, std::string& error, int attempts = 2) {
     struct stat st {};
     if (::lstat(link.c_str(), &st) == 0) {
         if (!S_ISLNK(st.st_mode))
             return true; // the user's own file or folder
         if (ReadLink(link) == target)
             return true;
-        const std::string temp = link + ".relink";
+        const std::string temp = link + ".relink." + std::to_string(::getpid());
         ::unlink(temp.c_str());
         if (::symlink(target.c_str(), temp.c_str()) != 0) {
             error = Reason("cannot make the link", temp);
@@ -96,11 +98,12 @@ bool EnsureLink(const std::string& target, const std::string& link, std::string&
         error = Reason("cannot look at", link);
         return false;
     }
-    if (::symlink(target.c_str(), link.c_str()) != 0) {
-        error = Reason("cannot make the link", link);
-        return false;
-    }
-    return true;
+    if (::symlink(target.c_str(), link.c_str()) == 0)
+        return true;
+    if (errno == EEXIST && attempts > 1)
+        return EnsureLink(target, link, error, attempts - 1);
+    error = Reason("cannot make the link", link);
+    return false;
 }
 
 std::string HomeFolder() {
