@@ -13,6 +13,8 @@ OUTLINE = "#2b1a14"
 NIGHT = ("#4a2f8a", "#1c1842")
 HALO = "#ffb347"
 POT = ("#5c5280", "#241d36")
+# Lighter where the pot is a few pixels tall, to stand out from the night.
+POT_SMALL = ("#7d72a8", "#3e3460")
 RIM = "#3a3150"
 INSIDE = "#2a2238"
 SWEETS = {"red": "#e23b3b", "blue": "#3f6fe0", "yellow": "#f4c430", "purple": "#a63fd0",
@@ -28,6 +30,9 @@ def defs():
             f'<stop offset="1" stop-color="{HALO}" stop-opacity="0"/></radialGradient>'
             f'<linearGradient id="pot" x1="0" y1="0" x2="0" y2="1">'
             f'<stop offset="0" stop-color="{POT[0]}"/><stop offset="1" stop-color="{POT[1]}"/>'
+            f'</linearGradient>'
+            f'<linearGradient id="potlight" x1="0" y1="0" x2="0" y2="1">'
+            f'<stop offset="0" stop-color="{POT_SMALL[0]}"/><stop offset="1" stop-color="{POT_SMALL[1]}"/>'
             f'</linearGradient>'
             f'<radialGradient id="swirl" cx="0.5" cy="0.5" r="0.5">'
             f'<stop offset="0" stop-color="#ffffff"/><stop offset="0.3" stop-color="#ff5a5a"/>'
@@ -46,12 +51,12 @@ def sweet(x, y, r, colour, width, shine=True):
     return s
 
 
-def pot(width, shine):
+def pot(width, shine, fill="url(#pot)"):
     """Body, rim and legs in the 256 x 256 square, rim centred at y 132."""
     p = [f'<path d="M60,180 l-14,34 M196,180 l14,34" {outline(width + 14)}/>',
          f'<path d="M60,180 l-14,34 M196,180 l14,34" stroke="#4a4062" stroke-width="{width + 2}" '
          f'stroke-linecap="round"/>',
-         f'<path d="M34,132 Q28,208 84,222 H172 Q228,208 222,132 Z" fill="url(#pot)" {outline(width)}/>']
+         f'<path d="M34,132 Q28,208 84,222 H172 Q228,208 222,132 Z" fill="{fill}" {outline(width)}/>']
     if shine:
         p.append(f'<path d="M62,156 Q60,192 88,206" stroke="#8d84ad" stroke-width="10" fill="none" '
                  f'stroke-linecap="round" opacity="0.7"/>')
@@ -85,7 +90,7 @@ def large():
 
 def small():
     b = ['<rect x="4" y="4" width="248" height="248" rx="40" fill="url(#night)"/>']
-    b += pot(16, False)
+    b += pot(16, False, "url(#potlight)")
     b += rim(16, False)
     for x, y, c in [(80, 100, "red"), (176, 100, "yellow"), (128, 72, "blue")]:
         b.append(sweet(x, y, 40, SWEETS[c], 14, shine=False))
