@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -213,14 +214,18 @@ TEST_F(LinkInstalledDataTest, GamesStartingTogetherAllGetTheirFolder) {
             const pid_t pid = fork();
             if (pid == 0) {
                 std::string childError;
-                _exit(os::LinkInstalledData(data.string(), user.string(), childError) ? 0 : 1);
+                if (os::LinkInstalledData(data.string(), user.string(), childError))
+                    _exit(0);
+                std::fprintf(stderr, "%s\n", childError.c_str());
+                _exit(1);
             }
             children.push_back(pid);
         }
         for (pid_t pid : children) {
             int status = 0;
             ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": wait status " << status;
         }
         EXPECT_EQ(LinkTarget(user / "res"), (data / "res").string()) << "round " << round;
         EXPECT_EQ(LinkTarget(user / "config/hud.xml"), (data / "config/hud.xml").string())
