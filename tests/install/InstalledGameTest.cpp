@@ -247,4 +247,29 @@ TEST_F(InstalledGameTest, AMovedPrefixIsFollowedAndTheDefaultFolderKeepsTheSetti
     EXPECT_FALSE(fs::exists(scratch / "config"));
 }
 
+// No folder can be made for the player's files: the game says so and ends,
+// before it writes anything anywhere.
+TEST_F(InstalledGameTest, AGameFolderThatCannotBeMadeEndsTheGameWithTheReason) {
+    fs::create_directories(scratch / "locked");
+    MakeReadOnly((scratch / "locked").string());
+    MakeReadOnly(prefix.string());
+    const auto lockedBefore = Listing((scratch / "locked").string());
+    const auto prefixBefore = Listing(prefix.string());
+    InstalledGame game((prefix / "bin/brimkettle").string(), (prefix / "bin").string(),
+                       (scratch / "out").string(),
+                       {{"HOME", (scratch / "locked").string()}, {"XDG_DATA_HOME", ""}}, true);
+    const int status = game.WaitExit(20000);
+    if (status == 123)
+        GTEST_SKIP() << "root cannot give up overriding file modes here";
+    EXPECT_EQ(status, 1) << game.Stderr();
+    const std::string err = game.Stderr();
+    EXPECT_NE(
+        err.find("Cannot prepare the game folder " + (scratch / "locked/.local/share/brimkettle").string()),
+        std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Permission denied"), std::string::npos) << err;
+    EXPECT_EQ(Listing((scratch / "locked").string()), lockedBefore);
+    EXPECT_EQ(Listing(prefix.string()), prefixBefore);
+}
+
 } // namespace
