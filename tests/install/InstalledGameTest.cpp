@@ -111,7 +111,10 @@ TEST_F(InstalledGameTest, EveryFileIsInItsPlace) {
           "share/brimkettle/res/icons/brimkettle_16.png", "share/brimkettle/config/gui.xml",
           "share/brimkettle/config/hud.xml", "share/applications/brimkettle.desktop"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
-    EXPECT_FALSE(fs::is_empty(prefix / "share/brimkettle/res/sfx"));
+    std::error_code ec;
+    EXPECT_TRUE(fs::is_directory(prefix / "share/brimkettle/res/sfx", ec) &&
+                !fs::is_empty(prefix / "share/brimkettle/res/sfx", ec))
+        << "no sounds installed";
     // What the game writes is never installed.
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/settings.xml"));
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/profiles"));
