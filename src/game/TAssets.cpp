@@ -156,6 +156,7 @@ TAssets& TAssets::Initialize() {
     _LoadMusic();
     _LoadSoundEffects();
     _LookUpRegistrySprites();
+    _PackPictures();
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
     return *this;

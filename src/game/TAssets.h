@@ -38,6 +38,13 @@ public:
     void _LoadMusic();
     void _LoadSoundEffects();
     void _LookUpRegistrySprites();
+    // Moves the play screen's pictures (everything but the full-screen ones,
+    // the logo and the game-over title) into the score font's glyph picture,
+    // so that a play frame draws from one texture. A picture that does not
+    // fit keeps its own texture.
+    void _PackPictures();
+    // The sprites _PackPictures may move, in no particular order.
+    std::vector<SpritePtr> _PackedSprites() const;
 
     // Witch, mummy, werewolf; the fourth entry stays empty.
     std::vector<SpritePtr> sweetReceiverSprites = std::vector<SpritePtr>(4);
@@ -64,6 +71,9 @@ public:
     std::vector<SpritePtr> sweetSprites;
     // The game plays its effects through this source.
     std::shared_ptr<TSimpleSoundSource> SimpleSoundSource;
+    // A white patch in the shared picture (null when there is none): shapes
+    // drawn with it stay in the batch of the pictures around them.
+    SpritePtr whiteSprite;
 };
 
 // The same object as TAssets::GetInstance().
