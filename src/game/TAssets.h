@@ -29,6 +29,12 @@ public:
     virtual std::shared_ptr<TColor> GetSweetColor(int sweetID) const;
     // Null for kinds outside 1 to 8.
     virtual SpritePtr GetSweetSprite(int sweetID) const;
+    // max2d::DrawRect, but from the white patch of the shared picture when
+    // the catalogue is loaded, so a shape between pictures does not end their
+    // run. Never loads the catalogue itself.
+    static void DrawRect(float x, float y, float w, float h);
+    // The shared catalogue when it exists, else null; loads nothing.
+    static Ptr GetLoaded();
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -74,6 +80,9 @@ public:
     // A white patch in the shared picture (null when there is none): shapes
     // drawn with it stay in the batch of the pictures around them.
     SpritePtr whiteSprite;
+
+private:
+    static Ptr& _Instance();
 };
 
 // The same object as TAssets::GetInstance().

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/TLogger.h"
+#include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TPixmap.h"
 #include "resources/TBitmapFontManager.h"
@@ -168,4 +169,20 @@ void TAssets::_PackPictures() {
                                       static_cast<float>(wy + WHITE_SIZE / 2 - 1), 2.0f, 2.0f});
         pack->AddSprite(whiteSprite);
     }
+}
+
+void TAssets::DrawRect(float x, float y, float w, float h) {
+    const Ptr& assets = _Instance();
+    TSprite* white = assets ? assets->whiteSprite.get() : nullptr;
+    TImage* image = white ? white->PackImage() : nullptr;
+    if (!image) {
+        max2d::DrawRect(x, y, w, h);
+        return;
+    }
+    // A shape's handle is in drawn pixels, a picture's in source texels.
+    float hx = 0, hy = 0;
+    max2d::GetHandle(hx, hy);
+    const TSpriteRect& a = white->area;
+    max2d::DrawSubImageRect(image, x, y, w, h, a.x, a.y, a.w, a.h, w != 0 ? hx * a.w / w : 0,
+                            h != 0 ? hy * a.h / h : 0, 0);
 }
