@@ -33,6 +33,8 @@
 #include "platform/draw2d/TPixmap.h"
 #include "platform/os/OsClock.h"
 #include "profiles/TGameConfig.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TGlyphAtlas.h"
 #include "support/AllocationCounter.h"
 
 namespace fs = std::filesystem;
@@ -317,6 +319,11 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "children_at_door=%d dragged=%d texts=%zu\n", door, game->draggedSweet ? 1 : 0,
                  game->activeScoreEntities.size());
+    if (auto atlas = GetBitmapFontManager().GlyphAtlas(6)) {
+        // the play screen's pictures and the score font's glyphs
+        std::fprintf(stderr, "shared_picture=%dx%d mib=%.1f\n", atlas->Width(), atlas->Height(),
+                     atlas->Width() * 4.0 * atlas->Height() / (1024.0 * 1024.0));
+    }
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (opt.breakdown)
         PrintBreakdown(*game);

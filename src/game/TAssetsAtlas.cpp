@@ -16,7 +16,9 @@
 #include "platform/draw2d/TPixmap.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGlyphAtlas.h"
+#include "resources/TPixelUtils.h"
 #include "resources/TSprite.h"
+#include "resources/TSpritePacker.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr int GAP = 2;
 // The white patch for untextured shapes; big enough that filtering inside it
 // never sees anything but white.
 constexpr int WHITE_SIZE = 8;
+// The largest picture side that goes into the shared picture.
+constexpr float MAX_SIDE = 1000;
 
 // The sprites of the interface that may end up in a play frame besides the
 // catalogue's own fields.
@@ -58,15 +62,59 @@ void CopyPadded(const TPixmap& src, const TSpriteRect& area, TPixmap& target, in
     }
 }
 
-// A place of w x h pixels plus padding and gap whose inner corner lies on even
-// coordinates: half-size drawing averages 2 x 2 blocks from even texels, so
-// on an odd corner a picture would be averaged with its neighbour pixels.
-bool Place(TGlyphAtlas& atlas, int w, int h, int& x, int& y) {
+// A cell of a picture: the picture, its padding and the gap, rounded up to
+// an even size so that every cell of a block starts on even coordinates
+// (half-size drawing averages 2 x 2 blocks from even texels; on an odd
+// corner a picture would be averaged with its neighbour pixels).
+int CellSide(float side) {
+    const int s = static_cast<int>(side) + 2 * (PAD + GAP);
+    return s + (s & 1);
+}
+
+// Places the cells into a block `width` wide, as low as the packing tree
+// manages; gives the block's height (0 when a cell is wider than the block)
+// and each cell's corner.
+int PackBlock(const std::vector<std::pair<int, int>>& cells, int width, int maxHeight,
+              std::vector<std::pair<int, int>>& corners) {
+    long area = 0;
+    int tallest = 0;
+    for (const auto& [w, h] : cells) {
+        if (w > width)
+            return 0;
+        area += static_cast<long>(w) * h;
+        tallest = std::max(tallest, h);
+    }
+    corners.assign(cells.size(), {0, 0});
+    // From the least height that could hold the cells upwards, in steps of
+    // 16 rows: at most a few hundred cheap tries for the game's pictures.
+    int h = std::max(tallest, static_cast<int>(area / width));
+    h += h & 1;
+    for (; h <= maxHeight; h += 16) {
+        TSpritePacker root;
+        root.setRect(0, 0, width, h);
+        bool all = true;
+        int used = 0;
+        for (size_t i = 0; i < cells.size() && all; ++i) {
+            const TSpritePacker* node = root.pack(cells[i].first, cells[i].second);
+            all = node != nullptr;
+            if (all) {
+                corners[i] = {node->x, node->y};
+                used = std::max(used, node->y + cells[i].second);
+            }
+        }
+        if (all)
+            return used;
+    }
+    return 0;
+}
+
+// Puts a block of w x h pixels into the atlas; false when there is no room.
+bool PlaceBlock(TGlyphAtlas& atlas, int w, int h, int& x, int& y) {
     TAtlasElement place;
-    if (!atlas.Add(nullptr, w + 2 * (PAD + GAP) + 1, h + 2 * (PAD + GAP) + 1, place))
+    if (!atlas.Add(nullptr, w + 1, h + 1, place))
         return false;
-    x = place.x + GAP + PAD + (place.x & 1);
-    y = place.y + GAP + PAD + (place.y & 1);
+    x = place.x + (place.x & 1);
+    y = place.y + (place.y & 1);
     return true;
 }
 
@@ -85,6 +133,12 @@ bool Movable(const TAssets::SpritePtr& sprite) {
         a.w != static_cast<float>(static_cast<int>(a.w)) || a.h != static_cast<float>(static_cast<int>(a.h)))
         return false;
     return a.x + a.w <= static_cast<float>(image->width) && a.y + a.h <= static_cast<float>(image->height);
+}
+
+// Larger pictures would grow the shared picture far beyond what the play
+// screen needs; they are drawn on their own anyway.
+bool Small(const TAssets::SpritePtr& sprite) {
+    return sprite->area.w <= MAX_SIDE && sprite->area.h <= MAX_SIDE;
 }
 
 } // namespace
@@ -112,37 +166,60 @@ void TAssets::_PackPictures() {
     }
     std::vector<SpritePtr> sprites;
     for (const SpritePtr& s : _PackedSprites()) {
-        if (Movable(s) && s->parent != atlas->Pack() &&
+        if (Movable(s) && Small(s) && s->parent != atlas->Pack() &&
             std::find(sprites.begin(), sprites.end(), s) == sprites.end())
             sprites.push_back(s);
     }
-    // Tallest first: shelves of one height fill up before the next opens.
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const SpritePtr& a, const SpritePtr& b) { return a->area.h > b->area.h; });
+    // Tallest first, widest among equals: rows of one height fill up before
+    // the next opens. The white patch goes last, into whatever gap is left.
+    std::stable_sort(sprites.begin(), sprites.end(), [](const SpritePtr& a, const SpritePtr& b) {
+        return a->area.h != b->area.h ? a->area.h > b->area.h : a->area.w > b->area.w;
+    });
 
+    // One block for all: the pictures sit together, apart from the glyphs,
+    // packed tighter than rows of the glyphs' heights would hold them. When
+    // the atlas cannot take the block, the largest pictures stay out.
+    const int width = atlas->Width() - 2;
+    std::vector<std::pair<int, int>> corners;
+    int bx = 0, by = 0;
+    size_t kept = sprites.size();
+    for (;; --kept) {
+        std::vector<std::pair<int, int>> cells;
+        for (size_t i = 0; i < kept; ++i)
+            cells.emplace_back(CellSide(sprites[i]->area.w), CellSide(sprites[i]->area.h));
+        cells.emplace_back(CellSide(WHITE_SIZE), CellSide(WHITE_SIZE));
+        const int h = PackBlock(cells, width, TPixelUtils::MaxTextureSize(), corners);
+        if (h > 0 && PlaceBlock(*atlas, width, h, bx, by))
+            break;
+        if (kept == 0) {
+            TLogger::Log("TAssets.Initialize", "No room in the shared picture; every picture keeps its own.",
+                         LOG_WRN, 0);
+            return;
+        }
+        // the largest picture (by area) goes
+        auto largest = std::max_element(sprites.begin(), sprites.begin() + static_cast<long>(kept),
+                                        [](const SpritePtr& a, const SpritePtr& b) {
+                                            return a->area.w * a->area.h < b->area.w * b->area.h;
+                                        });
+        std::rotate(largest, largest + 1, sprites.begin() + static_cast<long>(kept));
+    }
+    if (kept < sprites.size()) {
+        TLogger::Log("TAssets.Initialize",
+                     "Pictures that keep a texture of their own (no room in the shared picture): " +
+                         std::to_string(sprites.size() - kept),
+                     LOG_WRN, 0);
+    }
     struct Move {
         SpritePtr sprite;
         int x, y;
     };
     std::vector<Move> moves;
-    int wx = 0, wy = 0;
-    const bool white = Place(*atlas, WHITE_SIZE, WHITE_SIZE, wx, wy);
-    int refused = 0;
-    for (const SpritePtr& s : sprites) {
-        int x = 0, y = 0;
-        if (Place(*atlas, static_cast<int>(s->area.w), static_cast<int>(s->area.h), x, y))
-            moves.push_back({s, x, y});
-        else
-            ++refused;
-    }
-    if (refused > 0) {
-        TLogger::Log("TAssets.Initialize",
-                     std::to_string(refused) + " pictures do not fit the shared picture and keep their own.",
-                     LOG_WRN, 0);
-    }
+    for (size_t i = 0; i < kept; ++i)
+        moves.push_back({sprites[i], bx + corners[i].first + GAP + PAD, by + corners[i].second + GAP + PAD});
+    const int wx = bx + corners[kept].first + GAP + PAD, wy = by + corners[kept].second + GAP + PAD;
 
-    // Places are final now (the picture only grew while placing), so the
-    // pixels go in once.
+    // The block is placed (the picture only grew for it), so the pixels go
+    // in once.
     const std::shared_ptr<TSpritePack>& pack = atlas->Pack();
     std::shared_ptr<TPixmap> target = pack->image->Lock(0, true, true);
     if (!target || target->format != TPixmap::PF_RGBA8888)
@@ -159,16 +236,14 @@ void TAssets::_PackPictures() {
         m.sprite->parent = pack;
         pack->AddSprite(m.sprite);
     }
-    if (white) {
-        for (int y = wy - PAD; y < wy + WHITE_SIZE + PAD; ++y)
-            std::memset(target->PixelPtr(wx - PAD, y), 0xFF, 4 * (WHITE_SIZE + 2 * PAD));
-        whiteSprite = std::make_shared<TSprite>();
-        // The middle texels only: filtering at any scale stays inside white.
-        whiteSprite->Init(pack, "assets.white",
-                          TSpriteRect{static_cast<float>(wx + WHITE_SIZE / 2 - 1),
-                                      static_cast<float>(wy + WHITE_SIZE / 2 - 1), 2.0f, 2.0f});
-        pack->AddSprite(whiteSprite);
-    }
+    for (int y = wy - PAD; y < wy + WHITE_SIZE + PAD; ++y)
+        std::memset(target->PixelPtr(wx - PAD, y), 0xFF, 4 * (WHITE_SIZE + 2 * PAD));
+    whiteSprite = std::make_shared<TSprite>();
+    // The middle texels only: filtering at any scale stays inside white.
+    whiteSprite->Init(pack, "assets.white",
+                      TSpriteRect{static_cast<float>(wx + WHITE_SIZE / 2 - 1),
+                                  static_cast<float>(wy + WHITE_SIZE / 2 - 1), 2.0f, 2.0f});
+    pack->AddSprite(whiteSprite);
 }
 
 void TAssets::DrawRect(float x, float y, float w, float h) {
