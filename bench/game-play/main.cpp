@@ -20,9 +20,9 @@
 
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
 #include "base/TInputSource.h"
 #include "base/TMouseManager.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"

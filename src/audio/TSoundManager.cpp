@@ -4,9 +4,9 @@
 #include "audio/TSfxSettings.h"
 #include "audio/TSoundSourceElement.h"
 
-#include "app/TLogger.h"
-#include "app/Time.h"
 #include "base/StringHelper.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"

@@ -6,7 +6,7 @@
 #include "audio/TKexAudioStream.h"
 #include "audio/TSoundSourceElement.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/audio/TChannel.h"
 
 int TSoundManager::IsPlaying() {
