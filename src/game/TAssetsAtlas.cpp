@@ -10,13 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TPixmap.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGlyphAtlas.h"
-#include "resources/TPixelUtils.h"
 #include "resources/TSprite.h"
 #include "resources/TSpritePacker.h"
 
@@ -188,7 +187,7 @@ void TAssets::_PackPictures() {
         for (size_t i = 0; i < kept; ++i)
             cells.emplace_back(CellSide(sprites[i]->area.w), CellSide(sprites[i]->area.h));
         cells.emplace_back(CellSide(WHITE_SIZE), CellSide(WHITE_SIZE));
-        const int h = PackBlock(cells, width, TPixelUtils::MaxTextureSize(), corners);
+        const int h = PackBlock(cells, width, max2d::MaxTextureSize(), corners);
         if (h > 0 && PlaceBlock(*atlas, width, h, bx, by))
             break;
         if (kept == 0) {
