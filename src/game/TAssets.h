@@ -72,6 +72,9 @@ public:
     SpritePtr gameover;
     // Three cells of 32 x 32.
     std::shared_ptr<TImage> mouseCursor;
+    // The same three cells as one-frame sprites in the shared picture (empty
+    // without a cursor), so the cursor joins the run of what is under it.
+    std::vector<SpritePtr> mouseCursorFrames;
     int initialized = 0;
     // The sweet pictures in file order ("sweet_1" .. "sweet_8").
     std::vector<SpritePtr> sweetSprites;

@@ -143,10 +143,10 @@ bool Small(const TAssets::SpritePtr& sprite) {
 } // namespace
 
 std::vector<TAssets::SpritePtr> TAssets::_PackedSprites() const {
-    std::vector<SpritePtr> list = {hudTopRight,    bagLeft,          bagCenter,
-                                   bagRight,       bagSlotBG,        bagSlotBGOverlay,
-                                   bagSlotCounter, bagSlotProgress,  bagSlotProgressOverlay,
-                                   paper,          paperItemOverlay, sunburst};
+    std::vector<SpritePtr> list = mouseCursorFrames;
+    list.insert(list.end(),
+                {hudTopRight, bagLeft, bagCenter, bagRight, bagSlotBG, bagSlotBGOverlay, bagSlotCounter,
+                 bagSlotProgress, bagSlotProgressOverlay, paper, paperItemOverlay, sunburst});
     list.insert(list.end(), sweetSprites.begin(), sweetSprites.end());
     list.insert(list.end(), sweetReceiverSprites.begin(), sweetReceiverSprites.end());
     for (const char* name : GUI_SPRITES) {
@@ -162,6 +162,18 @@ void TAssets::_PackPictures() {
         TLogger::Log("TAssets.Initialize", "No shared picture; every picture keeps a texture of its own.",
                      LOG_WRN, 0);
         return;
+    }
+    // Cells of an animation image are textures of their own: each becomes a
+    // sprite with its own padding, so filtering at a cell's edge never sees
+    // the next cell.
+    if (mouseCursor && mouseCursorFrames.empty()) {
+        for (int i = 0; i < mouseCursor->FrameCount(); ++i) {
+            std::shared_ptr<TPixmap> cell = mouseCursor->Lock(i, true, false);
+            auto image = cell ? max2d::LoadImage(cell, TImage::FILTEREDIMAGE) : nullptr;
+            if (image)
+                mouseCursorFrames.push_back(
+                    TSprite::InitFromImage(image, "mouseCursor." + std::to_string(i)));
+        }
     }
     std::vector<SpritePtr> sprites;
     for (const SpritePtr& s : _PackedSprites()) {

@@ -175,6 +175,45 @@ TEST_F(AssetsAtlasTest, MovedPicturesKeepTheirPixelsSizesAndNinePatches) {
     }
 }
 
+// The cursor's cells are textures of their own in the animation image; in
+// the shared picture each is a sprite with padding of its own.
+TEST_F(AssetsAtlasTest, CursorCellsAreSpritesOfTheSharedPicture) {
+    auto assets = GetAssets();
+    ASSERT_NE(assets->mouseCursor, nullptr);
+    ASSERT_EQ(assets->mouseCursorFrames.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TSprite::Ptr& cell = assets->mouseCursorFrames[static_cast<size_t>(i)];
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->PackImage(), Shared());
+        EXPECT_EQ(cell->GetWidth(), 32);
+        EXPECT_EQ(cell->GetHeight(), 32);
+        auto mine = cell->GetPixmap(-1);
+        auto own = assets->mouseCursor->Lock(i, true, false);
+        ASSERT_TRUE(mine && own);
+        int wrong = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                wrong += mine->ReadPixel(x, y) != own->ReadPixel(x, y);
+        EXPECT_EQ(wrong, 0);
+        // drawn as the image's cell is drawn
+        auto shot = [&](bool sprite) {
+            testsupport::ResetDrawState(W, H);
+            if (sprite)
+                cell->Draw(201.5f, 100.25f);
+            else
+                max2d::DrawImage(assets->mouseCursor.get(), 201.5f, 100.25f, i);
+            auto grab = max2d::GrabPixmap(190, 90, 50, 50);
+            max2d::Flip(0);
+            return grab;
+        };
+        auto a = shot(true);
+        auto b = shot(false);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(Compare(*a, *b, 1).beyond, 0);
+    }
+}
+
 TEST_F(AssetsAtlasTest, DrawnFromTheSharedPictureAsFromTheirOwn) {
     struct Draw {
         const char* what;
