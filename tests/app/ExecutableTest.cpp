@@ -117,7 +117,17 @@ bool WindowIsMapped(Display* d, Window w) {
 
 std::string PrepareFolder(const std::string& dir) {
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    std::filesystem::create_directories(dir + "/config");
+    // The game reads its manifests and pictures relative to its folder; the
+    // settings it writes stay in the scratch folder.
+    const char* src = std::getenv("BK_SOURCE_DIR");
+    if (src) {
+        std::error_code ec;
+        std::filesystem::create_directory_symlink(std::filesystem::path(src) / "res", dir + "/res", ec);
+        for (const char* manifest : {"gui.xml", "hud.xml"})
+            std::filesystem::create_symlink(std::filesystem::path(src) / "config" / manifest,
+                                            dir + "/config/" + manifest, ec);
+    }
     // A stale log from an earlier run must be emptied, not appended to.
     os::WriteFileAtomic(dir + "/log.app.txt", "old content\r\n");
     return dir;
@@ -194,7 +204,7 @@ TEST_F(ExecutableTest, EscapeEndsTheGameAndShutDownRuns) {
 
     const std::string out = Read(dir + "/stdout.txt");
     EXPECT_NE(out.find("exit now"), std::string::npos) << out;
-    EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << out;
+    EXPECT_NE(out.find("Storing configuration"), std::string::npos) << out;
     ExpectCleanLog(dir);
 }
 
@@ -217,7 +227,7 @@ TEST_F(ExecutableTest, CloseRequestEndsTheGameAndShutDownRuns) {
 
     const std::string out = Read(dir + "/stdout.txt");
     EXPECT_EQ(out.find("exit now"), std::string::npos) << out;
-    EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << out;
+    EXPECT_NE(out.find("Storing configuration"), std::string::npos) << out;
     ExpectCleanLog(dir);
 }
 
@@ -251,7 +261,7 @@ TEST_F(ExecutableTest, TerminateSignalsEndTheGameAndShutDownRuns) {
         ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
 
         const std::string out = Read(dir + "/stdout.txt");
-        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
         EXPECT_NE(Read(dir + "/log.app.txt")
                       .find("APP.RUN(): Terminate request by signal " + std::to_string(c.signal) + "."),
                   std::string::npos)
@@ -284,7 +294,7 @@ TEST_F(ExecutableTest, WindowLostToAnotherClientEndsTheGame) {
         XSync(display, False);
         ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
         const std::string out = Read(dir + "/stdout.txt");
-        EXPECT_NE(out.find("App shutdown completed. Bye."), std::string::npos) << c.what << "\n" << out;
+        EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
         ExpectCleanLog(dir);
     }
 }
@@ -398,7 +408,7 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
     ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
-    EXPECT_NE(Read(dir + "/stdout.txt").find("App shutdown completed. Bye."), std::string::npos);
+    EXPECT_NE(Read(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
 }
 
 TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {

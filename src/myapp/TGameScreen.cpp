@@ -1,0 +1,66 @@
+#include "myapp/TGameScreen.h"
+
+#include "app/TGraphicsManager.h"
+#include "app/Time.h"
+#include "audio/TSoundManager.h"
+#include "base/TKeyManager.h"
+#include "base/TMouseManager.h"
+#include "game/TAssets.h"
+#include "platform/draw2d/Max2D.h"
+#include "screens/TScreenManager.h"
+
+const TTypeInfo& TGameScreen::TypeInfo() {
+    static const TTypeInfo info("TGameScreen", &TScreen::TypeInfo());
+    return info;
+}
+
+void TGameScreen::RenderInterface() {
+    auto assets = TAssets::GetInstance();
+    // Without its picture the cursor is simply not drawn; the system pointer
+    // of the window is still there.
+    if (!assets || !assets->mouseCursor)
+        return;
+    int r = 0, g = 0, b = 0;
+    max2d::GetColor(r, g, b);
+    max2d::SetColor(255, 255, 255);
+    const TMouseManager* mouse = TMouseManager::GetInstance();
+    max2d::DrawImage(assets->mouseCursor.get(), mouse->GetX() - 16.0f, mouse->GetY() - 16.0f, 1);
+    max2d::SetColor(r, g, b);
+}
+
+void TGameScreen::KeepMusicPlaying() {
+    TSoundManager* sound = TSoundManager::GetInstance();
+    if (sound->IsPlaying())
+        return;
+    sound->defaultMusicVolume = MUSIC_VOLUME;
+    sound->musicVolume = MUSIC_VOLUME;
+    sound->nextMusicVolume = MUSIC_VOLUME;
+    sound->PlayMusicPlaylist("default");
+}
+
+int TGameScreen::TakeEscapeHit() {
+    TKeyManager* keys = TKeyManager::GetInstance();
+    if (!keys->isHit(KEY_ESCAPE))
+        return 0;
+    keys->resetKey(KEY_ESCAPE);
+    keys->blockKey(KEY_ESCAPE, ESCAPE_BLOCK_MS);
+    return 1;
+}
+
+void TGameScreen::SwitchTo(const std::string& screenName, float duration) {
+    TScreenManager* manager = TScreenManager::GetInstance();
+    auto current = manager->GetCurrent();
+    auto target = manager->Get(screenName);
+    if (current && target)
+        current->FadeToScreen(target, duration, 1);
+}
+
+void TGameScreen::ClearWithBackground(const TSprite::Ptr& picture) {
+    TGraphicsManager::GetInstance()->Cls();
+    if (picture)
+        picture->Draw(0.0f, 0.0f, -1, nullptr, 1.0f);
+}
+
+int TGameScreen::NowMs() {
+    return static_cast<int>(Time::GetTimeGone());
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the game's three screens share: the music that never stops, the mouse
+// cursor they draw themselves, and an Escape that switches screens without also
+// ending the program.
+#include <string>
+
+#include "resources/TSprite.h"
+#include "screens/TScreen.h"
+
+class TGameScreen : public TScreen {
+public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
+    static constexpr int KEY_ESCAPE = 27;
+    // How long a consumed Escape stays blocked for everyone else.
+    static constexpr int ESCAPE_BLOCK_MS = 150;
+    static constexpr float MUSIC_VOLUME = 0.3f;
+
+    // Draws the cursor.
+    virtual void RenderInterface();
+
+    // Starts the default playlist at the game's music volume when nothing plays.
+    static void KeepMusicPlaying();
+    // 1 when Escape was hit this step; the hit is then consumed and blocked, so
+    // the application's own Escape check does not see it in the same step.
+    static int TakeEscapeHit();
+    // Fades the current screen over to the named one, screen updates allowed.
+    static void SwitchTo(const std::string& screenName, float duration);
+    // Clears the whole frame and draws the picture at the top-left corner when
+    // there is one.
+    static void ClearWithBackground(const TSprite::Ptr& picture);
+    // Milliseconds of application time, as the entry animations count them.
+    static int NowMs();
+};

@@ -1,0 +1,151 @@
+#include "myapp/TMyApp.h"
+
+#include <cstdio>
+
+#include "app/TDeltaTimer.h"
+#include "app/TGraphicsManager.h"
+#include "app/TLogger.h"
+#include "audio/TSoundManager.h"
+#include "game/TAssets.h"
+#include "gui/TGUIManager.h"
+#include "myapp/TScreenGameOver.h"
+#include "myapp/TScreenInGame.h"
+#include "myapp/TStartScreen.h"
+#include "platform/draw2d/Max2D.h"
+#include "platform/os/OsFiles.h"
+#include "platform/os/OsProcess.h"
+#include "platform/window/TInput.h"
+#include "profiles/TGameConfig.h"
+#include "screens/TScreenManager.h"
+
+const TTypeInfo& TMyApp::TypeInfo() {
+    static const TTypeInfo info("TMyApp", &TGraphicalApp::TypeInfo());
+    return info;
+}
+
+void TMyApp::Prepare() {
+    ApplyAppArguments();
+    TGameConfig& config = TGameConfig::GetInstance();
+    config.LoadFromFile(SETTINGS_FILE);
+
+    TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
+    if (config.fullscreen)
+        gfx->SetFullscreen(1, 1);
+    resolutionX = config.screenWidth < 1 ? DEFAULT_WIDTH : config.screenWidth;
+    resolutionY = config.screenHeight < 1 ? DEFAULT_HEIGHT : config.screenHeight;
+    TGraphicalApp::Prepare();
+
+    // Drawing is paced by vertical sync, not by the timer.
+    Init(30, -1, 60);
+    // The first access loads every picture, font and sound: the window and its
+    // drawing context must exist by now.
+    TAssets::GetInstance();
+    autoCls = 0;
+
+    TScreenManager* screens = TScreenManager::GetInstance();
+    auto game = std::make_shared<TScreenInGame>();
+    game->Init("game");
+    auto gameOver = std::make_shared<TScreenGameOver>();
+    gameOver->Init("gameover");
+    auto start = std::make_shared<TStartScreen>();
+    start->Init("startscreen");
+    screens->Set(game, "");
+    screens->Set(gameOver, "");
+    screens->Set(start, "");
+    screens->SetCurrent(start);
+    screens->SetExit(start);
+    game->backScreenName = "startscreen";
+}
+
+void TMyApp::ApplyAppArguments() {
+    for (const std::string& arg : os::Arguments()) {
+        if (arg.empty() || arg[0] != '-')
+            continue;
+        std::string lower = arg;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        int renderer = -1;
+        if (lower == "-opengl") {
+            TLogger::Log("TApp.ApplyAppArguments()", "Manual Override of renderer: OpenGL", LOG_LOAD);
+            renderer = TGraphicsManager::RENDERER_OPENGL;
+        } else if (lower == "-bufferedopengl") {
+            TLogger::Log("TApp.ApplyAppArguments()", "Manual Override of renderer: Buffered OpenGL",
+                         LOG_LOAD);
+            renderer = TGraphicsManager::RENDERER_BUFFEREDOPENGL;
+        }
+        if (renderer >= 0) {
+            TGraphicsManager::GetInstance()->SetRenderer(renderer);
+            TGameConfig::GetInstance().renderer = renderer;
+        }
+    }
+}
+
+void TMyApp::Update() {
+    TGUIManager& gui = TGUIManager::GetInstance();
+    gui.StartUpdates();
+    TSoundManager::GetInstance()->Update();
+    TGraphicalApp::Update();
+    gui.EndUpdates();
+}
+
+void TMyApp::Render() {
+    _screenshotPending = TInput::GetInstance().KeyHit(KEY_F12) > 0 ? 1 : 0;
+    TGraphicalApp::Render();
+    if (_screenshotPending) {
+        _screenshotPending = 0;
+        SaveScreenshot();
+    }
+}
+
+void TMyApp::RenderHUD() {
+    // The last hook before the frame is presented: afterwards the back buffer
+    // no longer holds what the player saw.
+    if (!_screenshotPending)
+        return;
+    TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    _screenshotFrame = max2d::GrabPixmap(0, 0, gfx->GetRealWidth(), gfx->GetRealHeight());
+}
+
+std::string TMyApp::GetScreenshotName(int n) {
+    char digits[16];
+    std::snprintf(digits, sizeof(digits), "%03d", n);
+    return std::string("screenshot_") + digits + ".png";
+}
+
+std::string TMyApp::FindFreeScreenshotName(const std::string& dir) {
+    for (int n = 1;; ++n) {
+        std::string name = GetScreenshotName(n);
+        if (os::FileType(dir + name) == 0)
+            return name;
+    }
+}
+
+int TMyApp::SaveScreenshot() {
+    std::shared_ptr<TPixmap> frame = std::move(_screenshotFrame);
+    if (!frame) {
+        TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+        frame = max2d::GrabPixmap(0, 0, gfx->GetRealWidth(), gfx->GetRealHeight());
+    }
+    const std::string name = FindFreeScreenshotName();
+    if (!frame) {
+        TLogger::Log("App.SaveScreenshot",
+                     "Screenshot \"" + name + "\" not saved: the window cannot be read.", LOG_ERR);
+        return 0;
+    }
+    // Written as RGB: a window has no meaningful alpha.
+    std::shared_ptr<TPixmap> rgb = frame->Convert(TPixmap::PF_RGB888);
+    if (!rgb || !max2d::SavePixmapPNG(*rgb, name, SCREENSHOT_COMPRESSION)) {
+        TLogger::Log("App.SaveScreenshot", "Screenshot \"" + name + "\" not saved: " + max2d::LastError(),
+                     LOG_ERR);
+        return 0;
+    }
+    TLogger::Log("App.SaveScreenshot", "Screenshot saved as \"" + name + "\"", LOG_INFO);
+    return 1;
+}
+
+void TMyApp::ShutDown() {
+    os::Print("Storing configuration");
+    TGameConfig::GetInstance().SaveToFile(SETTINGS_FILE);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The game's application: reads the settings, opens the window at the stored
+// size over the designed 1920 x 1080 area, loads every asset, registers the
+// three screens, runs the GUI and the sound manager in every update step, saves
+// screenshots on F12 and stores the settings on the way out.
+#include <memory>
+#include <string>
+
+#include "app/TGraphicalApp.h"
+
+class TPixmap;
+
+class TMyApp : public TGraphicalApp {
+public:
+    static const TTypeInfo& TypeInfo();
+    const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
+
+    static constexpr int KEY_F12 = 123;
+    static constexpr int DESIGNED_WIDTH = 1920;
+    static constexpr int DESIGNED_HEIGHT = 1080;
+    static constexpr int DEFAULT_WIDTH = 960;
+    static constexpr int DEFAULT_HEIGHT = 540;
+    static constexpr int SCREENSHOT_COMPRESSION = 5;
+    static inline const char* SETTINGS_FILE = "config/settings.xml";
+
+    void Prepare() override;
+    virtual void ApplyAppArguments();
+    void Update() override;
+    void Render() override;
+    void RenderContent() override {}
+    void RenderHUD() override;
+    void ShutDown() override;
+    // Saves the window as the next free "screenshot_NNN.png"; 1 on success.
+    virtual int SaveScreenshot();
+
+    // "screenshot_" + n padded to at least three digits + ".png".
+    static std::string GetScreenshotName(int n);
+    // The first such name in `dir` that no file or directory has taken.
+    static std::string FindFreeScreenshotName(const std::string& dir = "");
+
+private:
+    // F12 was hit: the finished frame is read back just before it is presented.
+    int _screenshotPending = 0;
+    std::shared_ptr<TPixmap> _screenshotFrame;
+};

@@ -1,0 +1,78 @@
+#include "myapp/TScreenGameOver.h"
+
+#include <algorithm>
+
+#include "app/TGraphicsManager.h"
+#include "game/TAssets.h"
+#include "game/TGame.h"
+#include "game/TInterpolation.h"
+#include "platform/draw2d/Max2D.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TSpriteTypes.h"
+
+const TTypeInfo& TScreenGameOver::TypeInfo() {
+    static const TTypeInfo info("TScreenGameOver", &TGameScreen::TypeInfo());
+    return info;
+}
+
+float TScreenGameOver::GetPictureScale(int elapsed, int duration) {
+    if (duration <= 0)
+        return 1.0f;
+    const double t = std::clamp(elapsed, 0, duration);
+    return static_cast<float>(TInterpolation::ElasticOut(0, 1, t, duration, 0, 0) *
+                              TInterpolation::BounceOut(0, 1, t, duration));
+}
+
+float TScreenGameOver::GetPictureAlpha(int elapsed, int duration) {
+    const int half = duration / 2;
+    if (half <= 0)
+        return 1.0f;
+    return static_cast<float>(TInterpolation::RegularOut(0, 1, std::clamp(elapsed, 0, half), half));
+}
+
+void TScreenGameOver::PrepareStart() {
+    gameOverAnimStart = 0;
+    gameOverAnimTime = 1500;
+    gameOverScale = 0.0f;
+    TGameScreen::PrepareStart();
+}
+
+void TScreenGameOver::Update() {
+    if (TakeEscapeHit())
+        SwitchTo("startscreen", 0.2f);
+    KeepMusicPlaying();
+}
+
+void TScreenGameOver::Render() {
+    TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    const int W = gfx->GetWidth();
+    const int H = gfx->GetHeight();
+    auto assets = TAssets::GetInstance();
+    ClearWithBackground(assets ? assets->bg : nullptr);
+    TGame::GetInstance()->Render();
+
+    max2d::SetAlpha(VEIL_ALPHA);
+    max2d::SetColor(0, 0, 0);
+    max2d::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+    max2d::SetColor(255, 255, 255);
+    max2d::SetAlpha(1.0f);
+
+    if (assets && assets->gameover) {
+        const int now = NowMs();
+        if (gameOverAnimStart == 0)
+            gameOverAnimStart = now;
+        const int elapsed = now - static_cast<int>(gameOverAnimStart);
+        gameOverScale = GetPictureScale(elapsed, gameOverAnimTime);
+        const float oldAlpha = max2d::GetAlpha();
+        max2d::SetAlpha(GetPictureAlpha(elapsed, gameOverAnimTime));
+        assets->gameover->Draw(static_cast<float>(W / 2), 380, -1, &ALIGN_CENTER_CENTER, gameOverScale);
+        max2d::SetAlpha(oldAlpha);
+    }
+
+    if (auto font = TBitmapFontManager::GetInstance().Get("score", 40)) {
+        static const std::string hint = HINT;
+        font->drawBlock(hint, static_cast<float>(W / 2 - 300), static_cast<float>(H / 2 + 150), 600, 100,
+                        &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+    }
+    RenderInterface();
+}

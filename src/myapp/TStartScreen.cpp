@@ -1,0 +1,190 @@
+#include "myapp/TStartScreen.h"
+
+#include <algorithm>
+
+#include "app/TApp.h"
+#include "app/TGraphicsManager.h"
+#include "base/TColor.h"
+#include "base/TEventManager.h"
+#include "base/TKeyManager.h"
+#include "game/TAssets.h"
+#include "game/TInterpolation.h"
+#include "gui/TGUIManager.h"
+#include "platform/draw2d/Max2D.h"
+#include "profiles/TGameConfig.h"
+#include "profiles/TPlayerProfile.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TSpriteTypes.h"
+
+namespace {
+// Neutral words of our own after the version.
+const char* const CREDIT = "  Brimkettle - sweets for the little visitors at the door";
+} // namespace
+
+const TTypeInfo& TStartScreen::TypeInfo() {
+    static const TTypeInfo info("TStartScreen", &TGameScreen::TypeInfo(),
+                                {TTypeInfo::Method<&TStartScreen::onClickButtons>("onClickButtons")});
+    return info;
+}
+
+void TStartScreen::Setup() {
+    stateName = TLowerString(name);
+}
+
+const char* TStartScreen::GetStartCaption(int levelNumber) {
+    return levelNumber > 1 ? "Continue Game" : "Start New Game";
+}
+
+std::string TStartScreen::GetWelcomeText(const std::string& playerName, int levelNumber) {
+    std::string text = "Welcome back |color=190,150,0|" + TBitmapFont::EscapeMarkup(playerName) + "|/color|.";
+    if (levelNumber > 1)
+        text += "\nLast Level: " + std::to_string(levelNumber);
+    return text;
+}
+
+std::string TStartScreen::GetVersionShadowText() {
+    return std::string("|color=50,40,0|") + VERSION + "|/color|" + CREDIT;
+}
+
+std::string TStartScreen::GetVersionText() {
+    return std::string("|color=190,150,0|") + VERSION + "|/color|";
+}
+
+int TStartScreen::GetButtonColumnX(int designedWidth) {
+    return static_cast<int>((designedWidth - BUTTON_WIDTH) * 0.5);
+}
+
+float TStartScreen::GetLogoScale(int elapsed, int duration) {
+    if (duration <= 0)
+        return 1.0f;
+    const double t = std::clamp(elapsed, 0, duration);
+    return static_cast<float>(TInterpolation::BackOut(0, 1, t, duration, TInterpolation::BACK_DEFAULT) *
+                              TInterpolation::BounceOut(0, 1, t, duration));
+}
+
+float TStartScreen::GetLogoAlpha(int elapsed, int duration) {
+    const int half = duration / 2;
+    if (half <= 0)
+        return 1.0f;
+    return static_cast<float>(TInterpolation::RegularOut(0, 1, std::clamp(elapsed, 0, half), half));
+}
+
+void TStartScreen::CreateButtons() {
+    const int W = TGraphicsManager::GetInstance()->GetWidth();
+    const int x = GetButtonColumnX(W);
+    guiButtonStart = std::make_shared<TGUIButton>();
+    guiButtonStart->SetTypeFont(TBitmapFontManager::GetInstance().Get("default", 28));
+    TGUIButton::SetTypeCaptionColor(TColor::CreateGrey(25, 1.0f).get());
+
+    auto make = [this](std::shared_ptr<TGUIButton> button, float bx, float by, float bw,
+                       const std::string& caption) {
+        const TVec2D pos(bx, by);
+        const TVec2D dim(bw, static_cast<float>(BUTTON_HEIGHT));
+        button->Create(&pos, &dim, caption, name);
+        return button;
+    };
+    make(guiButtonStart, x, 700, BUTTON_WIDTH, "Start Game");
+    guiButtonProfile = make(std::make_shared<TGUIButton>(), x, 770, BUTTON_WIDTH, "New Player Profile");
+    guiButtonSmallWindow = make(std::make_shared<TGUIButton>(), x, 875, WINDOW_BUTTON_WIDTH, "Small Window");
+    guiButtonFullWindow =
+        make(std::make_shared<TGUIButton>(), x + 210.0f, 875, WINDOW_BUTTON_WIDTH, "Full Window");
+    guiButtonQuit = make(std::make_shared<TGUIButton>(), x, 980, BUTTON_WIDTH, "Exit");
+
+    TEventManager::GetInstance().registerListenerMethod("guiobject.onClick", shared_from_this(),
+                                                        "onClickButtons");
+}
+
+void TStartScreen::PrepareStart() {
+    logoAnimStart = 0;
+    logoAnimTime = 1500;
+    logoScale = 0.0f;
+    if (!guiButtonStart)
+        CreateButtons();
+    TGameScreen::PrepareStart();
+}
+
+int TStartScreen::onClickButtons(const TEventPtr& event) {
+    if (!event)
+        return 0;
+    auto* sender = dynamic_cast<TGUIButton*>(event->GetSender().get());
+    if (!sender)
+        return 0;
+    TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    if (sender == guiButtonStart.get()) {
+        SwitchTo("game", 0.2f);
+    } else if (sender == guiButtonProfile.get()) {
+        // Only replaced: the new profile is written when it finishes a level.
+        auto profile = std::make_shared<TPlayerProfile>();
+        profile->Initialize();
+        TGameConfig::GetInstance().playerProfile = profile;
+    } else if (sender == guiButtonSmallWindow.get()) {
+        gfx->SetResolution(960, 540);
+        gfx->InitGraphics();
+    } else if (sender == guiButtonFullWindow.get()) {
+        gfx->SetResolution(1920, 1080);
+        gfx->InitGraphics();
+    } else if (sender == guiButtonQuit.get()) {
+        if (TApp* app = TApp::GetInstance())
+            app->exitApp = 1;
+    }
+    return 0;
+}
+
+void TStartScreen::Update() {
+    const int level = TGameConfig::GetInstance().GetPlayerProfile()->currentLevelNumber;
+    const char* caption = GetStartCaption(level);
+    if (guiButtonStart && _startCaption != caption) {
+        _startCaption = caption;
+        guiButtonStart->SetValue(_startCaption);
+    }
+    KeepMusicPlaying();
+    if (TKeyManager::GetInstance()->isDown(KEY_ESCAPE))
+        if (TApp* app = TApp::GetInstance())
+            app->exitApp = 1;
+    TGUIManager::GetInstance().Update(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
+}
+
+void TStartScreen::Render() {
+    TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    const int W = gfx->GetWidth();
+    const int H = gfx->GetHeight();
+    auto assets = TAssets::GetInstance();
+    ClearWithBackground(assets ? assets->bgStartScreen : nullptr);
+
+    if (assets && assets->logo) {
+        const int now = NowMs();
+        if (logoAnimStart == 0)
+            logoAnimStart = now;
+        const int elapsed = now - logoAnimStart;
+        logoScale = GetLogoScale(elapsed, logoAnimTime);
+        const float oldAlpha = max2d::GetAlpha();
+        max2d::SetAlpha(GetLogoAlpha(elapsed, logoAnimTime));
+        assets->logo->Draw(W / 2, 320, -1, &ALIGN_CENTER_CENTER, logoScale);
+        max2d::SetAlpha(oldAlpha);
+    }
+
+    auto profile = TGameConfig::GetInstance().GetPlayerProfile();
+    if (auto font = TBitmapFontManager::GetInstance().Get("score", 32)) {
+        // Rebuilt only when the name or the level changes: this runs every frame.
+        const int level = profile->currentLevelNumber;
+        if (level != _welcomeLevel || profile->name != _welcomeName) {
+            _welcomeLevel = level;
+            _welcomeName = profile->name;
+            _welcomeText = GetWelcomeText(_welcomeName, level);
+        }
+        font->drawBlock(_welcomeText, W / 2 - 300, 600, 600, 200, &ALIGN_CENTER_TOP, nullptr, 0, 1, 1.0f, 1,
+                        0, -1);
+    }
+
+    if (auto font = TBitmapFontManager::GetInstance().Get("default", 20)) {
+        static const std::string shadow = GetVersionShadowText();
+        static const std::string version = GetVersionText();
+        max2d::SetAlpha(0.4f);
+        font->draw(shadow, 21, H - 39);
+        max2d::SetAlpha(0.8f);
+        font->draw(version, 20, H - 40);
+    }
+    max2d::SetAlpha(1.0f);
+    TGUIManager::GetInstance().Draw(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
+    RenderInterface();
+}

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameHarness.h"
+#include "PlayHelpers.h"
+#include "Screenshots.h"
+
+// The real game when something it needs is not there: no sound server,
+// settings that cannot be written, a screenshot that cannot be stored. Each is
+// logged, and the player can go on.
+namespace {
+
+using namespace e2e;
+
+class MissingPiecesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(window.Ok()) << "no X display"; }
+    GameWindow window;
+};
+
+TEST_F(MissingPiecesTest, WithoutTheSoundServerTheGamePlaysSilently) {
+    const std::string dir = PrepareFolder("missing_sound");
+    // No PulseAudio, and no other sound system to fall back on.
+    GameProcess game(dir,
+                     {{"PULSE_SERVER", "unix:/nonexistent/sound"}, {"ALSA_CONFIG_PATH", "/nonexistent"}});
+    ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+    Pause(800);
+    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
+        << game.Stdout();
+    Pause(800);
+    window.TapKey(XK_Escape);
+    Pause(800);
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("No working audio engine found. Disabling sound."), std::string::npos) << log;
+}
+
+TEST_F(MissingPiecesTest, SettingsThatCannotBeWrittenAreLoggedAndPlayGoesOn) {
+    const std::string dir = PrepareFolder("missing_settings");
+    // A folder where the settings file belongs: it can be neither read nor replaced.
+    std::filesystem::create_directories(dir + "/config/settings.xml");
+    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+    EXPECT_EQ(window.Width(), 960);
+    Pause(800);
+    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
+        << game.Stdout();
+    Pause(800);
+    window.TapKey(XK_Escape);
+    Pause(800);
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    EXPECT_NE(game.Stdout().find("Storing configuration"), std::string::npos);
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("settings.xml"), std::string::npos) << log;
+    EXPECT_NE(log.find("ERR"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "/config/settings.xml"));
+}
+
+TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+    const std::string dir = PrepareFolder("missing_screenshot");
+    // The picture is written beside its name first; a folder there blocks it.
+    std::filesystem::create_directories(dir + "/screenshot_001.png.part");
+    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+    Pause(500);
+    const bool reported = WaitFor(
+        [&] {
+            window.TapKey(XK_F12);
+            return game.Log().find("Screenshot \"screenshot_001.png\" not saved") != std::string::npos;
+        },
+        8000);
+    ASSERT_TRUE(reported) << game.Log();
+    EXPECT_EQ(game.Log().find("Screenshot saved as"), std::string::npos) << game.Log();
+    EXPECT_FALSE(FileExists(dir + "/screenshot_001.png"));
+
+    std::filesystem::remove_all(dir + "/screenshot_001.png.part");
+    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
+    EXPECT_NE(game.Log().find("Screenshot saved as \"screenshot_001.png\""), std::string::npos);
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+}
+
+} // namespace

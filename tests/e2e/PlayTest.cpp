@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "AudioTestSupport.h"
+#include "GameHarness.h"
+#include "PlayHelpers.h"
+#include "Screenshots.h"
+
+// A player's first evenings with the real game: level 1 played to its end by
+// dragging sweets onto the children, the progress stored and continued in the
+// next run, a new profile that leaves the old one alone, and the countdown
+// running out.
+namespace {
+
+using namespace e2e;
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// Loudest 10 ms window of the recording between two frame positions.
+double Loudest(const std::vector<float>& stereo, size_t from, size_t to) {
+    double loudest = 0;
+    for (size_t f = from; f + 441 <= to && 2 * (f + 441) <= stereo.size(); f += 441)
+        loudest = std::max(loudest, audiotest::Rms(stereo, 0, f, f + 441));
+    return loudest;
+}
+
+// Clicks through the introduction pages until the level is announced.
+bool ClickThroughIntroductions(GameWindow& window, GameProcess& game, int level) {
+    return ClickUntilOutput(window, game, 960, 540, "Game.AnnounceLevel: " + std::to_string(level), 20);
+}
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(window.Ok()) << "no X display"; }
+    GameWindow window;
+};
+
+TEST_F(PlayTest, ANewPlayerPlaysLevelOneAndContinuesWithLevelTwoNextTime) {
+    // Without the music the only sounds are the effects, so the one of a
+    // sweet handed over can be heard.
+    const std::string dir = PrepareFolder("play_first", FolderOptions{false});
+    audiotest::TMonitorRecorder recorder;
+    const bool recording = audiotest::HaveSoundServer() && recorder.Start();
+    std::string name;
+    {
+        GameProcess game(dir);
+        ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+        name = LoadedProfileName(game.Stdout());
+        ASSERT_FALSE(name.empty()) << game.Stdout();
+        Pause(800);
+        ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
+            << game.Stdout();
+        ASSERT_TRUE(ClickThroughIntroductions(window, game, 1)) << game.Stdout();
+        ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 1", 5000)) << game.Stdout();
+        // The door knock of the start, then the children walk in.
+        Pause(2000);
+        const size_t quietFrom = recording ? recorder.Frames() : 0;
+        Pause(500);
+
+        bool heardEffect = false;
+        const bool finished = WaitFor(
+            [&] {
+                for (int slot : {2, 3, 1, 4}) {
+                    const size_t before = recording ? recorder.Frames() : 0;
+                    window.Drag(StackX(0, 1), STACK_Y, DoorX(slot), DOOR_Y);
+                    if (recording && !heardEffect) {
+                        Pause(700);
+                        const auto sound = recorder.Snapshot();
+                        heardEffect = Loudest(sound, before, sound.size() / 2) > 0.01;
+                    }
+                    if (game.Stdout().find("finished level 1") != std::string::npos)
+                        return true;
+                }
+                return false;
+            },
+            60000);
+        ASSERT_TRUE(finished) << game.Stdout();
+        if (recording) {
+            const auto sound = recorder.Snapshot();
+            EXPECT_LT(Loudest(sound, quietFrom, quietFrom + 44100 / 2), 0.003) << "music without its files";
+            EXPECT_TRUE(heardEffect) << "no effect when a sweet was given";
+        }
+        const std::string log = game.Log();
+        // Every missing title is named once; asking for music that is not
+        // there does not fill the log.
+        EXPECT_EQ(Count(log, "is missing or corrupt."), 6) << log;
+        EXPECT_LE(Count(log, "No Playlist."), 1) << log;
+
+        // Escape leaves the game for the menu; the program goes on.
+        ASSERT_TRUE(game.WaitForOutput("Game.GenerateLevel: 2", 3000)) << game.Stdout();
+        window.TapKey(XK_Escape);
+        Pause(1000);
+        EXPECT_TRUE(game.Running());
+        ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    }
+    const std::string profileFile = dir + "/config/profiles/" + [&] {
+        std::string stem;
+        for (char c : name)
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return stem;
+    }() + ".xml";
+    const std::string profile = ReadFile(profileFile);
+    ASSERT_FALSE(profile.empty()) << profileFile;
+    EXPECT_EQ(StoredValue(profile, "currentLevelNumber"), "2") << profile;
+    EXPECT_GE(std::atoll(StoredValue(profile, "score").c_str()), 250 + 1000) << profile;
+    EXPECT_EQ(StoredValue(profile, "coins"), "2") << profile;
+    EXPECT_EQ(StoredValue(ReadFile(dir + "/config/settings.xml"), "currentProfile"), name);
+
+    // The next evening: the same player continues with level 2.
+    {
+        GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+        ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+        EXPECT_EQ(LoadedProfileName(game.Stdout()), name);
+        Pause(800);
+        ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
+            << game.Stdout();
+        EXPECT_EQ(game.Stdout().find("Game.GenerateLevel: 1"), std::string::npos);
+        // Past the fade into the game, which takes no keys.
+        Pause(800);
+        window.TapKey(XK_Escape);
+        Pause(1000);
+        // A new player: the old file stays as it was, the settings name the new one.
+        window.Click(Menu::PROFILE_X, Menu::PROFILE_Y);
+        Pause(300);
+        ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    }
+    EXPECT_EQ(ReadFile(profileFile), profile);
+    const std::string newName = StoredValue(ReadFile(dir + "/config/settings.xml"), "currentProfile");
+    EXPECT_FALSE(newName.empty());
+    EXPECT_NE(newName, name);
+}
+
+// A player who has seen every sweet of level 2 gets no pages; the level's
+// 30 seconds run out while nobody serves the children.
+TEST_F(PlayTest, TheCountdownRunningOutShowsTheGameOverScreen) {
+    const std::string dir = PrepareFolder("play_gameover");
+    ASSERT_TRUE(
+        WriteFileText(dir + "/config/settings.xml",
+                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n"));
+    const std::string profile = "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
+                                "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
+                                "\t<introducedSweets_2 value=\"1\"/>\n\t<score value=\"1750\"/>\n"
+                                "\t<coins value=\"2\"/>\n</data>\n";
+    ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml", profile));
+
+    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+    EXPECT_EQ(LoadedProfileName(game.Stdout()), "Tester");
+    Pause(800);
+    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
+        << game.Stdout();
+    ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 6000)) << game.Stdout();
+    window.MoveTo(100, 500);
+    Pause(1500);
+    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png"));
+    // 30 s of level time, and the penalties of children left waiting.
+    Pause(29000);
+    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_002.png"));
+    Pause(1000);
+    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_003.png"));
+
+    auto play = LoadScreenshot(dir + "/screenshot_001.png");
+    auto over = LoadScreenshot(dir + "/screenshot_002.png");
+    auto later = LoadScreenshot(dir + "/screenshot_003.png");
+    ASSERT_TRUE(play && over && later);
+    // The veil (black at 0.6) darkens the field to well below the lit play
+    // screen; the picture and the hint sit on top of it.
+    const double lit = RegionMean(*play, 0, 300, 600, 700).Brightness();
+    const double veiled = RegionMean(*over, 0, 300, 600, 700).Brightness();
+    EXPECT_LT(veiled, 0.5 * lit + 1) << lit;
+    EXPECT_GT(RegionDetail(*over, 660, 690, 1260, 790), 0.01) << "the hint to go back";
+    EXPECT_GT(RegionDetail(*over, 760, 280, 1160, 480), 0.01) << "the game-over picture";
+    // Play does not go on behind the veil: production in the bag stands still.
+    EXPECT_LT(RegionDifference(*over, *later, 700, 10, 1220, 120), 0.5);
+    EXPECT_EQ(game.Stdout().find("finished level 2"), std::string::npos);
+
+    window.TapKey(XK_Escape);
+    Pause(1000);
+    EXPECT_TRUE(game.Running());
+    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_004.png"));
+    auto menu = LoadScreenshot(dir + "/screenshot_004.png");
+    ASSERT_TRUE(menu);
+    EXPECT_GT(RegionDifference(*menu, *over, 700, 600, 1220, 1030), 10.0) << "the menu is back";
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    // The failed level is replayed next time: nothing new was stored.
+    EXPECT_EQ(ReadFile(dir + "/config/profiles/tester.xml"), profile);
+}
+
+} // namespace
