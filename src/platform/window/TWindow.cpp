@@ -221,7 +221,7 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
-    TakeFocusWithoutManager();
+    TakeFocus();
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;

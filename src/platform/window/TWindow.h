@@ -12,8 +12,9 @@
 // sleep pacing where none exists. Does not support: several windows, several
 // screens.
 //
-// Under a window manager the manager gives the keyboard focus; on a bare
-// server the window takes it when it is mapped, as nobody else would.
+// Once mapped, the window asks the window manager to activate it (the player
+// just started the game); on a bare server it takes the keyboard focus
+// itself, as nobody else would hand it out.
 //
 // One GL context serves the whole process: closing the window and opening it
 // again at another size keeps every texture. Failures are reported by return
@@ -117,11 +118,11 @@ private:
     void SwitchVideoMode(int w, int h, int hz);
     void RestoreVideoMode();
     void SetSwapInterval(int interval);
-    // Desktop integration at open: class, icon, size hints; the focus on a
-    // bare server once mapped.
+    // Desktop integration at open: class, icon, size hints; once mapped, the
+    // focus (asked of the manager, or taken on a bare server).
     void DescribeWindow(int x, int y, int w, int h);
     void ApplyIcons();
-    void TakeFocusWithoutManager();
+    void TakeFocus();
     void ReadFullscreenState();
     void OnConfigure(int w, int h);
     void Fail(const std::string& text, FailureKind kind = FAILURE_OTHER) {

@@ -48,6 +48,14 @@ void TWindow::DescribeWindow(int x, int y, int w, int h) {
     XSetWMNormalHints(d, impl->window, hints);
     XFree(hints);
 
+    // takes keyboard input when the manager gives it the focus
+    XWMHints* wmHints = XAllocWMHints();
+    wmHints->flags = InputHint | StateHint;
+    wmHints->input = True;
+    wmHints->initial_state = NormalState;
+    XSetWMHints(d, impl->window, wmHints);
+    XFree(wmHints);
+
     XClassHint* classHint = XAllocClassHint();
     std::string name = CLASS_NAME, cls = CLASS_CLASS;
     classHint->res_name = name.data();
@@ -97,12 +105,25 @@ bool TWindow::HasWindowManager() {
     return check != 0 && CheckWindow(d, check, impl->netSupportingWmCheck) == check;
 }
 
-void TWindow::TakeFocusWithoutManager() {
-    if (HasWindowManager())
+void TWindow::TakeFocus() {
+    Display* d = impl->display;
+    if (HasWindowManager()) {
+        // A game started by the player is what the player wants to type to:
+        // ask the manager to activate it, as launchers do for new windows.
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = impl->window;
+        ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = SOURCE_APPLICATION;
+        ev.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, RootWindow(d, impl->screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &ev);
         return;
+    }
     XWindowAttributes a{};
-    if (XGetWindowAttributes(impl->display, impl->window, &a) && a.map_state == IsViewable)
-        XSetInputFocus(impl->display, impl->window, RevertToPointerRoot, CurrentTime);
+    if (XGetWindowAttributes(d, impl->window, &a) && a.map_state == IsViewable)
+        XSetInputFocus(d, impl->window, RevertToPointerRoot, CurrentTime);
 }
 
 bool TWindow::SetFullscreenState(bool on) {
