@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "GameHarness.h"
@@ -139,6 +140,24 @@ TEST_P(GameWindowTest, TheKeyboardReachesTheGameOnceItStarts) {
     EXPECT_STREQ(hint.res_class, "Brimkettle");
     XFree(hint.res_name);
     XFree(hint.res_class);
+    // The game's icon is there when its pictures are.
+    const char* source = std::getenv("BK_SOURCE_DIR");
+    const bool haveIcon = source && FileExists(std::string(source) + "/res/icons/brimkettle_16.png");
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(window.display, window.window, XInternAtom(window.display, "_NET_WM_ICON", False), 0, 2,
+                       False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    if (haveIcon) {
+        ASSERT_EQ(count, 2u);
+        EXPECT_EQ(reinterpret_cast<unsigned long*>(data)[0], 16u) << "the smallest size first";
+    } else if (!GetParam()) {
+        // (openbox gives an icon of its own to windows without one)
+        EXPECT_EQ(count, 0u);
+    }
+    if (data)
+        XFree(data);
     Pause(1000);
     ASSERT_EQ(HoldEscapeWithoutFocus(game), 0) << game.Stderr();
     EXPECT_NE(game.Stdout().find("Storing configuration"), std::string::npos) << game.Stdout();
@@ -180,6 +199,8 @@ TEST_P(GameWindowTest, SizesAskedForAreGivenAndClicksLandInThem) {
     ASSERT_TRUE(ClickUntilSize(Menu::FULL_X, Menu::FULL_Y, 1920, 1080)) << window.Width() << " x " << window.Height();
     ASSERT_TRUE(TapUntilSize(XK_F11, dw, dh)) << window.Width() << " x " << window.Height();
     ASSERT_TRUE(TapUntilSize(XK_F11, 1920, 1080)) << window.Width() << " x " << window.Height();
+    // from full screen, the button still opens the window it names
+    ASSERT_TRUE(TapUntilSize(XK_F11, dw, dh)) << window.Width() << " x " << window.Height();
     ASSERT_TRUE(ClickUntilSize(Menu::SMALL_X, Menu::SMALL_Y, 960, 540)) << window.Width() << " x " << window.Height();
 
     // A size from outside, of another shape: bars above and below.
