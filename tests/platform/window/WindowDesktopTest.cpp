@@ -128,8 +128,10 @@ TEST_P(WindowDesktopTest, TellsTheDesktopItsClassTitleIconAndThatItMayBeResized)
     EXPECT_LT(hints.min_width, W);
     EXPECT_LT(hints.min_height, H);
 
-    // No icon given: none shown, rather than an empty one.
-    EXPECT_TRUE(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL).empty());
+    // No icon given: none shown, rather than an empty one (a manager may put
+    // its own there).
+    if (!Managed())
+        EXPECT_TRUE(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL).empty());
     TWindowIcon small{2, 1, {0xff112233u, 0x80ffffffu}};
     TWindowIcon big{1, 2, {0x01020304u, 0xfffefdfcu}};
     TWindowIcon broken{3, 3, {0u}}; // fewer pixels than its size: left out
