@@ -27,7 +27,8 @@ std::vector<TWindowIcon> TWindowIcons::Load() {
         }
         if (pixmap->width <= 0 || pixmap->height <= 0 || pixmap->width > MAX_SIZE ||
             pixmap->height > MAX_SIZE) {
-            TLogger::Log(SOURCE, "Window icon \"" + path + "\" is left out: larger than 256 pixels.", LOG_WRN);
+            TLogger::Log(SOURCE, "Window icon \"" + path + "\" is left out: larger than 256 pixels.",
+                         LOG_WRN);
             continue;
         }
         TWindowIcon icon;

@@ -22,8 +22,9 @@ void WriteIcon(int size) {
     ASSERT_TRUE(pm);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            pm->WritePixel(x, y, (x == y ? 0x80000000u : 0xff000000u) | (static_cast<uint32_t>(y) << 8) |
-                                     static_cast<uint32_t>(x));
+            pm->WritePixel(x, y,
+                           (x == y ? 0x80000000u : 0xff000000u) | (static_cast<uint32_t>(y) << 8) |
+                               static_cast<uint32_t>(x));
     ASSERT_TRUE(max2d::SavePixmapPNG(*pm, TWindowIcons::PathFor(size)));
 }
 
@@ -65,9 +66,10 @@ TEST_F(TWindowIconsTest, ThePicturesThereAreReadAsArgbAndABrokenOneIsNamed) {
         EXPECT_EQ(icon.argb[static_cast<size_t>(sizes[i]) * 2 + 5], 0xff000205u) << "row 2, column 5";
     }
     const std::string log = ReadLog();
-    EXPECT_NE(log.find("WRN      | GRAPHICSMANAGER.INITGRAPHICS(): Window icon \"res/icons/brimkettle_32.png\" "
-                       "cannot be read"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("WRN      | GRAPHICSMANAGER.INITGRAPHICS(): Window icon \"res/icons/brimkettle_32.png\" "
+                 "cannot be read"),
+        std::string::npos)
         << log;
     EXPECT_EQ(log.find("brimkettle_64"), std::string::npos) << "a missing size is no error";
 }

@@ -77,8 +77,8 @@ TEST_F(TWindowResizeTest, TheNextFrameIsLetterboxedIntoTheNewSize) {
     };
     for (const auto& c : cases) {
         Resize(c.w, c.h);
-        ASSERT_TRUE(FlipUntilSize(c.w, c.h)) << c.w << " x " << c.h << ": " << gm->GetRealWidth() << " x "
-                                             << gm->GetRealHeight();
+        ASSERT_TRUE(FlipUntilSize(c.w, c.h))
+            << c.w << " x " << c.h << ": " << gm->GetRealWidth() << " x " << gm->GetRealHeight();
         EXPECT_EQ(max2d::GraphicsWidth(), c.w);
         const auto* v = TVirtualGfx::getInstance();
         EXPECT_EQ(v->vxoff, c.vxoff) << c.w;

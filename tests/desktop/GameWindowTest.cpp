@@ -54,8 +54,8 @@ protected:
         const Fit fit = Fit::Of(window.Width(), window.Height());
         int rx = 0, ry = 0;
         Window child = 0;
-        XTranslateCoordinates(window.display, window.window, DefaultRootWindow(window.display), 0, 0, &rx, &ry,
-                              &child);
+        XTranslateCoordinates(window.display, window.window, DefaultRootWindow(window.display), 0, 0, &rx,
+                              &ry, &child);
         XTestFakeMotionEvent(window.display, -1, rx + static_cast<int>(fit.left + x * fit.scale),
                              ry + static_cast<int>(fit.top + y * fit.scale), CurrentTime);
         window.Sync();
@@ -119,9 +119,10 @@ double DesignedDifference(const TPixmap& a, const TPixmap& b, float x0, float y0
     const Fit fit = Fit::Of(a.width, a.height);
     double sum = 0;
     int n = 0;
-    for (int y = static_cast<int>(fit.top + y0 * fit.scale); y < static_cast<int>(fit.top + y1 * fit.scale); ++y)
-        for (int x = static_cast<int>(fit.left + x0 * fit.scale); x < static_cast<int>(fit.left + x1 * fit.scale);
-             ++x) {
+    for (int y = static_cast<int>(fit.top + y0 * fit.scale); y < static_cast<int>(fit.top + y1 * fit.scale);
+         ++y)
+        for (int x = static_cast<int>(fit.left + x0 * fit.scale);
+             x < static_cast<int>(fit.left + x1 * fit.scale); ++x) {
             const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
             for (int shift : {0, 8, 16})
                 sum += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255));
@@ -147,8 +148,8 @@ TEST_P(GameWindowTest, TheKeyboardReachesTheGameOnceItStarts) {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(window.display, window.window, XInternAtom(window.display, "_NET_WM_ICON", False), 0, 2,
-                       False, XA_CARDINAL, &type, &format, &count, &after, &data);
+    XGetWindowProperty(window.display, window.window, XInternAtom(window.display, "_NET_WM_ICON", False), 0,
+                       2, False, XA_CARDINAL, &type, &format, &count, &after, &data);
     if (haveIcon) {
         ASSERT_EQ(count, 2u);
         EXPECT_EQ(reinterpret_cast<unsigned long*>(data)[0], 16u) << "the smallest size first";
@@ -196,12 +197,14 @@ TEST_P(GameWindowTest, SizesAskedForAreGivenAndClicksLandInThem) {
     const int dh = DisplayHeight(window.display, DefaultScreen(window.display));
     Pause(1000);
 
-    ASSERT_TRUE(ClickUntilSize(Menu::FULL_X, Menu::FULL_Y, 1920, 1080)) << window.Width() << " x " << window.Height();
+    ASSERT_TRUE(ClickUntilSize(Menu::FULL_X, Menu::FULL_Y, 1920, 1080))
+        << window.Width() << " x " << window.Height();
     ASSERT_TRUE(TapUntilSize(XK_F11, dw, dh)) << window.Width() << " x " << window.Height();
     ASSERT_TRUE(TapUntilSize(XK_F11, 1920, 1080)) << window.Width() << " x " << window.Height();
     // from full screen, the button still opens the window it names
     ASSERT_TRUE(TapUntilSize(XK_F11, dw, dh)) << window.Width() << " x " << window.Height();
-    ASSERT_TRUE(ClickUntilSize(Menu::SMALL_X, Menu::SMALL_Y, 960, 540)) << window.Width() << " x " << window.Height();
+    ASSERT_TRUE(ClickUntilSize(Menu::SMALL_X, Menu::SMALL_Y, 960, 540))
+        << window.Width() << " x " << window.Height();
 
     // A size from outside, of another shape: bars above and below.
     XResizeWindow(window.display, window.window, 1280, 1024);
@@ -212,7 +215,8 @@ TEST_P(GameWindowTest, SizesAskedForAreGivenAndClicksLandInThem) {
     ASSERT_EQ(before->width, 1280);
     ASSERT_EQ(before->height, 1024);
     for (int y : {0, 75, 151, 872, 1023})
-        EXPECT_EQ(RegionMean(*before, 0, y * 1080.0f / 1024, 1920, (y + 1) * 1080.0f / 1024).Brightness(), 0.0)
+        EXPECT_EQ(RegionMean(*before, 0, y * 1080.0f / 1024, 1920, (y + 1) * 1080.0f / 1024).Brightness(),
+                  0.0)
             << "bar row " << y;
     EXPECT_GT(RegionMean(*before, 0, 300 * 1080.0f / 1024, 1920, 800 * 1080.0f / 1024).Brightness(), 10.0);
 

@@ -49,8 +49,8 @@ std::string TextProperty(Display* d, Window w, const char* name) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string out;
-    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &actual, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, AnyPropertyType, &actual,
+                           &format, &count, &after, &data) == Success &&
         data) {
         if (format == 8)
             out.assign(reinterpret_cast<char*>(data), count);
@@ -130,14 +130,16 @@ TEST_P(WindowDesktopTest, TellsTheDesktopItsClassTitleIconAndThatItMayBeResized)
 
     // No icon given: none shown, rather than an empty one (a manager may put
     // its own there).
-    if (!Managed())
+    if (!Managed()) {
         EXPECT_TRUE(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL).empty());
+    }
     TWindowIcon small{2, 1, {0xff112233u, 0x80ffffffu}};
     TWindowIcon big{1, 2, {0x01020304u, 0xfffefdfcu}};
     TWindowIcon broken{3, 3, {0u}}; // fewer pixels than its size: left out
     win.SetIcons({small, broken, big});
     XSync(other, False);
-    const std::vector<unsigned long> expected = {2, 1, 0xff112233u, 0x80ffffffu, 1, 2, 0x01020304u, 0xfffefdfcu};
+    const std::vector<unsigned long> expected = {2, 1, 0xff112233u, 0x80ffffffu,
+                                                 1, 2, 0x01020304u, 0xfffefdfcu};
     EXPECT_EQ(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL), expected);
     // kept for the next window
     ASSERT_TRUE(win.Open(W, H));
@@ -154,7 +156,8 @@ TEST_P(WindowDesktopTest, KeysReachTheWindowWithoutAnyoneGivingItTheFocus) {
     ASSERT_TRUE(PumpUntil([&] {
         XGetInputFocus(other, &focus, &revert);
         return focus == win.NativeWindow();
-    })) << "focus is on " << focus;
+    })) << "focus is on "
+        << focus;
     TInput::GetInstance().FlushKeys();
     bool hit = false;
     for (int attempt = 0; attempt < 10 && !hit; ++attempt) {
@@ -167,9 +170,7 @@ TEST_P(WindowDesktopTest, KeysReachTheWindowWithoutAnyoneGivingItTheFocus) {
 
 TEST_P(WindowDesktopTest, SizesGivenByOthersAreTakenWithoutReopening) {
     const int opens = win.OpenCount();
-    const struct {
-        int w, h;
-    } sizes[] = {{800, 600}, {1280, 1024}, {W, H}};
+    const struct { int w, h; } sizes[] = {{800, 600}, {1280, 1024}, {W, H}};
     for (const auto& s : sizes) {
         const int before = win.ResizeCount();
         XResizeWindow(other, win.NativeWindow(), static_cast<unsigned>(s.w), static_cast<unsigned>(s.h));
