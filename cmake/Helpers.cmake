@@ -55,6 +55,7 @@ function(bk_test name)
 endfunction()
 
 # bk_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target (clang, BK_FUZZ=ON).
+# The libraries it links are instrumented too (cmake/Fuzzing.cmake).
 # scripts/run-fuzzers runs every executable named fuzz_* for a bounded time,
 # with fuzz/<name>/corpus as its seed corpus when that folder exists.
 function(bk_fuzzer name)
@@ -63,6 +64,6 @@ function(bk_fuzzer name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${A_DEPS})
-    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/fuzz)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
 endfunction()

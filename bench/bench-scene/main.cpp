@@ -104,8 +104,14 @@ int main(int argc, char** argv) {
     double cpu0 = CpuSeconds();
     int maxCalls = 0, maxCallsFrame = 0;
     auto t0 = std::chrono::steady_clock::now();
+    // the main thread's share of a frame: the software rasteriser starts only
+    // once the frame is submitted, so this time adds to every frame
+    double submitSeconds = 0;
     for (int i = 0; i < opt.frames; ++i, ++f) {
+        auto s0 = std::chrono::steady_clock::now();
         scene.DrawFrame(f);
+        max2d::Flush();
+        submitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count();
         max2d::Flip(0);
         if (max2d::DrawCallsLastFrame() > maxCalls) {
             maxCalls = max2d::DrawCallsLastFrame();
@@ -123,6 +129,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drawcalls=%d\n", max2d::DrawCallsLastFrame());
     std::fprintf(stderr, "drawcalls_max=%d (frame %d)\n", maxCalls, maxCallsFrame);
     std::fprintf(stderr, "cpu_seconds=%.3f\n", cpu);
+    std::fprintf(stderr, "submit_ms_per_frame=%.3f\n", submitSeconds * 1000 / opt.frames);
     std::fprintf(stderr, "allocs_per_frame=%.2f\n", static_cast<double>(allocs) / opt.frames);
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!opt.screenshot.empty()) {

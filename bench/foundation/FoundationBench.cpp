@@ -8,12 +8,12 @@
 
 #include "app/ModuleInit.h"
 #include "app/TApp.h"
-#include "app/TDeltaTimer.h"
-#include "app/TLogger.h"
-#include "app/Time.h"
 #include "base/TData.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
+#include "core/TDeltaTimer.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 namespace {

@@ -19,9 +19,9 @@
 
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
 #include "base/TInputSource.h"
 #include "base/TMouseManager.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"
@@ -29,6 +29,7 @@
 #include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TPixmap.h"
 #include "platform/os/OsClock.h"
 #include "profiles/TGameConfig.h"
 #include "support/AllocationCounter.h"
@@ -43,6 +44,7 @@ struct Options {
     int width = 1920;
     int height = 1080;
     std::string root = BK_DEFAULT_ROOT;
+    std::string screenshot;
 };
 
 bool ParseInt(const char* s, int& out, int min) {
@@ -71,6 +73,8 @@ bool Parse(int argc, char** argv, Options& o) {
             ok = ParseInt(v, o.height, 1);
         else if (a == "--root")
             o.root = v;
+        else if (a == "--screenshot")
+            o.screenshot = v;
         else
             return false;
         if (!ok)
@@ -129,7 +133,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr, "usage: bench-game-play [--frames N] [--warmup N] [--width W] [--height H] "
-                             "[--root PROJECT]\n");
+                             "[--root PROJECT] [--screenshot FILE.png]\n");
         return 2;
     }
     std::string error;
@@ -269,6 +273,15 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path scratch = fs::current_path();
     fs::current_path(start, ec);
+    if (!opt.screenshot.empty()) {
+        gm->Cls();
+        game->Render();
+        auto shot = max2d::GrabPixmap(0, 0, opt.width, opt.height);
+        auto rgb = shot ? shot->Convert(TPixmap::PF_RGB888) : nullptr;
+        if (!rgb || !max2d::SavePixmapPNG(*rgb, opt.screenshot, 5))
+            std::fprintf(stderr, "bench-game-play: cannot save %s\n", opt.screenshot.c_str());
+        max2d::Flip(0);
+    }
     fs::remove_all(scratch, ec);
     max2d::CloseGraphics();
     return 0;

@@ -9,8 +9,8 @@
 
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
-#include "app/TLogger.h"
 #include "base/TColor.h"
+#include "core/TLogger.h"
 #include "game/GameRandom.h"
 #include "game/GameTime.h"
 #include "game/TGameLevelWave.h"

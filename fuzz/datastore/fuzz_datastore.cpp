@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/ModuleInit.h"
-#include "app/TLogger.h"
 #include "base/TData.h"
+#include "core/TLogger.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
 
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_in = base + "/fuzz_datastore_" + std::to_string(getpid()) + "_in.xml";
     g_out = base + "/fuzz_datastore_" + std::to_string(getpid()) + "_out.xml";
     std::atexit([] {
-        for (const std::string& f : {g_in, g_out, g_in + ".damaged", g_out + ".damaged", g_out + ".tmp"})
+        for (const std::string& f : {g_in, g_out, g_in + ".damaged", g_out + ".damaged"})
             unlink(f.c_str());
     });
     return 0;

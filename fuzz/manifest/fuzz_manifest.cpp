@@ -1,10 +1,13 @@
-// Feeds arbitrary bytes to the manifest walker as if they were a manifest
-// file: parsing, value lookups, groups, data blocks and includes (which must
-// refuse unsafe urls and stop at cycles).
+// Feeds arbitrary bytes to the manifest walker as a manifest file, through the
+// path the game takes: reading the file, the limits check, parsing with
+// recovery for damaged files, value lookups, groups, data blocks and includes
+// (which must refuse unsafe urls and stop at cycles).
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <string>
 
+#include "FuzzInputFile.h"
 #include "app/ModuleInit.h"
 #include "resources/TRegistry.h"
 #include "resources/TRegistryLoader.h"
@@ -21,20 +24,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // is fuzzed here, so those kinds go to a loader that ignores them.
         TRegistryLoader::RegisterResourceLoader(std::make_shared<TRegistryBaseLoader>(),
                                                 "sprite|spritepack|image|bitmapfont|bitmapfonts");
+        // Every refused document says so on standard output; at thousands
+        // of runs a second that is noise.
+        std::cout.setstate(std::ios_base::badbit);
         initialized = true;
     }
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    TRegistryLoader loader;
-    loader.xmlHelper = TXmlHelper::CreateFromString(text);
-    if (xmlNodePtr root = loader.xmlHelper->GetRootNode()) {
-        loader.LoadResourcesFromXML(root, 1);
-        auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
-        int guard = 0;
-        while (!collection.FinishedLoading() && guard++ < 100000)
-            collection.Update();
+    static FuzzInputFile input("fuzz_manifest_input");
+    const std::string& path = input.Hold(data, size);
+    if (path.empty())
+        return 0;
+    auto loader = std::make_shared<TRegistryLoader>();
+    if (loader->LoadFromXML(path, 1)) {
+        xmlNodePtr root = loader->xmlHelper->GetRootNode();
         TXmlHelper::LoadAllValuesToData(root, TResourceConfig::Create());
         TXmlHelper::FindValue(root, "a|b|url", "", "", {"*"});
     }
+    auto& collection = TRegistryUnloadedResourceCollection::GetInstance();
+    int guard = 0;
+    while (!collection.FinishedLoading() && guard++ < 100000)
+        collection.Update();
     GetRegistry().Init();
     TRegistryUnloadedResourceCollection::GetInstance().Reset();
     return 0;

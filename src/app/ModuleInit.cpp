@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/TLogFile.h"
-#include "app/TLogger.h"
-#include "app/Time.h"
 #include "base/TEventManager.h"
+#include "core/TLogFile.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/TAppServices.h"
-#include "app/TDeltaTimer.h"
-#include "app/TLogger.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
+#include "core/TDeltaTimer.h"
+#include "core/TLogger.h"
 #include "platform/os/OsProcess.h"
 #include "platform/os/OsSignals.h"
 

@@ -1,7 +1,7 @@
 #include "app/TGraphicalApp.h"
 
 #include "app/TAppServices.h"
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 #include "platform/os/OsProcess.h"
 
 const TTypeInfo& TGraphicalApp::TypeInfo() {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsProcess.h"
 #include "platform/window/TWindow.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "app/TGraphicsFailure.h"
-#include "app/TLogger.h"
 #include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
 #include "app/TWindowIcons.h"
 #include "app/TWindowInputSource.h"
+#include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsProcess.h"
 #include "platform/window/TWindow.h"

@@ -1,6 +1,6 @@
 #include "app/TWindowIcons.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsFiles.h"
 #include "platform/window/TWindow.h"

@@ -1,7 +1,7 @@
 #include "audio/TKexAudioStream.h"
 
-#include "app/TLogger.h"
-#include "app/Time.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/audio/TChannel.h"
 

@@ -1,6 +1,6 @@
 #include "audio/TKexAudioStreamOgg.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/audio/TOggReader.h"
 
 std::shared_ptr<TKexAudioStreamOgg> TKexAudioStreamOgg::CreateWithFile(const std::string& url, int loop,

@@ -4,8 +4,9 @@
 #include "audio/TSfxSettings.h"
 #include "audio/TSoundSourceElement.h"
 
-#include "app/TLogger.h"
 #include "base/StringHelper.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TSound.h"
@@ -131,6 +132,32 @@ int TSoundManager::InitAudioEngine() {
     TLogger::Log("SoundManager.SetAudioEngine()", "No working audio engine found. Disabling sound.", LOG_ERR);
     DisableAudioEngine();
     return 0;
+}
+
+void TSoundManager::_WatchAudioEngine() {
+    int64_t now = Time::MilliSecsLong();
+    if (TAudioDriver::TakeDeviceLoss()) {
+        // The driver keeps the mixer going in silence, so every channel, title
+        // and fade carries on as if heard; one line says why it is quiet.
+        TLogger::Log("TSoundManager.Update()",
+                     TAudioDriver::GetLastError() + ". Going on without sound; trying again every " +
+                         std::to_string(ENGINE_RETRY_MS / 1000) + " s.",
+                     LOG_WRN);
+        _nextEngineRetry = now;
+    }
+    if (!TAudioDriver::IsDeviceLost())
+        return;
+    if (TAudioDriver::FinishReconnect()) {
+        TLogger::Log("TSoundManager.Update()",
+                     "audio engine \"" + TAudioDriver::GetEngineName() + "\" is back.", LOG_INFO);
+        return;
+    }
+    // Each attempt runs off the main thread; a failed one is not logged, or a
+    // long absence would fill the log.
+    if (!TAudioDriver::IsReconnecting() && now >= _nextEngineRetry) {
+        TAudioDriver::BeginReconnect(GetEngineCandidates());
+        _nextEngineRetry = now + ENGINE_RETRY_MS;
+    }
 }
 
 std::shared_ptr<TSoundSourcePosition> TSoundManager::GetDefaultReceiver() {

@@ -4,6 +4,7 @@
 // which titles cross-fade, the playlist that moves on by itself, muting, and the
 // registered sound sources. Main thread only; the platform mixes on its own.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ public:
     virtual float GetSfxVolume(const std::string& name) const;
     virtual float GetMusicVolume(const std::string& name) const;
 
+    // Milliseconds between attempts to reopen a lost audio engine.
+    static constexpr int ENGINE_RETRY_MS = 3000;
+
     // Entries of a playlist ("SFX_" or "MUSIC_" key), for the asset catalogue's checks.
     const std::vector<TSoundFile>* GetPlaylist(const std::string& key) const;
 
@@ -115,10 +119,14 @@ protected:
     // not picked again and again.
     void _DropBrokenTitle(const std::shared_ptr<TKexAudioStream>& stream);
     std::shared_ptr<TKexAudioStream> _LookupStream(const std::string& name, const std::string& playlist);
+    // Notices a lost audio engine, and tries the engine chain again now and then
+    // until one is back; nothing of the music or effects state changes meanwhile.
+    void _WatchAudioEngine();
 
 private:
     void _AddEntry(const std::string& name, const TSoundFile& entry, const std::string& playlists);
     // The last "no title" message per playlist, so a missing playlist asked for
     // every step is reported once and not thirty times a second.
     std::string _lastMissingTitleMessage;
+    int64_t _nextEngineRetry = 0;
 };

@@ -6,7 +6,7 @@
 #include "audio/TKexAudioStream.h"
 #include "audio/TSoundSourceElement.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "platform/audio/TChannel.h"
 
 int TSoundManager::IsPlaying() {
@@ -73,6 +73,7 @@ int TSoundManager::PlayMusicOrPlaylist(const std::string& name, bool fromPlaylis
 }
 
 int TSoundManager::Update() {
+    _WatchAudioEngine();
     if (IsMuted())
         return 1;
     if (sfxOn) {

@@ -1,7 +1,7 @@
 #include "base/TEventListenerBase.h"
 
-#include "app/TLogger.h"
 #include "base/TEventManager.h"
+#include "core/TLogger.h"
 
 const TTypeInfo& TEventListenerBase::TypeInfo() {
     static const TTypeInfo info("TEventListenerBase", &TObject::TypeInfo());

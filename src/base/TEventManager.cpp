@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/TLogger.h"
-#include "app/Time.h"
 #include "base/StringHelper.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
 
 TEventManager& TEventManager::GetInstance() {
     static TEventManager instance;

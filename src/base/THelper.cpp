@@ -1,7 +1,7 @@
 #include "base/THelper.h"
 
-#include "app/TAppServices.h"
 #include "base/MathHelper.h"
+#include "base/TMouseManager.h"
 #include "base/TRectangle.h"
 
 int THelper::IsIn(int px, int py, int x, int y, int w, int h) {
@@ -11,8 +11,8 @@ int THelper::IsIn(int px, int py, int x, int y, int w, int h) {
 }
 
 int THelper::MouseIn(int x, int y, int w, int h) {
-    IInputService& input = TAppServices::Input();
-    return IsIn(MathHelper::TruncToInt(input.MouseX()), MathHelper::TruncToInt(input.MouseY()), x, y, w, h);
+    const TMouseManager* mouse = TMouseManager::GetInstance();
+    return IsIn(MathHelper::TruncToInt(mouse->GetX()), MathHelper::TruncToInt(mouse->GetY()), x, y, w, h);
 }
 
 int THelper::MouseInRect(const TRectangle& rect) {

@@ -1,7 +1,7 @@
 #include "base/TKeyManager.h"
 
-#include "app/Time.h"
 #include "base/TInputSource.h"
+#include "core/Time.h"
 
 TKeyManager* TKeyManager::GetInstance() {
     static TKeyManager instance;

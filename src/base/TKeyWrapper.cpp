@@ -1,7 +1,7 @@
 #include "base/TKeyWrapper.h"
 
-#include "app/Time.h"
 #include "base/TKeyManager.h"
+#include "core/Time.h"
 
 namespace {
 constexpr int RULE = 0, FIRST_DELAY = 1, INTERVAL = 2, NEXT_TIME = 3;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/LowerCaseTable.h"
 #include "base/StringHelper.h"
+#include "core/LowerCaseTable.h"
 
 namespace {
 // The UTF-16 units of one code point; returns how many (1 or 2).

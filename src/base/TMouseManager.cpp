@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/Time.h"
 #include "base/TInputSource.h"
+#include "core/Time.h"
 
 namespace {
 std::shared_ptr<TVec2D> MakeVec(float vx, float vy) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/Time.h"
+#include "core/Time.h"
 
 int64_t GameTime::_lastRealTime = -1;
 int64_t GameTime::_lastGameTime = -1;

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "app/TLogger.h"
 #include "audio/TKexAudioStreamOgg.h"
 #include "audio/TSimpleSoundSource.h"
 #include "audio/TSoundManager.h"
 #include "base/TColor.h"
+#include "core/TLogger.h"
 #include "game/TCharsEffects.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/draw2d/Max2D.h"

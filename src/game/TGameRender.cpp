@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
 #include "base/MathHelper.h"
 #include "base/StringHelper.h"
+#include "core/Time.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"

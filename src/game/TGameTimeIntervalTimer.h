@@ -3,7 +3,7 @@
 // level timers follow game time rather than the real clock.
 #include <memory>
 
-#include "app/TIntervalTimer.h"
+#include "core/TIntervalTimer.h"
 
 class TGameTimeIntervalTimer : public TIntervalTimer {
 public:

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "app/TGraphicsManager.h"
-#include "app/TLogger.h"
 #include "base/MathHelper.h"
+#include "core/TLogger.h"
 #include "game/GameRandom.h"
 #include "game/GameTime.h"
 #include "game/TGameBase.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/TGraphicsManager.h"
-#include "app/TLogger.h"
 #include "base/TColor.h"
+#include "core/TLogger.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGameTimeIntervalTimer.h"

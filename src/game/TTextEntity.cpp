@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/TGraphicsManager.h"
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "game/GameTime.h"
 #include "game/TInterpolation.h"
 #include "platform/draw2d/Max2D.h"

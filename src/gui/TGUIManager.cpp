@@ -5,8 +5,8 @@
 
 #include "app/TGraphicsManager.h"
 #include "app/TRenderConfig.h"
-#include "app/Time.h"
 #include "base/TEventSimple.h"
+#include "core/Time.h"
 #include "gui/TGUICoord.h"
 #include "gui/TTooltipBase.h"
 #include "resources/TBitmapFontManager.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
 #include "base/StringHelper.h"
 #include "base/THelper.h"
+#include "core/Time.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TSpriteTypes.h"

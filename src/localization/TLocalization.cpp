@@ -1,6 +1,6 @@
 #include "localization/TLocalization.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizationText.h"
 #include "localization/TLocalizedString.h"

@@ -1,6 +1,6 @@
 #include "localization/TLocalizationLanguage.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationText.h"
 

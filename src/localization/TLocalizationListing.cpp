@@ -2,7 +2,7 @@
 // finding language files and the listing of translated and missing keys.
 #include "localization/TLocalization.h"
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizedString.h"
 

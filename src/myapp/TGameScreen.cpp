@@ -1,7 +1,7 @@
 #include "myapp/TGameScreen.h"
 
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
+#include "core/Time.h"
 #include "audio/TSoundManager.h"
 #include "base/TKeyManager.h"
 #include "base/TMouseManager.h"

@@ -32,4 +32,7 @@ public:
     static void ClearWithBackground(const TSprite::Ptr& picture);
     // Milliseconds of application time, as the entry animations count them.
     static int NowMs();
+    // The start time an entry animation records for `now`. 0 stands for "not
+    // started", so a start at the very first millisecond is kept as 1.
+    static int AnimationStart(int now) { return now == 0 ? 1 : now; }
 };

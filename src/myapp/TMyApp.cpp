@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "audio/TSoundManager.h"
 #include "game/TAssets.h"
 #include "gui/TGUIManager.h"
@@ -115,11 +115,12 @@ std::string TMyApp::GetScreenshotName(int n) {
 }
 
 std::string TMyApp::FindFreeScreenshotName(const std::string& dir) {
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= MAX_SCREENSHOTS; ++n) {
         std::string name = GetScreenshotName(n);
         if (os::FileType(dir + name) == 0)
             return name;
     }
+    return "";
 }
 
 int TMyApp::SaveScreenshot() {
@@ -129,6 +130,10 @@ int TMyApp::SaveScreenshot() {
         frame = max2d::GrabPixmap(0, 0, gfx->GetRealWidth(), gfx->GetRealHeight());
     }
     const std::string name = FindFreeScreenshotName();
+    if (name.empty()) {
+        TLogger::Log("App.SaveScreenshot", "Screenshot not saved: every screenshot name is taken.", LOG_ERR);
+        return 0;
+    }
     if (!frame) {
         TLogger::Log("App.SaveScreenshot",
                      "Screenshot \"" + name + "\" not saved: the window cannot be read.", LOG_ERR);
@@ -136,7 +141,12 @@ int TMyApp::SaveScreenshot() {
     }
     // Written as RGB: a window has no meaningful alpha.
     std::shared_ptr<TPixmap> rgb = frame->Convert(TPixmap::PF_RGB888);
-    if (!rgb || !max2d::SavePixmapPNG(*rgb, name, SCREENSHOT_COMPRESSION)) {
+    if (!rgb) {
+        TLogger::Log("App.SaveScreenshot",
+                     "Screenshot \"" + name + "\" not saved: the frame cannot be converted.", LOG_ERR);
+        return 0;
+    }
+    if (!max2d::SavePixmapPNG(*rgb, name, SCREENSHOT_COMPRESSION)) {
         TLogger::Log("App.SaveScreenshot", "Screenshot \"" + name + "\" not saved: " + max2d::LastError(),
                      LOG_ERR);
         return 0;

@@ -21,6 +21,8 @@ public:
     static constexpr int DEFAULT_WIDTH = 960;
     static constexpr int DEFAULT_HEIGHT = 540;
     static constexpr int SCREENSHOT_COMPRESSION = 5;
+    // Beyond this many the search for a free name gives up.
+    static constexpr int MAX_SCREENSHOTS = 999999;
     static inline const char* SETTINGS_FILE = "config/settings.xml";
 
     void Prepare() override;
@@ -35,7 +37,8 @@ public:
 
     // "screenshot_" + n padded to at least three digits + ".png".
     static std::string GetScreenshotName(int n);
-    // The first such name in `dir` that no file or directory has taken.
+    // The first such name in `dir` that no file or directory has taken; empty
+    // when every one up to MAX_SCREENSHOTS is.
     static std::string FindFreeScreenshotName(const std::string& dir = "");
 
 private:

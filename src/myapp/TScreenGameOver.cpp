@@ -60,7 +60,7 @@ void TScreenGameOver::Render() {
     if (assets && assets->gameover) {
         const int now = NowMs();
         if (gameOverAnimStart == 0)
-            gameOverAnimStart = now;
+            gameOverAnimStart = AnimationStart(now);
         const int elapsed = now - static_cast<int>(gameOverAnimStart);
         gameOverScale = GetPictureScale(elapsed, gameOverAnimTime);
         const float oldAlpha = max2d::GetAlpha();

@@ -154,7 +154,7 @@ void TStartScreen::Render() {
     if (assets && assets->logo) {
         const int now = NowMs();
         if (logoAnimStart == 0)
-            logoAnimStart = now;
+            logoAnimStart = AnimationStart(now);
         const int elapsed = now - logoAnimStart;
         logoScale = GetLogoScale(elapsed, logoAnimTime);
         const float oldAlpha = max2d::GetAlpha();

@@ -7,25 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "resources/TXmlHelper.h"
 
 namespace {
 
 std::string FromXml(const xmlChar* s) {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-}
-
-// The literal text of a node list. Entity references are skipped rather than
-// expanded: a stored file needs none, and expanding nested declarations is
-// how a few bytes of input become gigabytes.
-std::string LiteralText(xmlNodePtr first) {
-    std::string out;
-    for (xmlNodePtr c = first; c; c = c->next) {
-        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
-            out += reinterpret_cast<const char*>(c->content);
-    }
-    return out;
 }
 
 xmlAttrPtr ValueAttribute(xmlNodePtr node) {
@@ -125,7 +113,7 @@ int TDataXmlStorage::_LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPt
         const std::string key = FromXml(child->name);
         if (!HasElementChildren(child)) {
             xmlAttrPtr attr = ValueAttribute(child);
-            data->AddString(key, attr ? LiteralText(attr->children) : LiteralText(child->children));
+            data->AddString(key, TXmlHelper::GetLiteralText(attr ? attr->children : child->children));
         } else if (depth + 1 < TData::MAX_NESTING) {
             auto nested = TData::Create();
             _LoadValueFromXml(xml, child, nested, depth + 1);
@@ -141,7 +129,7 @@ int TDataXmlStorage::_LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPt
 int TDataXmlStorage::IsStorableKey(const std::string& name) {
     // Namespace prefixes are left out: a colon would split the name on reading.
     // The name check trusts its input to be proper UTF-8, so that comes first.
-    if (name.empty() || name.find('\0') != std::string::npos)
+    if (name.empty() || name.size() > MAX_KEY_BYTES || name.find('\0') != std::string::npos)
         return 0;
     bool changed = false;
     XmlSafeText(name, &changed);

@@ -6,11 +6,11 @@
 // line breaks, number text) is built here so that files written by one run
 // read back unchanged in the next and stay pleasant to diff by hand.
 //
-// Saving never touches the old file until the new one is complete on disk:
-// the document is written to a temporary file next to it, flushed, synced and
-// renamed over it. A failed save leaves the old file as it was.
+// Saving never touches the old file until the new one is complete on disk
+// (os::WriteFileAtomic). A failed save leaves the old file as it was.
 #include <libxml/tree.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -62,6 +62,13 @@ public:
     static std::string XmlSafeText(const std::string& text, bool* changed = nullptr);
     // 1 when `name` can be an element name that reads back as written.
     static int IsStorableKey(const std::string& name);
+
+    // The reader's limits, which every saved file stays within. The parser
+    // refuses longer names, and in a larger document it may refuse to look
+    // that far into its input (depending on how the values are laid out), so
+    // a larger file could be written but not read back.
+    static constexpr size_t MAX_KEY_BYTES = 50000;
+    static constexpr size_t MAX_STORED_BYTES = 10000000;
 
 private:
     int _saveProblems = 0;

@@ -1,16 +1,23 @@
 // Writing containers: the document is built in memory only and replaces the
 // file in one step.
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 
-#include "app/TLogger.h"
-#include "app/Time.h"
-#include "profiles/TAtomicFile.h"
+#include "core/TLogger.h"
+#include "core/Time.h"
+#include "platform/os/OsFiles.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
+
+static_assert(TDataXmlStorage::MAX_STORED_BYTES <= XML_MAX_LOOKUP_LIMIT &&
+                  TDataXmlStorage::MAX_STORED_BYTES <= XML_MAX_TEXT_LENGTH &&
+                  TDataXmlStorage::MAX_KEY_BYTES <= XML_MAX_NAME_LENGTH &&
+                  TDataXmlStorage::MAX_STORED_BYTES <= TXmlHelper::MAX_DOCUMENT_BYTES,
+              "what is saved must stay within what the parser reads");
 
 namespace {
 
@@ -161,7 +168,7 @@ int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     const std::string bytes(reinterpret_cast<const char*>(mem), static_cast<size_t>(size));
     xmlFree(mem);
     // A file the next run would refuse to read is as good as lost.
-    if (bytes.size() > static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES)) {
+    if (bytes.size() > MAX_STORED_BYTES) {
         TLogger::Log("TDataXmlStorage",
                      "Cannot save ~" + path + "~: " + std::to_string(bytes.size()) +
                          " bytes are more than a stored file may hold. The old file is kept.",
@@ -170,7 +177,7 @@ int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
     }
 
     std::string error;
-    if (!TAtomicFile::Write(path, bytes, error)) {
+    if (!os::WriteFileAtomic(path, bytes, &error)) {
         TLogger::Log("TDataXmlStorage", "Cannot save ~" + path + "~: " + error + ". The old file is kept.",
                      LOG_SAVE | LOG_ERR);
         return SAVE_FAILED;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/TLogger.h"
 #include "base/StringHelper.h"
+#include "core/TLogger.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsRandom.h"
 #include "profiles/TDataXmlStorage.h"

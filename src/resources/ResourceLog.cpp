@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "app/TLogger.h"
 #include "base/TData.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
+#include "core/TLogger.h"
 
 namespace ResLog {
 

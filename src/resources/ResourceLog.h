@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/TLogger.h"
 #include "base/TObject.h"
+#include "core/TLogger.h"
 
 class TData;
 

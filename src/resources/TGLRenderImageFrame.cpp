@@ -2,6 +2,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/draw2d/Max2D.h"
 
 TGLRenderImageFrame::~TGLRenderImageFrame() {
@@ -42,6 +45,10 @@ std::shared_ptr<TGLRenderImageFrame> TGLRenderImageFrame::CreateRenderTarget(int
     frame->name = texture;
     frame->width = width;
     frame->height = height;
+    // Alpha blending into the texture leaves premultiplied colours in it; it
+    // is drawn with premultiplied blending, so what shows is exactly what
+    // drawing its content straight into the window would show.
+    frame->premultiplied = true;
 
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
@@ -85,5 +92,16 @@ std::shared_ptr<TPixmap> TGLRenderImageFrame::ToPixmap(int width, int height) {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pix->Pixels());
     glPixelStorei(GL_PACK_ALIGNMENT, savedPack);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(savedTexture));
+    // Pixmaps hold straight colours, as pictures loaded from files do.
+    for (int y = 0; y < height; ++y) {
+        uint8_t* px = pix->PixelPtr(0, y);
+        for (int x = 0; x < width; ++x, px += 4) {
+            const unsigned a = px[3];
+            if (a == 0 || a == 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                px[c] = static_cast<uint8_t>(std::min(255u, (px[c] * 255u + a / 2) / a));
+        }
+    }
     return pix;
 }

@@ -18,6 +18,7 @@ public:
     // then); every binding it touches is restored.
     static std::shared_ptr<TGLRenderImageFrame> CreateRenderTarget(int width, int height);
     void DestroyRenderTarget() { DeleteFramebuffer(); }
-    // The texture's pixels, first row the image's top row (RGBA8888).
+    // The texture's pixels, first row the image's top row (RGBA8888), with
+    // straight colours (the texture keeps them premultiplied).
     std::shared_ptr<TPixmap> ToPixmap(int width, int height);
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <GL/glew.h>
-
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TPixmap.h"
@@ -208,17 +206,7 @@ int DrawImageOnImage(TImage* sourceImage, const TPixmap* sourcePixmap, TImage* t
 }
 
 int MaxTextureSize() {
-    static int cached = 0;
-    if (cached > 0)
-        return cached;
-    if (!max2d::CurrentGraphics())
-        return 8192;
-    GLint v = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
-    if (v <= 0)
-        return 8192;
-    cached = v < 16384 ? v : 16384;
-    return cached;
+    return max2d::MaxTextureSize();
 }
 
 } // namespace TPixelUtils

@@ -187,11 +187,21 @@ void TRegistryLoader::LoadSingleResourceFromXML(xmlNodePtr node, int forceDirect
             }
         }
     }
+    // The document being walked is freed when loading ends (or with an
+    // include's own loader); the payload shares it, so a listener that keeps
+    // the event never reads freed memory. A node of some other document is
+    // lent for the delivery only.
+    std::shared_ptr<const TXmlHelper> owner;
+    if (xmlHelper && xmlHelper->xmlDoc && node->doc == xmlHelper->xmlDoc)
+        owner = xmlHelper;
+    auto nodeObject = std::make_shared<TXmlNodeObject>(node, owner);
     auto data = TData::Create();
     data->AddString("resourceName", type);
-    data->Add("xmlNode", std::make_shared<TXmlNodeObject>(node));
+    data->Add("xmlNode", nodeObject);
     ResLog::Emit("RegistryLoader.onLoadResourceFromXML", data, weak_from_this().lock(),
                  TStringObject::Create(ResText::Upper(type)));
+    if (!owner)
+        nodeObject->node = nullptr;
 }
 
 void TRegistryLoader::AddLazyLoadedResource(const std::string& name, const std::string& resourceType,

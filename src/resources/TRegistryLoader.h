@@ -12,14 +12,18 @@
 #include "resources/TResourceConfig.h"
 #include "resources/TXmlHelper.h"
 
-// A manifest node handed along in event payloads; it does not own the node,
-// which lives as long as the document being walked.
+// A manifest node handed along in event payloads. Listeners may keep the
+// event past the walk: the object then holds the document the node lives in,
+// so `node` stays valid as long as the object does. Without a `document` the
+// node is only lent for the delivery, and the loader clears it afterwards.
 class TXmlNodeObject : public TObject {
 public:
-    explicit TXmlNodeObject(xmlNodePtr n) : node(n) {}
+    explicit TXmlNodeObject(xmlNodePtr n, std::shared_ptr<const TXmlHelper> owner = nullptr)
+        : node(n), document(std::move(owner)) {}
     static const TTypeInfo& TypeInfo();
     const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
     xmlNodePtr node = nullptr;
+    std::shared_ptr<const TXmlHelper> document;
 };
 
 // Walks a resource manifest and hands each node to the loader registered for

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 

@@ -68,17 +68,12 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
             last += ellipsis;
         }
     };
-    bool cutWithEllipsis = false;
     for (size_t i = 0; i < paragraphs.size(); ++i) {
-        if (limited && remaining < lineHeight) {
-            // Whole paragraphs that no longer fit are text lost too: the last
-            // line shows it, once.
-            if (!paragraphs[i].empty() && !lines.empty() && !cutWithEllipsis) {
-                addEllipsis();
-                cutWithEllipsis = true;
-            }
+        // Paragraphs below the height are left out without a mark: the block
+        // ends at a paragraph's end, and only a paragraph cut inside gets the
+        // ellipsis.
+        if (limited && remaining < lineHeight)
             continue;
-        }
         const bool mayBreakAtWords = i + 1 < paragraphs.size() || wrapLastLine;
         std::string rest = paragraphs[i];
         do {
@@ -106,7 +101,9 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
             lines.push_back(candidate);
             remaining -= lineHeight;
             size_t consumed = candidate.size();
-            // The spaces at a wrap belong to neither line.
+            // The spaces at a wrap belong to neither line: left on the next
+            // one they would push it right by a space (half a space when
+            // centred), so wrapped lines would not line up.
             if (consumed < rest.size() && consumed > 0) {
                 while (consumed < rest.size() && rest[consumed] == ' ')
                     ++consumed;
@@ -114,10 +111,8 @@ std::vector<std::string> TTextLayout::TextToMultiLine(const std::string& text, f
             rest = rest.substr(consumed);
         } while (!rest.empty() && !(limited && remaining < lineHeight));
 
-        if (!rest.empty() && !lines.empty()) {
+        if (!rest.empty() && !lines.empty())
             addEllipsis();
-            cutWithEllipsis = true;
-        }
     }
     return lines;
 }

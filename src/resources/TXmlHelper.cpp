@@ -43,7 +43,116 @@ int ReadWholeFile(const std::string& file, std::string& out, bool& exists) {
     return 1;
 }
 
+bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
+    return text.compare(at, prefix.size(), prefix) == 0;
+}
+
+// Parses bytes that passed the limits check; null otherwise, with the reason
+// printed.
+xmlDocPtr ReadChecked(const std::string& bytes, const std::string& name, int options) {
+    std::string reason;
+    if (!TXmlHelper::WithinParseLimits(bytes, &reason)) {
+        std::cout << "Document ~" << name << "~ is refused: " << reason << "." << std::endl;
+        return nullptr;
+    }
+    return xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), name.c_str(), nullptr, options);
+}
+
 } // namespace
+
+int TXmlHelper::WithinParseLimits(std::string_view bytes, std::string* reason) {
+    // Follows the markup only as far as needed to tell attributes from text:
+    // comments, CDATA, processing instructions and declarations (with their
+    // internal subset) are skipped whole; inside a tag every '=' outside a
+    // quoted value starts one attribute. Each byte is looked at a bounded
+    // number of times.
+    enum class State { Text, Tag, Subset };
+    State state = State::Text;
+    int attributes = 0;
+    const size_t n = bytes.size();
+    size_t i = 0;
+    auto skipPast = [&](std::string_view end) {
+        const size_t at = bytes.find(end, i);
+        i = at == std::string_view::npos ? n : at + end.size();
+    };
+    auto skipQuoted = [&]() {
+        const size_t at = bytes.find(bytes[i], i + 1);
+        i = at == std::string_view::npos ? n : at + 1;
+    };
+    while (i < n) {
+        const char c = bytes[i];
+        if (state == State::Text) {
+            if (c != '<') {
+                const size_t at = bytes.find('<', i);
+                i = at == std::string_view::npos ? n : at;
+            } else if (StartsWith(bytes, i, "<!--")) {
+                i += 4;
+                skipPast("-->");
+            } else if (StartsWith(bytes, i, "<![CDATA[")) {
+                i += 9;
+                skipPast("]]>");
+            } else if (StartsWith(bytes, i, "<?")) {
+                i += 2;
+                skipPast("?>");
+            } else if (StartsWith(bytes, i, "<!")) {
+                // A declaration: quoted parts and an internal subset may hold
+                // '>' of their own.
+                i += 2;
+                while (i < n && bytes[i] != '>') {
+                    if (bytes[i] == '"' || bytes[i] == '\'')
+                        skipQuoted();
+                    else if (bytes[i] == '[') {
+                        state = State::Subset;
+                        ++i;
+                        break;
+                    } else
+                        ++i;
+                }
+                if (state == State::Text && i < n)
+                    ++i;
+            } else {
+                state = State::Tag;
+                attributes = 0;
+                ++i;
+            }
+        } else if (state == State::Subset) {
+            if (c == ']') {
+                // Back in the declaration: its end follows.
+                state = State::Text;
+                skipPast(">");
+            } else if (StartsWith(bytes, i, "<!--")) {
+                i += 4;
+                skipPast("-->");
+            } else if (StartsWith(bytes, i, "<?")) {
+                i += 2;
+                skipPast("?>");
+            } else if (c == '"' || c == '\'') {
+                skipQuoted();
+            } else {
+                ++i;
+            }
+        } else {
+            if (c == '>') {
+                state = State::Text;
+                ++i;
+            } else if (c == '"' || c == '\'') {
+                skipQuoted();
+            } else if (c == '<') {
+                // A broken tag; the parser will refuse it, the count starts anew.
+                state = State::Text;
+            } else {
+                if (c == '=' && ++attributes > MAX_ATTRIBUTES) {
+                    if (reason)
+                        *reason =
+                            "an element has more than " + std::to_string(MAX_ATTRIBUTES) + " attributes";
+                    return 0;
+                }
+                ++i;
+            }
+        }
+    }
+    return 1;
+}
 
 TXmlHelper::~TXmlHelper() {
     _Free();
@@ -66,8 +175,7 @@ std::shared_ptr<TXmlHelper> TXmlHelper::CreateFromString(const std::string& text
     auto helper = std::make_shared<TXmlHelper>();
     helper->filename = "memory";
     if (text.size() <= static_cast<size_t>(MAX_DOCUMENT_BYTES)) {
-        helper->xmlDoc =
-            xmlReadMemory(text.data(), static_cast<int>(text.size()), "memory", nullptr, PARSE_OPTIONS);
+        helper->xmlDoc = ReadChecked(text, "memory", PARSE_OPTIONS);
     }
     return helper;
 }
@@ -78,10 +186,11 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
     filename = file;
     std::string bytes;
     bool exists = false;
+    std::string refusal;
     // Only plain files are read: a name that is no file is not handed to the
     // parser as a stream or URL.
     damaged = 0;
-    if (ReadWholeFile(file, bytes, exists)) {
+    if (ReadWholeFile(file, bytes, exists) && WithinParseLimits(bytes, &refusal)) {
         xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, PARSE_OPTIONS);
         if (!xmlDoc && allowRecovery && !bytes.empty()) {
             xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
@@ -96,6 +205,8 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
             }
         }
     }
+    if (!refusal.empty())
+        std::cout << "Document ~" << file << "~ is refused: " << refusal << "." << std::endl;
     if (!xmlDoc) {
         if (createIfMissing) {
             xmlDoc = CreateDocument(rootName);
@@ -184,11 +295,15 @@ std::string TXmlHelper::GetNodeName(xmlNodePtr node) {
 std::string TXmlHelper::GetNodeContent(xmlNodePtr node) {
     if (!node)
         return "";
-    xmlChar* c = xmlNodeGetContent(node);
-    std::string r = FromXml(c);
-    if (c)
-        xmlFree(c);
-    return r;
+    if (node->type == XML_ELEMENT_NODE || node->type == XML_ATTRIBUTE_NODE)
+        return LiteralText(node->children);
+    if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
+        return FromXml(node->content);
+    return "";
+}
+
+std::string TXmlHelper::GetLiteralText(xmlNodePtr first) {
+    return LiteralText(first);
 }
 
 int TXmlHelper::HasAttribute(xmlNodePtr node, const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TResourceConfig;
@@ -20,6 +21,10 @@ class TXmlHelper {
 public:
     // Larger documents are refused unread; the game's manifests are a few kB.
     static constexpr long MAX_DOCUMENT_BYTES = 16L * 1024 * 1024;
+    // libxml2 compares each attribute with every earlier one of its element,
+    // so an element with very many takes time quadratic in their number. No
+    // file of ours needs more than a handful.
+    static constexpr int MAX_ATTRIBUTES = 256;
 
     std::string filename;
     xmlDocPtr xmlDoc = nullptr;
@@ -38,6 +43,10 @@ public:
     static std::shared_ptr<TXmlHelper> Create(const std::string& file, const std::string& rootName = "",
                                               int createIfMissing = 0);
     static std::shared_ptr<TXmlHelper> CreateFromString(const std::string& text);
+    // A scan in time linear in the size, before the parser sees the bytes:
+    // 0 (and `reason` set) when an element holds more than MAX_ATTRIBUTES.
+    // Every document is checked so, whoever reads it.
+    static int WithinParseLimits(std::string_view bytes, std::string* reason = nullptr);
 
     xmlDocPtr LoadDocument(const std::string& file, const std::string& rootName = "",
                            int createIfMissing = 0);
@@ -52,7 +61,11 @@ public:
     xmlNodePtr FindRootChild(const std::string& name) const;
 
     static std::string GetNodeName(xmlNodePtr node);
+    // Texts are read literally: entity references are skipped, not expanded.
     static std::string GetNodeContent(xmlNodePtr node);
+    // The text and CDATA of a node list (an element's or an attribute's
+    // children), descending into elements.
+    static std::string GetLiteralText(xmlNodePtr first);
     static int HasAttribute(xmlNodePtr node, const std::string& name);
     static std::string GetAttribute(xmlNodePtr node, const std::string& name);
     static std::string FindAttribute(xmlNodePtr node, const std::string& name,

@@ -35,12 +35,26 @@ inline xmlAttrPtr FindAttr(xmlNodePtr node, const std::string& lowerName) {
     return nullptr;
 }
 
-inline std::string AttrValue(xmlNodePtr node, xmlAttrPtr a) {
-    xmlChar* v = xmlNodeListGetString(node->doc, a->children, 1);
-    std::string r = FromXml(v);
-    if (v)
-        xmlFree(v);
-    return r;
+// The literal text of a node list: text and CDATA, descending into elements.
+// Entity references are skipped, never expanded: a few declarations and many
+// references to them are how a small file becomes gigabytes of text.
+inline void AppendLiteralText(xmlNodePtr first, std::string& out) {
+    for (xmlNodePtr c = first; c; c = c->next) {
+        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
+            out += reinterpret_cast<const char*>(c->content);
+        else if (c->type == XML_ELEMENT_NODE)
+            AppendLiteralText(c->children, out);
+    }
+}
+
+inline std::string LiteralText(xmlNodePtr first) {
+    std::string out;
+    AppendLiteralText(first, out);
+    return out;
+}
+
+inline std::string AttrValue(xmlNodePtr, xmlAttrPtr a) {
+    return a ? LiteralText(a->children) : std::string();
 }
 
 inline bool InList(const std::vector<std::string>& list, const std::string& lowerName) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 
 namespace {
 float globalWorldSpeedFactor = 1.0f;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
+#include "core/TDeltaTimer.h"
 #include "screens/TFadeDraw.h"
 #include "screens/TScreen.h"
 #include "screens/TScreenManager.h"

@@ -6,10 +6,10 @@
 
 #include "app/ModuleInit.h"
 #include "app/TAppServices.h"
-#include "app/TDeltaTimer.h"
 #include "app/TGraphicalApp.h"
-#include "app/Time.h"
 #include "base/TEventManager.h"
+#include "core/TDeltaTimer.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "TFrameDisplay.h"
 #include "TXInjector.h"
-#include "app/TDeltaTimer.h"
 #include "app/TGraphicalApp.h"
+#include "core/TDeltaTimer.h"
 #include "platform/window/TWindow.h"
 #include "screens/TFrameScreenService.h"
 #include "screens/TScreen.h"

@@ -121,6 +121,16 @@ TEST(Pictures, SweetsAreCentredCompactAndOfDistinctShapes) {
         EXPECT_NEAR((b.y0 + b.y1) / 2.0, 128.0, 24.0);
         EXPECT_GE(std::max(b.x1 - b.x0, b.y1 - b.y0), 180);
     }
+    // Thin kinds look smaller than the rest at 66 pixels: each fills its
+    // frame at least about as much as the typical kind.
+    std::vector<double> coverage;
+    for (const auto& img : imgs)
+        coverage.push_back(img.CoverageShare());
+    std::vector<double> sorted = coverage;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (size_t i = 0; i < imgs.size(); ++i)
+        EXPECT_GE(coverage[i], 0.7 * median) << kSweets[i] << " fills its frame less than the others";
     // Kinds must differ by silhouette, not only by colour.
     for (size_t i = 0; i < imgs.size(); ++i) {
         for (size_t j = i + 1; j < imgs.size(); ++j) {
@@ -161,6 +171,20 @@ TEST(Pictures, ChildrenFitTheDoorSlots) {
     }
 }
 
+TEST(Pictures, ChildrenHoldALightPlainGroundUnderTheirWish) {
+    // The wish picture (120 x 120, drawn at +65, +110 at about 65 % alpha)
+    // shows coloured glows and sweets; only a light, even ground lets them read.
+    for (const auto& path : kChildren) {
+        SCOPED_TRACE(path);
+        const TPngImage img = LoadOrFail(path);
+        // The sweets sit in the middle of the quarters; the outline of the
+        // ground may show at the very edge of the area.
+        EXPECT_GE(img.MeanLuminance(70, 118, 180, 225), 200.0);
+        EXPECT_LE(img.ShareDarkerThan(70, 118, 180, 225, 170.0), 0.05) << "pattern or costume under the wish";
+        EXPECT_GT(img.MaxLuminance(70, 118, 180, 225), 0.0);
+    }
+}
+
 TEST(Pictures, EveryPictureIsRgbaWithoutMaskBlack) {
     std::vector<std::string> all;
     ListPngs(ProjectPath("res/gfx"), "res/gfx/", all);
@@ -197,7 +221,9 @@ TEST(Pictures, TextGroundsGiveContrast) {
         {"res/gfx/paper.png", 155, 395, 410, 650, 170, 255, "plain item window on pages without an item"},
         // Score, coins, wave and time: white digits right-aligned in x 120..310.
         {"res/gfx/hud/hud_top_right.png", 120, 12, 310, 244, 0, 70, "dark HUD panel behind the digits"},
-        {"res/gfx/hud/bag_slot_counter.png", 6, 6, 20, 20, 0, 90, "dark badge behind the white count"},
+        // The count in "score" 22 centred at (+13, +18) of the badge: a two-digit
+        // count covers about x 0..24, y 6..23.
+        {"res/gfx/hud/bag_slot_counter.png", 2, 5, 24, 24, 0, 90, "dark badge behind a two-digit count"},
         // Version and credit line: dark brown and gold text at the bottom left.
         {"res/gfx/bg_startscreen.png", 20, 1035, 800, 1065, 15, 120, "mid-dark strip for the version text"},
         // The pocket is drawn tinted with the kind's colour, so it must be light.
@@ -209,6 +235,43 @@ TEST(Pictures, TextGroundsGiveContrast) {
         EXPECT_GE(lum, c.minLum);
         EXPECT_LE(lum, c.maxLum);
     }
+}
+
+// Brightest pixel allowed where light text or the page's edge would meet
+// something bright and cut it.
+TEST(Pictures, NothingBrightUnderTheDigitsOrAtThePageEdge) {
+    struct TCase {
+        const char* path;
+        int x0, y0, x1, y1;
+        double maxLum;
+        const char* what;
+    };
+    const TCase cases[] = {
+        // Digits end at x 310 of the panel (10 from the screen's edge); a
+        // rivet or a bright frame there sits under the last digit.
+        {"res/gfx/hud/hud_top_right.png", 120, 0, 316, 244, 110, "digit column and its right margin"},
+        // The introduction page (750 x 800) is centred at x 585..1335, y 140..940,
+        // its torn edge about 30 inside that. Anything lamp-bright across the
+        // edge shows as a cut-off object; the bunting stays below this.
+        {"res/gfx/bg.png", 590, 140, 645, 940, 210, "left edge of the introduction page"},
+        {"res/gfx/bg.png", 1280, 140, 1335, 940, 210, "right edge of the introduction page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + ": " + c.what);
+        EXPECT_LE(LoadOrFail(c.path).MaxLuminance(c.x0, c.y0, c.x1, c.y1), c.maxLum);
+    }
+}
+
+TEST(Pictures, CountBadgeHoldsTwoDigits) {
+    // A two-digit count in "score" 22 fills about x 0..24, y 6..23 of the
+    // badge: its core must be solid and dark, with the ring outside it.
+    const TPngImage badge = LoadOrFail("res/gfx/hud/bag_slot_counter.png");
+    int seeThrough = 0;
+    for (int y = 7; y < 23; ++y)
+        for (int x = 3; x < 23; ++x)
+            seeThrough += badge.Alpha(x, y) < 200;
+    EXPECT_EQ(seeThrough, 0) << "digits would stand on the bag behind the badge";
+    EXPECT_GE(badge.ShareDarkerThan(3, 7, 23, 23, 100.0), 0.95) << "the ring runs under the digits";
 }
 
 TEST(Pictures, OverlaysLeaveTheirMiddleClear) {
@@ -236,4 +299,9 @@ TEST(Pictures, GaugeFillMatchesTheEmptyTube) {
     EXPECT_EQ(full.Width(), empty.Width());
     EXPECT_GT(full.MeanLuminance(4, 10, 10, 70), empty.MeanLuminance(4, 10, 10, 70) + 60)
         << "a full gauge must look clearly fuller than an empty one";
+    // The gauge stands in the dark recess of the bag's centre piece (x 10..110,
+    // y 18..98; the gauge at x 93..107): an empty tube must still show there.
+    const TPngImage recess = LoadOrFail("res/gfx/hud/bag_center.png");
+    EXPECT_GT(empty.MeanLuminance(4, 10, 10, 70), recess.MeanLuminance(94, 30, 106, 90) + 40)
+        << "an empty gauge vanishes into the recess";
 }

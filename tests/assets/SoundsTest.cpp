@@ -74,6 +74,82 @@ double Db(double amplitude) {
     return 20.0 * std::log10(std::max(amplitude, 1e-9));
 }
 
+// Loudness as heard, per ITU-R BS.1770: K-weighting (a +4 dB shelf above
+// about 1.7 kHz, a high-pass near 38 Hz), mean square over 400 ms windows
+// 100 ms apart, the loudest window in LUFS. A sound shorter than a window
+// counts as one window padded with silence.
+double MaxMomentaryLoudness(const TDecoded& d) {
+    const double pi = 3.14159265358979323846;
+    const double fs = double(d.rate);
+    std::vector<double> power(d.samples[0].size(), 0.0);
+    for (const auto& ch : d.samples) {
+        double k = std::tan(pi * 1681.974450955533 / fs);
+        const double q = 0.7071752369554196, vh = std::pow(10.0, 3.999843853973347 / 20.0);
+        const double vb = std::pow(vh, 0.4996667741545416);
+        double a0 = 1.0 + k / q + k * k;
+        const double s0 = (vh + vb * k / q + k * k) / a0, s1 = 2.0 * (k * k - vh) / a0,
+                     s2 = (vh - vb * k / q + k * k) / a0, sa1 = 2.0 * (k * k - 1.0) / a0,
+                     sa2 = (1.0 - k / q + k * k) / a0;
+        k = std::tan(pi * 38.13547087602444 / fs);
+        const double q2 = 0.5003270373238773;
+        a0 = 1.0 + k / q2 + k * k;
+        const double ha1 = 2.0 * (k * k - 1.0) / a0, ha2 = (1.0 - k / q2 + k * k) / a0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
+        for (size_t i = 0; i < ch.size(); ++i) {
+            const double x = ch[i];
+            const double y = s0 * x + s1 * x1 + s2 * x2 - sa1 * y1 - sa2 * y2;
+            x2 = x1;
+            x1 = x;
+            const double z = y - 2.0 * y1 + y2 - ha1 * z1 - ha2 * z2;
+            y2 = y1;
+            y1 = y;
+            z2 = z1;
+            z1 = z;
+            power[i] += z * z;
+        }
+    }
+    const size_t window = size_t(0.4 * fs), hop = size_t(0.1 * fs);
+    double best = 0.0;
+    for (size_t start = 0;; start += hop) {
+        double sum = 0.0;
+        for (size_t i = start; i < std::min(start + window, power.size()); ++i)
+            sum += power[i];
+        best = std::max(best, sum / double(window));
+        if (start + window >= power.size())
+            break;
+    }
+    return best > 0.0 ? -0.691 + 10.0 * std::log10(best) : -120.0;
+}
+
+// Strongest beat period between `minSeconds` and `maxSeconds`: the
+// autocorrelation of the rise in 10 ms energy frames (note onsets).
+double BeatSeconds(const TDecoded& d, double minSeconds, double maxSeconds) {
+    const size_t frame = size_t(d.rate / 100);
+    std::vector<double> energy;
+    for (size_t at = 0; at + frame <= d.samples[0].size(); at += frame) {
+        double e = 0;
+        for (const auto& ch : d.samples)
+            for (size_t i = at; i < at + frame; ++i)
+                e += double(ch[i]) * ch[i];
+        energy.push_back(std::log(1e-6 + e));
+    }
+    std::vector<double> onset(energy.size(), 0.0);
+    for (size_t i = 1; i < energy.size(); ++i)
+        onset[i] = std::max(0.0, energy[i] - energy[i - 1]);
+    double bestScore = -1.0, bestLag = 0.0;
+    // The loop is seamless, so the correlation wraps around its end.
+    for (size_t lag = size_t(minSeconds * 100); lag <= size_t(maxSeconds * 100); ++lag) {
+        double score = 0;
+        for (size_t i = 0; i < onset.size(); ++i)
+            score += onset[i] * onset[(i + lag) % onset.size()];
+        if (score > bestScore) {
+            bestScore = score;
+            bestLag = double(lag) / 100.0;
+        }
+    }
+    return bestLag;
+}
+
 constexpr double kPeakCeilingDb = -1.0;
 
 } // namespace
@@ -147,9 +223,36 @@ TEST(Sounds, EffectsAreShortAudibleAndHaveHeadroom) {
         EXPECT_GT(seconds, 0.1);
         EXPECT_LE(seconds, c.maxSeconds);
         // Played at 1.125 x channel volume: at most about -6 dBFS, yet clearly audible.
-        EXPECT_LE(Db(Peak(d)), -5.0);
+        EXPECT_LE(Db(Peak(d)), -5.9);
         EXPECT_GE(Db(Peak(d)), -12.0);
     }
+}
+
+TEST(Sounds, EffectsShareOneLoudness) {
+    // A knock normalised to its peak sounds far quieter than ringing coins:
+    // what the player hears must match within 2 LU.
+    std::vector<double> loudness;
+    for (const char* file : {"res/sfx/door-knock-3.ogg", "res/sfx/addcoins1.ogg", "res/sfx/addcoins2.ogg",
+                             "res/sfx/addtobag1.ogg"}) {
+        SCOPED_TRACE(file);
+        const TDecoded d = Decode(file);
+        ASSERT_TRUE(d.ok) << d.error;
+        loudness.push_back(MaxMomentaryLoudness(d));
+        EXPECT_GT(loudness.back(), -30.0) << "effect barely audible";
+    }
+    const auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end());
+    EXPECT_LE(*hi - *lo, 2.0);
+}
+
+TEST(Sounds, AlternatingLoopsKeepTheirOwnTempo) {
+    // The playlist alternates these two; at the same tempo they sound alike.
+    // Trick or treat walks at 120 beats a minute, castle run gallops at 150.
+    const TDecoded walk = Decode("res/sfx/POL-trick-or-treat-short.ogg");
+    const TDecoded gallop = Decode("res/sfx/POL-castle-run-short.ogg");
+    ASSERT_TRUE(walk.ok) << walk.error;
+    ASSERT_TRUE(gallop.ok) << gallop.error;
+    EXPECT_NEAR(BeatSeconds(walk, 0.35, 0.7), 0.5, 0.02);
+    EXPECT_NEAR(BeatSeconds(gallop, 0.35, 0.7), 0.4, 0.02);
 }
 
 TEST(Sounds, CorruptFileIsReportedNotDecoded) {

@@ -28,6 +28,40 @@ bool TPngImage::Load(const std::string& path, std::string& error) {
     return true;
 }
 
+namespace {
+double Luma(const uint8_t* p) {
+    return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+}
+} // namespace
+
+double TPngImage::MaxLuminance(int x0, int y0, int x1, int y1) const {
+    double best = -1.0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            if (At(x, y)[3] > 0)
+                best = std::max(best, Luma(At(x, y)));
+    return best;
+}
+
+double TPngImage::ShareDarkerThan(int x0, int y0, int x1, int y1, double threshold) const {
+    long dark = 0, count = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x)
+            if (At(x, y)[3] > 0) {
+                ++count;
+                dark += Luma(At(x, y)) < threshold;
+            }
+    return count ? double(dark) / double(count) : 0.0;
+}
+
+double TPngImage::CoverageShare() const {
+    long n = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            n += Alpha(x, y) > 128;
+    return width > 0 && height > 0 ? double(n) / (double(width) * height) : 0.0;
+}
+
 double TPngImage::MeanLuminance(int x0, int y0, int x1, int y1) const {
     double sum = 0.0;
     long count = 0;
@@ -36,7 +70,7 @@ double TPngImage::MeanLuminance(int x0, int y0, int x1, int y1) const {
             const uint8_t* p = At(x, y);
             if (p[3] == 0)
                 continue;
-            sum += 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            sum += Luma(p);
             ++count;
         }
     }

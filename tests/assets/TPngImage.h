@@ -22,6 +22,13 @@ public:
     // Mean luminance (0..255) of the pixels with alpha > 0 inside the
     // half-open rectangle [x0, x1) x [y0, y1); -1 when none are opaque.
     double MeanLuminance(int x0, int y0, int x1, int y1) const;
+    // Brightest luminance among the pixels with alpha > 0 in the rectangle; -1 when none.
+    double MaxLuminance(int x0, int y0, int x1, int y1) const;
+    // Share (0..1) of the pixels with alpha > 0 in the rectangle whose
+    // luminance lies below `threshold`; 0 when none are opaque.
+    double ShareDarkerThan(int x0, int y0, int x1, int y1, double threshold) const;
+    // Share (0..1) of the whole picture that is more than half opaque.
+    double CoverageShare() const;
     int CountOpaquePureBlack() const;
     int CountTransparent() const;
 

@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "app/ModuleInit.h"
-#include "app/Time.h"
 #include "base/TEventManager.h"
 #include "base/TEventSimple.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsFiles.h"
 

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/TAppServices.h"
+#include "TScriptedInput.h"
 #include "base/MathHelper.h"
 #include "base/THelper.h"
+#include "base/TMouseManager.h"
 #include "base/TRectangle.h"
 #include "base/TStringBuffer.h"
 
@@ -89,11 +90,6 @@ TEST(MathHelperTest, IntArrays) {
     EXPECT_EQ(MathHelper::RemoveIntArrayIndex(0, empty), -1);
 }
 
-struct TMouseAt : IInputService {
-    float MouseX() override { return 10.9f; }
-    float MouseY() override { return 20.2f; }
-};
-
 TEST(THelperTest, HitTests) {
     struct TCase {
         int px, py;
@@ -103,11 +99,18 @@ TEST(THelperTest, HitTests) {
     for (const auto& c : cases)
         EXPECT_EQ(THelper::IsIn(c.px, c.py, 0, 0, 10, 10), c.inside) << c.px << "," << c.py;
     EXPECT_EQ(THelper::IsIn(INT_MAX - 1, 0, INT_MAX - 5, 0, 100, 1), 1); // no overflow of x + w
-    TAppServices::SetInput(std::make_shared<TMouseAt>());
+    // The pointer as the mouse manager saw it at its last update.
+    TInputFixtureBase fixture;
+    TMouseManager* mouse = TMouseManager::GetInstance();
+    fixture.input->x = 10.9f;
+    fixture.input->y = 20.2f;
+    mouse->Update();
     EXPECT_EQ(THelper::MouseIn(10, 20, 1, 1), 1); // truncated to (10, 20)
     EXPECT_EQ(THelper::MouseIn(11, 20, 1, 1), 0);
     EXPECT_EQ(THelper::MouseInRect(TRectangle(5, 15, 6, 6)), 1);
-    TAppServices::SetInput(nullptr);
+    fixture.input->x = 0;
+    fixture.input->y = 0;
+    mouse->Update();
     EXPECT_EQ(THelper::MouseIn(10, 20, 1, 1), 0);
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <memory>
 
-#include "app/Time.h"
 #include "base/TInputSource.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 // Raw input the tests script by hand, and a clock that only moves when told.

@@ -79,7 +79,9 @@ TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
     GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     window.MoveTo(100, 500);
-    Pause(2000);
+    // The logo settles 1.5 s after the first frame; a slow start (sanitizers,
+    // a busy machine) draws that frame late.
+    Pause(3500);
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
 
     window.Click(Menu::FULL_X, Menu::FULL_Y);
@@ -112,9 +114,10 @@ TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
 }
 
-TEST_F(MenuTest, TheExitButtonEndsTheGameAndStoresTheSettings) {
+TEST_F(MenuTest, TheExitButtonEndsTheGameAndStoresTheSettingsSwitchesOnlyLogged) {
     const std::string dir = PrepareFolder("menu_exit");
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    // Switches are compared lower-cased; one without its dash is no switch.
+    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}}, {"-OpenGL", "bufferedopengl"});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     Pause(800);
     int status = -1;
@@ -125,6 +128,12 @@ TEST_F(MenuTest, TheExitButtonEndsTheGameAndStoresTheSettings) {
     ASSERT_EQ(status, 0) << game.Stderr();
     EXPECT_NE(game.Stdout().find("Storing configuration"), std::string::npos);
     EXPECT_TRUE(FileExists(dir + "/config/settings.xml"));
+    const std::string log = game.Log();
+    EXPECT_NE(log.find("TAPP.APPLYAPPARGUMENTS(): Manual Override of renderer: OpenGL"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Buffered OpenGL"), std::string::npos) << log;
+    // The switch leaves no lasting effect: the settings keep the OpenGL renderer.
+    EXPECT_EQ(StoredValue(ReadFile(dir + "/config/settings.xml"), "renderer"), "0");
 }
 
 } // namespace

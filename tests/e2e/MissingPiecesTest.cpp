@@ -60,8 +60,9 @@ TEST_F(MissingPiecesTest, SettingsThatCannotBeWrittenAreLoggedAndPlayGoesOn) {
 
 TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFile) {
     const std::string dir = PrepareFolder("missing_screenshot");
-    // The picture is written beside its name first; a folder there blocks it.
-    std::filesystem::create_directories(dir + "/screenshot_001.png.part");
+    // A dangling link counts as a free name, and the writer follows it into a
+    // folder that does not exist: the write fails even for root.
+    std::filesystem::create_symlink("no_such_folder/shot.png", dir + "/screenshot_001.png");
     GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     Pause(500);
@@ -75,7 +76,8 @@ TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFil
     EXPECT_EQ(game.Log().find("Screenshot saved as"), std::string::npos) << game.Log();
     EXPECT_FALSE(FileExists(dir + "/screenshot_001.png"));
 
-    std::filesystem::remove_all(dir + "/screenshot_001.png.part");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/no_such_folder"));
+    std::filesystem::remove(dir + "/screenshot_001.png");
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
     EXPECT_NE(game.Log().find("Screenshot saved as \"screenshot_001.png\""), std::string::npos);
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "app/ModuleInit.h"
-#include "app/TLogFile.h"
-#include "app/Time.h"
 #include "audio/TSoundManager.h"
+#include "core/TLogFile.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "platform/draw2d/Max2D.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ModuleInit.h"
-#include "app/Time.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "platform/os/OsClock.h"
 

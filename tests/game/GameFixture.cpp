@@ -4,10 +4,10 @@
 #include <filesystem>
 
 #include "app/ModuleInit.h"
-#include "app/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
-#include "app/Time.h"
 #include "base/TMouseManager.h"
+#include "core/TDeltaTimer.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "platform/draw2d/Max2D.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ClockFixture.h"
-#include "app/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
+#include "core/TDeltaTimer.h"
 #include "game/GameTime.h"
 #include "game/TGameBase.h"
 #include "game/TGameLevel.h"

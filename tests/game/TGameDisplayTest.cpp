@@ -175,6 +175,28 @@ TEST_F(TGameDisplayTest, WelcomePageShowsAMarkupNameAsText) {
     EXPECT_EQ(rightEnd(), shown);
 }
 
+TEST_F(TGameDisplayTest, MissingPicturesAreSkipped) {
+    assets->hudTopRight = nullptr;
+    assets->paper = nullptr;
+    assets->sunburst = nullptr;
+    assets->paperItemOverlay = nullptr;
+    profile->score = 12345;
+    Clear();
+    game->RenderHud();
+    // Kind 9 has no picture; the page is drawn without its item.
+    game->RenderIntroduceSweet(9);
+    game->RenderPaper("Title", "Text", SolidSprite(50, 50, GREEN, "itemTest"));
+    max2d::Flush();
+    int lit = 0;
+    for (int x = 860; x < 958; ++x)
+        lit += testsupport::WindowPixel(x, 20).r > 60;
+    EXPECT_GT(lit, 0);
+    int x, y, w, h;
+    TGraphicsManager::GetInstance()->GetViewport(x, y, w, h);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+}
+
 TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
     struct TCase {
         int id;
@@ -225,12 +247,8 @@ TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
     frame();
     const long after = AllocationCount();
     const int calls = max2d::DrawCallsLastFrame();
-    game->sweetBag->Render(0, 0);
-    const long bag = AllocationCount() - after;
-    max2d::Flip(0);
     if (before >= 0) {
-        // The bag's own drawing is the bag's matter; the controller adds nothing.
-        EXPECT_EQ(after - before - bag, 0);
+        EXPECT_EQ(after - before, 0);
     }
     // A draw call per glyph, sweet or child would push far beyond this.
     EXPECT_LE(calls, 150);

@@ -214,4 +214,26 @@ TEST_F(TGamePlayTest, PressOutsideTheStacksPicksNothing) {
     EXPECT_EQ(Stack(0)->availableSweets.GetCount(), 1);
 }
 
+TEST_F(TGamePlayTest, LevelWithoutKindsHasAnEmptyBagToPressOn) {
+    auto level = std::make_shared<TGameLevel>();
+    level->possibleSlots = {0, 1, 0, 0};
+    level->GenerateRandomWave(2, 0);
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 2;
+    game->StartOldGame();
+    game->currentLevel = level;
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
+    EXPECT_TRUE(game->sweetBag->sweetStacks.empty());
+    EXPECT_FLOAT_EQ(game->sweetBag->area.GetX(), 0.5f * (1920 - 60));
+    MouseTo(960, 60);
+    Press();
+    for (int i = 0; i < 5; ++i)
+        Step();
+    Release();
+    Step();
+    EXPECT_FALSE(game->draggedSweet);
+    EXPECT_TRUE(game->activeSweets.empty());
+}
+
 } // namespace

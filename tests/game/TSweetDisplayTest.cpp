@@ -10,9 +10,9 @@
 #include "game/TSweet.h"
 #include "game/TSweetTypes.h"
 #include "game/TTextEntity.h"
-#include "support/AllocationCounter.h"
 #include "resources/TRegistry.h"
 #include "resources/TSprite.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

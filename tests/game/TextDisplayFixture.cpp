@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/ModuleInit.h"
-#include "app/Time.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "resources/TBitmapFontManager.h"
 #include "support/WindowPixels.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ModuleInit.h"
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizedString.h"
 #include "platform/os/OsRandom.h"

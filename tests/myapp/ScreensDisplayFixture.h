@@ -29,6 +29,9 @@ class ScreensDisplayFixture : public ::testing::Test, public TInputFixtureBase {
 protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
+        // One application per process, shared by every suite of this fixture.
+        if (app())
+            return;
         AddModuleInitStep("frame", TFrameScreenService::InitializeFrameModule);
         AddModuleInitStep("audio", InitializeAudioModule);
         AddModuleInitStep("gui", InitializeGUIModule);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/ModuleInit.h"
-#include "app/TLogFile.h"
-#include "app/TLogger.h"
+#include "core/TLogFile.h"
+#include "core/TLogger.h"
 
 namespace storagetest {
 

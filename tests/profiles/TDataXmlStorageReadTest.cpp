@@ -257,4 +257,23 @@ TEST_F(StorageRead, OversizedFileIsNotRead) {
     EXPECT_NE(Log().find("too large"), std::string::npos);
 }
 
+TEST_F(StorageRead, ElementWithTooManyAttributesIsRefusedAndKept) {
+    // About 1.4 MB: far below the size cap, but quadratic work for the parser.
+    std::string doc = "<data><coins value=\"1\"";
+    for (int i = 0; i < 100000; ++i)
+        doc += " a" + std::to_string(i) + "=\"\"";
+    doc += "/></data>";
+    const std::string path = Path("wide.xml");
+    WriteBytes(path, doc);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(TDataXmlStorage().Load(path), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("more than " + std::to_string(TXmlHelper::MAX_ATTRIBUTES) + " attributes"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(Log().find("could not be parsed"), std::string::npos) << Log();
+    EXPECT_EQ(ReadBytes(path), doc);
+    EXPECT_EQ(ReadBytes(path + ".damaged"), doc);
+}
+
 } // namespace

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <vector>
 
-#include "app/TLogFile.h"
 #include "base/TData.h"
+#include "core/TLogFile.h"
 #include "profiles/StorageTestSupport.h"
-#include "profiles/TAtomicFile.h"
 #include "profiles/TDataXmlStorage.h"
 #include "resources/TXmlHelper.h"
 
@@ -159,27 +159,75 @@ TEST_F(StorageSafety, FailedSaveKeepsTheOldFile) {
     std::filesystem::remove(ChildLogPath());
 }
 
-TEST_F(StorageSafety, SaveReplacesStaleTemporariesAndKeepsPermissions) {
+TEST_F(StorageSafety, LeftoversUnderTemporaryNamesNeitherBlockNorAreWrittenThrough) {
     const std::string path = Path("p.xml");
-    const std::string temp = TAtomicFile::TempPath(path);
     WriteBytes(path, "old");
     ::chmod(path.c_str(), 0600);
-    // A leftover from a crash, and one planted as a link to another file.
+    // What an earlier writer of fixed temporary names could leave, or anyone
+    // could plant: a folder, a half-written file, a link to another file.
+    std::filesystem::create_directory(path + ".tmp");
+    WriteBytes(path + ".part", "half-written junk from an earlier crash");
     WriteBytes(Path("victim.txt"), "untouched");
-    std::filesystem::create_symlink(Path("victim.txt"), temp);
-    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
+    std::filesystem::create_symlink(Path("victim.txt"), path + ".tmp-1");
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK) << round;
+    }
     EXPECT_EQ(ReadBytes(Path("victim.txt")), "untouched");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+    EXPECT_EQ(ReadBytes(path + ".part"), "half-written junk from an earlier crash");
+    EXPECT_EQ(Entries(),
+              (std::vector<std::string>{"p.xml", "p.xml.part", "p.xml.tmp", "p.xml.tmp-1", "victim.txt"}));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-
-    WriteBytes(temp, "half-written junk from an earlier crash");
-    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"p.xml", "victim.txt"}));
     auto back = TDataXmlStorage().Load(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetString("name"), "new");
+}
+
+TEST_F(StorageSafety, TwoProcessesSavingAtOnceAlwaysLeaveAWholeDocument) {
+    const std::string path = Path("shared.xml");
+    ASSERT_EQ(TDataXmlStorage().Save(path, Sample()), TDataXmlStorage::SAVE_OK);
+    // Each writer saves 100 times a container that is only right when whole:
+    // its entries all carry the writer's mark and their count.
+    auto saveMany = [&](const std::string& mark) {
+        for (int i = 0; i < 100; ++i) {
+            auto d = TData::Create();
+            for (int k = 0; k < 50; ++k)
+                d->AddString("e" + std::to_string(k), mark + std::string(static_cast<size_t>(200 + i), 'x'));
+            d->AddNumber("count", 50);
+            if (TDataXmlStorage().Save(path, d) != TDataXmlStorage::SAVE_OK)
+                return false;
+        }
+        return true;
+    };
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0)
+            ::_exit(saveMany(w == 0 ? "A" : "B") ? 0 : 1);
+    }
+    // Read while they write; every read must see one writer's whole document.
+    int reads = 0;
+    int status[2] = {0, 0};
+    bool done[2] = {false, false};
+    while (!done[0] || !done[1]) {
+        for (int w = 0; w < 2; ++w) {
+            if (!done[w] && ::waitpid(writers[w], &status[w], WNOHANG) == writers[w])
+                done[w] = true;
+        }
+        auto xml = TXmlHelper::CreateFromString(ReadBytes(path));
+        EXPECT_NE(xml->GetRootNode(), nullptr) << "read " << reads << " found a partial document";
+        ++reads;
+    }
+    for (int w = 0; w < 2; ++w)
+        EXPECT_TRUE(WIFEXITED(status[w]) && WEXITSTATUS(status[w]) == 0) << "writer " << w;
+    auto back = TDataXmlStorage().Load(path);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetInt("count"), 50);
+    const char mark = back->GetString("e0")[0];
+    for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(back->GetString("e" + std::to_string(k))[0], mark) << k;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"shared.xml"});
 }
 
 TEST_F(StorageSafety, SavingNeverReadsTheOldFile) {
@@ -223,6 +271,61 @@ TEST_F(StorageSafety, UnwritableKeysAndTextKeepTheFileReadable) {
     EXPECT_EQ(back->GetString("loop::inner"), "x");
     EXPECT_NE(Log().find("no valid element name"), std::string::npos);
     EXPECT_NE(Log().find("nested too deeply"), std::string::npos);
+}
+
+TEST_F(StorageSafety, WhatSaveAcceptsLoadReadsBack) {
+    const size_t maxBytes = TDataXmlStorage::MAX_STORED_BYTES;
+    const size_t maxKey = TDataXmlStorage::MAX_KEY_BYTES;
+    // Values of the given sizes under keys v0, v1, ...; the whole document
+    // stays just below or goes just above the stored-file bound.
+    struct Case {
+        std::string name;
+        std::vector<size_t> values;
+        std::string key;
+        int result;
+        bool keyReadBack;
+    } cases[] = {
+        {"one value filling the file", {maxBytes - 200}, "k", TDataXmlStorage::SAVE_OK, true},
+        // Several long values in a row made the parser give up in a 10 MB
+        // file of 12 MB values; within the bound they read back.
+        {"long values in a row",
+         {1000000, 1000000, 1000000, 1000000, 1000000, 4999000},
+         "k",
+         TDataXmlStorage::SAVE_OK,
+         true},
+        {"one byte too many", {maxBytes}, "k", TDataXmlStorage::SAVE_FAILED, false},
+        {"longest key", {1}, std::string(maxKey, 'k'), TDataXmlStorage::SAVE_OK, true},
+        {"key one byte too long", {1}, std::string(maxKey + 1, 'k'), TDataXmlStorage::SAVE_OK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("long.xml");
+        std::filesystem::remove(path + ".damaged");
+        WriteBytes(path, "<data><name value=\"old\"/></data>");
+        auto d = TData::Create();
+        d->AddString("name", "new");
+        d->AddString(c.key, "x");
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            // A character that must be escaped is read back as one.
+            std::string value(c.values[i], 'v');
+            value[0] = '&';
+            d->AddString("v" + std::to_string(i), value);
+        }
+        ASSERT_EQ(TDataXmlStorage().Save(path, d), c.result);
+        auto back = TDataXmlStorage().Load(path);
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        if (c.result == TDataXmlStorage::SAVE_FAILED) {
+            EXPECT_EQ(back->GetString("name"), "old");
+            EXPECT_NE(Log().find("more than a stored file may hold. The old file is kept."),
+                      std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(back->GetString("name"), "new");
+        EXPECT_EQ(back->Has(c.key), c.keyReadBack ? 1 : 0);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(back->GetString("v" + std::to_string(i)).size(), c.values[i]) << i;
+    }
 }
 
 TEST_F(StorageSafety, XmlSafeTextKeepsValidText) {

@@ -179,3 +179,49 @@ TEST_F(ManifestTest, LoaderTableAndIdentity) {
     TRegistryLoader::RegisterResourceLoader(data, "");
     EXPECT_EQ(TRegistryLoader::GetResourceLoader("data"), data);
 }
+
+TEST_F(ManifestTest, KeptEventsStayReadableAfterTheDocumentsAreDone) {
+    EventRecorder rec;
+    {
+        // include_a.xml includes include_b.xml, walked by a loader of its own
+        // that is gone when its include ends; this one is gone after the block.
+        auto loader = std::make_shared<TRegistryLoader>();
+        loader->SetBaseURI(FixtureDir("manifests"));
+        ASSERT_EQ(loader->LoadFromXML("include_a.xml", 1), 1);
+        ASSERT_EQ(loader->LoadFromXML("data.xml", 1), 1);
+    }
+    int seen = 0;
+    for (const auto& e : rec.events) {
+        if (e.trigger != "RegistryLoader.onLoadResourceFromXML")
+            continue;
+        auto node = std::dynamic_pointer_cast<TXmlNodeObject>(e.data->Get("xmlNode"));
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->node, nullptr);
+        // Reading the node touches the document it lives in.
+        EXPECT_EQ(TXmlHelper::FindValue(node->node, "type", TXmlHelper::GetNodeName(node->node)),
+                  e.data->GetString("resourceName"));
+        ++seen;
+    }
+    EXPECT_GT(seen, 8);
+
+    // A node of a document the loader does not hold is lent for the delivery.
+    rec.events.clear();
+    auto foreign = TXmlHelper::CreateFromString("<m><data name=\"lent\"><k>v</k></data></m>");
+    std::string nameDuringDelivery;
+    auto link = TEventManager::GetInstance().registerListenerFunction(
+        "RegistryLoader.onLoadResourceFromXML", [&](const TEventPtr& e) {
+            auto node = std::dynamic_pointer_cast<TXmlNodeObject>(e->GetData()->Get("xmlNode"));
+            nameDuringDelivery = node && node->node ? TXmlHelper::GetNodeName(node->node) : "";
+            return 1;
+        });
+    TRegistryLoader loader;
+    loader.LoadSingleResourceFromXML(TXmlHelper::GetNodeChildElements(foreign->GetRootNode())[0], 1);
+    TEventManager::GetInstance().unregisterListenersByLinks({link});
+    foreign.reset();
+    EXPECT_EQ(nameDuringDelivery, "data");
+    ASSERT_EQ(rec.events.size(), 1u);
+    auto kept = std::dynamic_pointer_cast<TXmlNodeObject>(rec.events[0].data->Get("xmlNode"));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->node, nullptr);
+    EXPECT_EQ(GetDataFromRegistry("lent")->GetString("k"), "v");
+}

@@ -1,6 +1,10 @@
 #include <GL/glew.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "DisplayFixture.h"
+#include "resources/TBitmapFontManager.h"
 #include "resources/TGLRenderImage.h"
 #include "resources/TGLRenderImageContext.h"
 
@@ -161,4 +165,149 @@ TEST_F(RenderImageTest, StillValidAfterTheWindowIsReopened) {
     EXPECT_EQ(CreatePixmapFromRenderImage(image.get())->ReadPixel(0, 0), 0xFF00FF00u);
     max2d::Flip(0);
     ASSERT_TRUE(max2d::Graphics(W, H));
+}
+
+namespace {
+
+const char* FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int CW = 120, CH = 60;
+
+// Two bands of colour under the content, the same wherever it is drawn.
+void Background(float x, float y) {
+    max2d::SetAlpha(1.0f);
+    max2d::SetColor(200, 120, 40);
+    max2d::DrawRect(x, y, CW / 2, CH);
+    max2d::SetColor(30, 90, 160);
+    max2d::DrawRect(x + CW / 2, y, CW / 2, CH);
+}
+
+// Half-transparent content: an oval at alpha 0.5 and anti-aliased text
+// across it and past it.
+void Content(TBitmapFont& font, float x, float y, bool oval, int r, int g, int b, float alpha) {
+    if (oval) {
+        max2d::SetColor(40, 220, 90);
+        max2d::SetAlpha(0.5f);
+        max2d::DrawOval(x + 10, y + 6, 60, 40);
+    }
+    max2d::SetColor(r, g, b);
+    max2d::SetAlpha(alpha);
+    font.draw("Sweet 250", x + 4, y + 18);
+    max2d::SetColor(255, 255, 255);
+    max2d::SetAlpha(1.0f);
+}
+
+// The largest channel difference between two same-sized pixmaps.
+int LargestDifference(const TPixmap& a, const TPixmap& b, int& at) {
+    int worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+            for (int s = 0; s < 24; s += 8) {
+                const int d = std::abs(static_cast<int>((p >> s) & 255) - static_cast<int>((q >> s) & 255));
+                if (d > worst) {
+                    worst = d;
+                    at = y * a.width + x;
+                }
+            }
+        }
+    return worst;
+}
+
+} // namespace
+
+// What a render image shows is what drawing its content straight into the
+// window shows: its half-transparent pixels are blended once, not twice.
+TEST_F(RenderImageTest, CompositesLikeItsContentDrawnDirectly) {
+    auto font = GetBitmapFontManager().Add("RenderImageText", FONT, 24, 0);
+    ASSERT_NE(font, nullptr);
+    struct Case {
+        const char* name;
+        bool oval;
+        int r, g, b;
+        float alpha;
+        // the tint and alpha the image is drawn with; the content inside it
+        // is then drawn white and opaque
+        bool tintImage;
+    } cases[] = {
+        {"oval and text", true, 250, 240, 60, 1.0f, false},
+        {"faded text", false, 250, 240, 60, 0.6f, false},
+        {"white text drawn tinted and faded", false, 255, 160, 40, 0.7f, true},
+    };
+    for (const Case& c : cases) {
+        auto image = CreateRenderImage(max2d::CurrentGraphics(), CW, CH);
+        ASSERT_NE(image, nullptr);
+        SetRenderImage(image.get());
+        if (c.tintImage)
+            Content(*font, 0, 0, c.oval, 255, 255, 255, 1.0f);
+        else
+            Content(*font, 0, 0, c.oval, c.r, c.g, c.b, c.alpha);
+        SetRenderImage(nullptr);
+        max2d::ResetGLState();
+
+        max2d::Cls();
+        Background(20, 20);
+        Background(170, 20);
+        Content(*font, 20, 20, c.oval, c.r, c.g, c.b, c.alpha);
+        if (c.tintImage) {
+            max2d::SetColor(c.r, c.g, c.b);
+            max2d::SetAlpha(c.alpha);
+        }
+        max2d::DrawImage(image.get(), 170, 20);
+        max2d::SetColor(255, 255, 255);
+        max2d::SetAlpha(1.0f);
+
+        auto direct = max2d::GrabPixmap(20, 20, CW, CH);
+        auto through = max2d::GrabPixmap(170, 20, CW, CH);
+        ASSERT_NE(direct, nullptr);
+        ASSERT_NE(through, nullptr);
+        WritePicture(std::string("composite-") + std::to_string(&c - cases) + ".png", through);
+        int at = 0;
+        EXPECT_LE(LargestDifference(*direct, *through, at), 2)
+            << c.name << ": at " << at % CW << "," << at / CW << " direct " << std::hex
+            << direct->ReadPixel(at % CW, at / CW) << " through the image "
+            << through->ReadPixel(at % CW, at / CW);
+        // the text's edges are anti-aliased: some of its pixels are between
+        // the background and the text colour, where double alpha shows
+        // (the text's right part lies on the blue band, clear of the oval)
+        int partial = 0;
+        for (int y = 16; y < 44; ++y)
+            for (int x = CW / 2 + 16; x < CW; ++x) {
+                const int red = static_cast<int>((through->ReadPixel(x, y) >> 16) & 255);
+                partial += red > 60 && red < 200 ? 1 : 0;
+            }
+        EXPECT_GT(partial, 10) << c.name;
+        max2d::Flip(0);
+    }
+}
+
+TEST_F(RenderImageTest, HalfTransparentPixelsAreBlendedOnceAndReadBackStraight) {
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 16, 8);
+    ASSERT_NE(image, nullptr);
+    SetRenderImage(image.get());
+    max2d::SetColor(40, 220, 90);
+    max2d::SetAlpha(0.5f);
+    max2d::DrawRect(0, 0, 16, 8);
+    max2d::SetColor(255, 255, 255);
+    max2d::SetAlpha(1.0f);
+    SetRenderImage(nullptr);
+    max2d::ResetGLState();
+
+    // read back with its own colour, as a picture loaded from a file holds it
+    auto pix = CreatePixmapFromRenderImage(image.get());
+    ASSERT_NE(pix, nullptr);
+    const uint32_t p = pix->ReadPixel(3, 3);
+    EXPECT_NEAR(static_cast<int>(p >> 24), 128, 1);
+    EXPECT_NEAR(static_cast<int>((p >> 16) & 255), 40, 2);
+    EXPECT_NEAR(static_cast<int>((p >> 8) & 255), 220, 2);
+    EXPECT_NEAR(static_cast<int>(p & 255), 90, 2);
+
+    // half of it over a grey ground, not a quarter
+    max2d::SetClsColor(100, 100, 100);
+    max2d::Cls();
+    max2d::DrawImage(image.get(), 30, 30);
+    const Rgba mixed = Pixel(34, 33);
+    EXPECT_NEAR(mixed.r, 70, 2);
+    EXPECT_NEAR(mixed.g, 160, 2);
+    EXPECT_NEAR(mixed.b, 95, 2);
+    max2d::SetClsColor(0, 0, 0);
 }

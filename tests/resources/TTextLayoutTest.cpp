@@ -40,9 +40,15 @@ TEST(TTextLayout, TextToMultiLine) {
         {"ellipsis appended when it fits", "one two three", 100, 10, 1, "one two" + ELLIPSIS},
         {"single char wider than w", "abc", 5, 0, 1, "a/b/c"},
         {"empty text", "", 50, 0, 1, ""},
-        {"paragraphs beyond the height", "one\ntwo\nthree", 100, 25, 1, "one/two" + ELLIPSIS},
+        // Whole paragraphs below the height are left out without a mark.
+        {"paragraphs beyond the height", "one\ntwo\nthree", 100, 25, 1, "one/two"},
         {"only empty paragraphs beyond", "one\ntwo\n\n", 100, 25, 1, "one/two"},
         {"cut paragraph marks once", "one two three\nfour", 50, 10, 1, "one" + ELLIPSIS},
+        {"height of two and a half lines", "one two three four five", 100, 25, 1,
+         "one two/three f" + ELLIPSIS},
+        // Spaces at a wrap start neither line.
+        {"no wrapped line starts with a space", "ab  cd   ef", 40, 0, 1, "ab/cd/ef"},
+        {"line ending in spaces that fit", "ab    ", 100, 0, 1, "ab    "},
     };
     for (const auto& c : cases) {
         auto lines = TTextLayout::TextToMultiLine(c.text, c.w, c.h, 10.0f, c.wrapLastLine, Width, ELLIPSIS);

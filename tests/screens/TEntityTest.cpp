@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 #include "screens/TEntity.h"
 #include "screens/TLayer.h"
 

@@ -6,9 +6,9 @@
 #include <new>
 #include <vector>
 
-#include "app/TDeltaTimer.h"
 #include "base/TKeyManager.h"
 #include "base/TMouseManager.h"
+#include "core/TDeltaTimer.h"
 #include "screens/TEntity.h"
 #include "screens/TScreen.h"
 #include "screens/TScreenManager.h"

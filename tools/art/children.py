@@ -1,27 +1,42 @@
 """The three children at the door, 250 x 270 each: a witch, a mummy and a
-werewolf. Heads fill the top ~110 px, the body carries a sweet pail behind
-the translucent wish picture (x 65..185, y 110..230), feet rest near the
-bottom edge."""
-from svgkit import OUTLINE, PUMPKIN_DEFS, lin, ol, poly, rad, star, svg
+werewolf. Heads fill the top ~110 px; each child holds a pale treat sack in
+front of the body, a plain light ground for the translucent wish picture
+(x 65..185, y 110..230) so the wished sweets and their glow read on every
+costume; feet rest near the bottom edge."""
+from svgkit import OUTLINE, lin, ol, rad, star, svg
 
 W, H = 250, 270
 SKIN = "#f6c9a0"
 SKIN2 = "#e9a97e"
 
 
-def _pail(cx, cy, color="#f28a25"):
-    """A pumpkin-faced sweet pail with a handle."""
-    return (f'<path d="M{cx - 30},{cy - 22} Q{cx},{cy - 62} {cx + 30},{cy - 22}" fill="none" {ol(9)}/>'
-            f'<path d="M{cx - 30},{cy - 22} Q{cx},{cy - 62} {cx + 30},{cy - 22}" fill="none" stroke="#cfcfd8" '
-            f'stroke-width="4"/>'
-            f'<path d="M{cx - 36},{cy - 24} Q{cx - 40},{cy + 26} {cx - 20},{cy + 30} H{cx + 20} '
-            f'Q{cx + 40},{cy + 26} {cx + 36},{cy - 24} Z" fill="{color}" {ol(5)}/>'
-            f'<ellipse cx="{cx}" cy="{cy - 24}" rx="36" ry="8" fill="#a8450c" {ol(4)}/>'
-            f'<circle cx="{cx - 8}" cy="{cy - 30}" r="6" fill="#e5312b" {ol(2)}/>'
-            f'<circle cx="{cx + 8}" cy="{cy - 31}" r="6" fill="#3f6fe0" {ol(2)}/>'
-            f'<polygon points="{poly([(cx - 20, cy), (cx - 8, cy), (cx - 14, cy - 10)])}" fill="#ffd36a" {ol(2)}/>'
-            f'<polygon points="{poly([(cx + 20, cy), (cx + 8, cy), (cx + 14, cy - 10)])}" fill="#ffd36a" {ol(2)}/>'
-            f'<path d="M{cx - 18},{cy + 10} Q{cx},{cy + 24} {cx + 18},{cy + 10} Z" fill="#ffd36a" {ol(2)}/>')
+SACK_DEFS = lin("sack", [(0, "#fbf1dc"), (1, "#efdfbf")])
+
+
+def _sack(hands_color):
+    """A pale cloth sack held up by its gathered neck. Its body covers the
+    wish area with one flat light tone; folds and shading stay at the rim."""
+    body = ("M106,104 C76,108 59,140 59,182 C59,222 84,240 125,240 "
+            "C166,240 191,222 191,182 C191,140 174,108 144,104 Z")
+    return (f'<path d="{body}" fill="url(#sack)" {ol(5)}/>'
+            f'<path d="M66,178 C66,210 82,228 108,234" fill="none" stroke="#dcc8a0" stroke-width="5" '
+            f'stroke-linecap="round"/>'
+            f'<path d="M185,168 C186,198 178,218 162,230" fill="none" stroke="#dcc8a0" stroke-width="4" '
+            f'stroke-linecap="round"/>'
+            f'<path d="M102,106 Q125,96 148,106 L152,94 Q138,84 125,92 Q112,84 98,94 Z" fill="#f6e9cc" {ol(4)}/>'
+            f'<path d="M100,104 Q125,112 150,104" fill="none" stroke="#f28a25" stroke-width="7" '
+            f'stroke-linecap="round"/>'
+            f'<circle cx="62" cy="150" r="10" fill="{hands_color}" {ol(3.5)}/>'
+            f'<circle cx="188" cy="150" r="10" fill="{hands_color}" {ol(3.5)}/>')
+
+
+def _arms(color, width=10):
+    """Both arms reach round the sack to hold it at its sides."""
+    out = []
+    for d in ("M108,122 Q78,124 64,148", "M142,122 Q172,124 186,148"):
+        out.append(f'<path d="{d}" fill="none" {ol(width + 6)}/>'
+                   f'<path d="{d}" fill="none" stroke="{color}" stroke-width="{width}" stroke-linecap="round"/>')
+    return "".join(out)
 
 
 def _shoe(x, y, color="#3b2a3a", flip=1):
@@ -43,7 +58,7 @@ def _face(cx, cy, r=34, cheeks=True):
 
 def witch():
     defs = (lin("robe", [(0, "#8a3fc0"), (1, "#5a2484")]) + lin("hat", [(0, "#5a2f8a"), (1, "#34195a")]) +
-            PUMPKIN_DEFS)
+            SACK_DEFS)
     b = []
     # Broom leaning behind.
     b.append(f'<line x1="214" y1="110" x2="190" y2="262" {ol(10)}/>'
@@ -56,18 +71,13 @@ def witch():
             b.append(f'<rect x="{x + 2}" y="{yy}" width="10" height="6" fill="#3a2246"/>')
     b.append(_shoe(96, 256, flip=1) + _shoe(160, 256, flip=-1))
     # Robe with a ragged hem.
-    hem = [(70, 232)] + [(70 + i * 15, 232 + (8 if i % 2 else 0)) for i in range(1, 8)] + [(180, 232)]
-    b.append(f'<path d="M104,112 Q125,104 146,112 L180,232 {" ".join(f"L{x},{y}" for x, y in reversed(hem))} Z" '
+    hem = [(48, 236)] + [(48 + i * 19, 236 + (9 if i % 2 else 0)) for i in range(1, 8)] + [(202, 236)]
+    b.append(f'<path d="M104,112 Q125,104 146,112 L202,236 {" ".join(f"L{x},{y}" for x, y in reversed(hem))} Z" '
              f'fill="url(#robe)" {ol(5)}/>')
     b.append(f'<path d="M112,118 L125,150 L138,118" fill="#f28a25" {ol(3)}/>')
-    # Arms, one holding the pail.
-    b.append(f'<path d="M108,124 Q86,150 96,178" fill="none" {ol(16)}/>'
-             f'<path d="M108,124 Q86,150 96,178" fill="none" stroke="#7a35ad" stroke-width="10" stroke-linecap="round"/>')
-    b.append(f'<path d="M142,124 Q168,146 190,140" fill="none" {ol(16)}/>'
-             f'<path d="M142,124 Q168,146 190,140" fill="none" stroke="#7a35ad" stroke-width="10" stroke-linecap="round"/>')
-    b.append(f'<circle cx="192" cy="139" r="8" fill="{SKIN}" {ol(3.5)}/>')
-    b.append(_pail(96, 196))
-    b.append(f'<circle cx="96" cy="178" r="8" fill="{SKIN}" {ol(3.5)}/>')
+    # Arms round the sack.
+    b.append(_arms("#7a35ad"))
+    b.append(_sack(SKIN))
     # Hair, face, hat.
     b.append(f'<path d="M86,66 Q74,112 92,118 Q100,96 104,80 Z M164,66 Q178,112 158,118 Q150,96 146,80 Z" '
              f'fill="#e8742a" {ol(4)}/>')
@@ -80,7 +90,7 @@ def witch():
 
 
 def mummy():
-    defs = lin("wrap", [(0, "#f4ecd8"), (1, "#d8ccb0")])
+    defs = lin("wrap", [(0, "#f4ecd8"), (1, "#d8ccb0")]) + SACK_DEFS
     b = []
     # Legs.
     for x in (100, 134):
@@ -96,12 +106,9 @@ def mummy():
     b.append(f'<path d="M160,160 q24,8 20,30 q-4,14 10,22" fill="none" {ol(10)}/>'
              f'<path d="M160,160 q24,8 20,30 q-4,14 10,22" fill="none" stroke="#efe6d2" stroke-width="5" '
              f'stroke-linecap="round"/>')
-    # Arms reaching forward, holding the pail.
-    for (x0, x1) in ((96, 64), (156, 188)):
-        b.append(f'<path d="M{x0},126 Q{(x0 + x1) / 2},150 {x1},160" fill="none" {ol(18)}/>'
-                 f'<path d="M{x0},126 Q{(x0 + x1) / 2},150 {x1},160" fill="none" stroke="#ece2c8" '
-                 f'stroke-width="12" stroke-linecap="round"/>')
-    b.append(_pail(126, 192, "#7a3d9a"))
+    # Arms round the sack.
+    b.append(_arms("#ece2c8", 12))
+    b.append(_sack("#ece2c8"))
     # Head with an eye gap and a grin.
     b.append(f'<circle cx="126" cy="68" r="46" fill="url(#wrap)" {ol(5)}/>')
     for y, t in ((38, -3), (52, 3), (92, -2), (104, 3)):
@@ -117,7 +124,8 @@ def mummy():
 
 
 def werewolf():
-    defs = (lin("fur", [(0, "#9a6a44"), (1, "#6a4428")]) + rad("belly", [(0, "#e8c9a0"), (1, "#caa27a")]))
+    defs = (lin("fur", [(0, "#9a6a44"), (1, "#6a4428")]) + rad("belly", [(0, "#e8c9a0"), (1, "#caa27a")]) +
+            SACK_DEFS)
     b = []
     # Tail.
     b.append(f'<path d="M160,200 Q214,190 216,140 Q230,190 196,222 Q176,230 160,220 Z" fill="url(#fur)" {ol(5)}/>')
@@ -130,16 +138,9 @@ def werewolf():
     b.append(f'<path d="M86,118 Q126,100 166,118 L172,214 Q126,236 80,214 Z" fill="url(#fur)" {ol(5)}/>')
     b.append(f'<ellipse cx="126" cy="176" rx="30" ry="38" fill="url(#belly)"/>')
     b.append(f'<path d="M80,150 l-8,6 l10,2 M172,150 l8,6 l-10,2" {ol(4)} fill="none"/>')
-    # Arms: one waves with claws, the other holds the pail.
-    b.append(f'<path d="M92,128 Q70,150 80,178" fill="none" {ol(18)}/>'
-             f'<path d="M92,128 Q70,150 80,178" fill="none" stroke="#8a5c3a" stroke-width="12" stroke-linecap="round"/>')
-    b.append(f'<path d="M160,128 Q186,116 196,92" fill="none" {ol(18)}/>'
-             f'<path d="M160,128 Q186,116 196,92" fill="none" stroke="#8a5c3a" stroke-width="12" stroke-linecap="round"/>')
-    b.append(f'<circle cx="198" cy="88" r="11" fill="#8a5c3a" {ol(4)}/>')
-    for dx in (-8, 0, 8):
-        b.append(f'<path d="M{198 + dx},78 l{dx / 4},-8" stroke="#f4ecd8" stroke-width="3" stroke-linecap="round"/>')
-    b.append(_pail(84, 196))
-    b.append(f'<circle cx="80" cy="178" r="9" fill="#8a5c3a" {ol(3.5)}/>')
+    # Arms round the sack.
+    b.append(_arms("#8a5c3a", 12))
+    b.append(_sack("#8a5c3a"))
     # Head: ears, fluffy cheeks, snout, grin with one small fang.
     b.append(f'<path d="M84,48 L80,4 L112,32 Z M168,48 L172,4 L140,32 Z" fill="url(#fur)" {ol(5)}/>')
     b.append(f'<path d="M88,40 L86,16 L104,32 Z M164,40 L166,16 L148,32 Z" fill="#e8a08a"/>')

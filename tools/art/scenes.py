@@ -28,6 +28,59 @@ def _window(x, y, w, h):
     return s
 
 
+def _grandparent(x, y):
+    """The old grandparent, standing on the porch with a bowl of sweets;
+    (x, y) is the point between the feet. About 520 tall, 230 wide."""
+    skin, skin2 = "#f4c7a1", "#e3a882"
+    hair, hair2 = "#e9e6ef", "#c4bfd0"
+    g = [f'<g transform="translate({x},{y})">',
+         f'<ellipse cx="0" cy="4" rx="108" ry="16" fill="#1f130c" opacity="0.45"/>']
+    # Shoes, stockings, long dress and apron.
+    for sx in (-28, 28):
+        g.append(f'<rect x="{sx - 13}" y="-92" width="26" height="84" fill="#cfae90" {ol(4)}/>')
+        g.append(f'<path d="M{sx - 26},-2 Q{sx - 26},-22 {sx},-22 Q{sx + 30},-22 {sx + 32},-2 Z" fill="#4a2a22" {ol(4)}/>')
+    g.append(f'<path d="M-66,-300 Q0,-318 66,-300 L112,-96 Q0,-72 -112,-96 Z" fill="url(#dress)" {ol(6)}/>')
+    g.append(f'<path d="M-46,-282 H46 L64,-112 Q0,-100 -64,-112 Z" fill="#f3ead8" {ol(5)}/>')
+    g.append(f'<path d="M-58,-118 Q0,-106 58,-118" fill="none" stroke="#d7c7a8" stroke-width="4"/>')
+    g.append(f'<rect x="-30" y="-196" width="60" height="44" rx="8" fill="#eadcc0" {ol(4)}/>')
+    g.append(f'<path d="M-30,-186 H30" stroke="#c94f3c" stroke-width="4"/>')
+    # Cardigan over the shoulders, buttons down its front.
+    g.append(f'<path d="M-84,-372 Q0,-404 84,-372 L76,-292 Q0,-278 -76,-292 Z" fill="url(#cardigan)" {ol(6)}/>')
+    g.append(f'<path d="M-22,-388 L0,-330 L22,-388" fill="#f3ead8" {ol(4)}/>')
+    for by in (-320, -300):
+        g.append(f'<circle cx="0" cy="{by}" r="5" fill="{P["brass"]}" {ol(2)}/>')
+    # Arms bent forward round a bowl of sweets held at the waist.
+    for side in (-1, 1):
+        d = f"M{side * 76},-366 Q{side * 102},-320 {side * 62},-290"
+        g.append(f'<path d="{d}" fill="none" {ol(34)}/>'
+                 f'<path d="{d}" fill="none" stroke="#4f7f6a" stroke-width="26" stroke-linecap="round"/>')
+        g.append(f'<circle cx="{side * 58}" cy="-290" r="15" fill="{skin}" {ol(4)}/>')
+    g.append(f'<path d="M-82,-298 Q0,-292 82,-298 Q76,-244 0,-240 Q-76,-244 -82,-298 Z" fill="#c94f3c" {ol(5)}/>')
+    g.append(f'<path d="M-70,-282 Q0,-272 70,-282" fill="none" stroke="#f3ead8" stroke-width="5"/>')
+    for (cx, cy, c) in [(-44, -306, "#ff4f7e"), (-16, -312, "#ffd84a"), (14, -310, "#3f6fe0"),
+                        (42, -306, "#62c05a"), (-28, -322, "#a63fd0"), (26, -324, "#f28a25")]:
+        g.append(f'<circle cx="{cx}" cy="{cy}" r="12" fill="{c}" {ol(3)}/>')
+    g.append(f'<ellipse cx="0" cy="-298" rx="82" ry="8" fill="#a83a2c" {ol(4)}/>')
+    # Head: white bun, round glasses, a kind smile.
+    g.append(f'<circle cx="0" cy="-494" r="26" fill="{hair}" {ol(5)}/>')
+    g.append(f'<rect x="-14" y="-410" width="28" height="26" fill="{skin2}" {ol(4)}/>')
+    g.append(f'<circle cx="0" cy="-438" r="50" fill="{skin}" {ol(6)}/>')
+    g.append(f'<path d="M-52,-436 Q-56,-494 0,-494 Q56,-494 52,-436 Q40,-470 0,-472 Q-40,-470 -52,-436 Z" '
+             f'fill="{hair}" {ol(5)}/>')
+    g.append(f'<path d="M-30,-480 Q0,-490 30,-480" fill="none" stroke="{hair2}" stroke-width="4"/>')
+    for ex in (-19, 19):
+        g.append(f'<circle cx="{ex}" cy="-436" r="15" fill="#fff6e8" fill-opacity="0.5" stroke="{P["brass2"]}" '
+                 f'stroke-width="4.5"/>')
+        g.append(f'<path d="M{ex - 6},-434 Q{ex},-440 {ex + 6},-434" fill="none" {ol(3.5)}/>')
+    g.append(f'<path d="M-4,-436 H4" stroke="{P["brass2"]}" stroke-width="4"/>')
+    g.append(f'<path d="M-4,-424 Q0,-414 4,-424" fill="none" stroke="{skin2}" stroke-width="4" stroke-linecap="round"/>')
+    g.append(f'<path d="M-16,-408 Q0,-396 16,-408" fill="none" {ol(4)}/>')
+    for cx in (-34, 34):
+        g.append(f'<circle cx="{cx}" cy="-416" r="8" fill="#ff8a8a" opacity="0.55"/>')
+    g.append('</g>')
+    return "".join(g)
+
+
 def porch():
     rng = seeded("porch")
     defs = (PUMPKIN_DEFS +
@@ -38,6 +91,8 @@ def porch():
             rad("lampglow", [(0, "#ffd978", 0.75), (0.35, "#ffb84f", 0.28), (1, "#ffb84f", 0)]) +
             rad("winlight", [(0, "#ffe9a3"), (0.7, "#ffc45e"), (1, "#e9903a")]) +
             rad("vignette", [(0.55, "#000000", 0), (1, "#0a0614", 0.55)], 0.5, 0.55, 0.75) +
+            lin("dress", [(0, "#7a3d6a"), (1, "#4e2444")]) +
+            lin("cardigan", [(0, "#5a9079"), (1, "#3f6b5a")]) +
             blur("soft", 6))
     b = [f'<rect width="{W}" height="{H}" fill="url(#wallgrad)"/>']
     # Clapboard siding: calm lines that give the wall texture without noise.
@@ -62,7 +117,7 @@ def porch():
              f'" fill="none" stroke="{OUTLINE}" stroke-width="3"/>')
     b += flags
     # Lamp light washes the wall around the door.
-    b.append(f'<circle cx="640" cy="380" r="520" fill="url(#lampglow)"/>')
+    b.append(f'<circle cx="560" cy="380" r="520" fill="url(#lampglow)"/>')
     b.append(f'<circle cx="1290" cy="380" r="380" fill="url(#lampglow)" opacity="0.6"/>')
     b.append(_window(150, 300, 250, 300))
     b.append(_window(1520, 320, 250, 280))
@@ -92,8 +147,8 @@ def porch():
         lx = wx + 62 * math.cos(math.radians(a))
         ly = wy + 62 * math.sin(math.radians(a))
         b.append(leaf(lx, ly, 34, a + 90, LEAF_COLORS[i % 4]))
-    # Wall lantern left of the door.
-    lx, ly = 640, 370
+    # Wall lantern left of the door, clear of the introduction page (x 585..1335).
+    lx, ly = 510, 370
     b.append(f'<rect x="{lx - 8}" y="{ly - 90}" width="16" height="40" fill="{P["wood2"]}" {ol(3)}/>')
     b.append(f'<path d="M{lx - 40},{ly - 50} h80 l-14,-22 h-52 z" fill="#3b2a22" {ol(4)}/>')
     b.append(f'<rect x="{lx - 34}" y="{ly - 50}" width="68" height="92" fill="#ffe08a" {ol(4)}/>')
@@ -114,9 +169,10 @@ def porch():
              f'stroke-width="3" stroke-dasharray="14 8"/>')
     b.append(_scatter_leaves(rng, 26, (20, 830, 1900, 1070)))
     # Pumpkins at both ends of the porch, out of the children's way.
-    b.append(pumpkin(150, 930, 190, 150, "grin", True))
-    b.append(pumpkin(300, 990, 130, 100, "happy", True))
-    b.append(pumpkin(70, 1010, 100, 80))
+    # The grandparent waits by the door, left of where the children stand.
+    b.append(_grandparent(262, 1000))
+    b.append(pumpkin(90, 960, 150, 120, "grin", True))
+    b.append(pumpkin(50, 1030, 90, 70))
     b.append(pumpkin(1760, 935, 200, 160, "happy", True))
     b.append(pumpkin(1620, 1000, 120, 95, "grin", True))
     b.append(pumpkin(1870, 1015, 90, 75))

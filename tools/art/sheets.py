@@ -40,21 +40,25 @@ def contact_sheet(gfx, out):
             if n.endswith(".png"):
                 files.append(os.path.relpath(os.path.join(dirpath, n), gfx))
     files.sort()
-    cell, cols = 300, 6
+    cell, cols, label = 300, 6, 44
     rows = math.ceil(len(files) / cols)
-    sheet = Image.new("RGBA", (cols * cell, rows * (cell + 40)), (40, 34, 60, 255))
+    sheet = Image.new("RGBA", (cols * cell, rows * (cell + label)), (40, 34, 60, 255))
     d = ImageDraw.Draw(sheet)
-    f = font(20)
     for i, rel in enumerate(files):
         img = Image.open(os.path.join(gfx, rel)).convert("RGBA")
-        x0, y0 = (i % cols) * cell, (i // cols) * (cell + 40)
+        x0, y0 = (i % cols) * cell, (i // cols) * (cell + label)
         bg = checker(cell - 10, cell - 10)
         scale = min((cell - 20) / img.width, (cell - 20) / img.height, 4.0)
         th = img.resize((max(1, int(img.width * scale)), max(1, int(img.height * scale))),
                         Image.NEAREST if scale > 1 else Image.LANCZOS)
         bg.alpha_composite(th, ((bg.width - th.width) // 2, (bg.height - th.height) // 2))
         sheet.alpha_composite(bg, (x0 + 5, y0 + 5))
-        d.text((x0 + 8, y0 + cell + 4), f"{rel} {img.width}x{img.height}", font=f, fill=(255, 240, 200, 255))
+        # Name and size on two lines, the name shrunk until it fits its own cell.
+        size = 20
+        while size > 9 and d.textlength(rel, font=font(size)) > cell - 16:
+            size -= 1
+        d.text((x0 + 8, y0 + cell - 2), rel, font=font(size), fill=(255, 240, 200, 255))
+        d.text((x0 + 8, y0 + cell + 20), f"{img.width} x {img.height}", font=font(16), fill=(200, 190, 160, 255))
     sheet.save(os.path.join(out, "contact_sheet.png"))
 
 
@@ -188,7 +192,6 @@ def play(g, out):
     cur = g.get("cursor.png")
     if cur:
         s.alpha_composite(cur.crop((32, 0, 64, 32)), (1100 - 16, 600 - 16))
-    d.text((0, 0), "FPS: 60", font=font(16), fill=(255, 255, 255, 255))
     s.save(os.path.join(out, "mockup_play.png"))
     s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_play_960.png"))
 

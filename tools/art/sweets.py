@@ -52,16 +52,19 @@ def lollipop_blue():
 
 
 def candy_purple():
+    """A wrapped bonbon: a plump round body between two broad twisted ends."""
     defs = (rad("purg", [(0, "#d58cff"), (0.75, "#a63fd0"), (1, "#6e2190")], 0.4, 0.35, 0.7) +
             lin("wrapg", [(0, "#c77ef0"), (1, "#7b2aa3")]))
-    body = (f'<ellipse cx="128" cy="128" rx="66" ry="54" fill="url(#purg)" {ol(8)}/>'
-            f'<path d="M84,96 Q100,128 84,160 M112,78 Q130,128 112,178 M144,78 Q162,128 144,178 M172,96 Q188,128 172,160" '
-            f'stroke="#f3d9ff" stroke-width="8" fill="none" stroke-linecap="round" opacity="0.85"/>')
-    left = f'<polygon points="{poly([(66, 128), (14, 86), (28, 128), (14, 170)])}" fill="url(#wrapg)" {ol(8)}/>'
-    right = f'<polygon points="{poly([(190, 128), (242, 86), (228, 128), (242, 170)])}" fill="url(#wrapg)" {ol(8)}/>'
-    knots = (f'<ellipse cx="66" cy="128" rx="10" ry="16" fill="#8b33b8" {ol(6)}/>'
-             f'<ellipse cx="190" cy="128" rx="10" ry="16" fill="#8b33b8" {ol(6)}/>')
-    g = f'<g transform="translate(128 128) scale(0.9) translate(-128 -128) rotate(-18 128 128)">{left}{right}{body}{knots}{_shine(104, 104, 22, 10, -10)}</g>'
+    body = (f'<ellipse cx="128" cy="128" rx="70" ry="66" fill="url(#purg)" {ol(8)}/>'
+            f'<path d="M84,90 Q102,128 84,166 M112,66 Q132,128 112,190 M144,66 Q164,128 144,190 M172,90 Q190,128 172,166" '
+            f'stroke="#f3d9ff" stroke-width="9" fill="none" stroke-linecap="round" opacity="0.85"/>')
+    left = (f'<path d="M62,128 L18,66 Q8,98 20,128 Q8,158 18,190 Z" fill="url(#wrapg)" {ol(8)}/>'
+            f'<path d="M52,120 L28,92 M52,136 L28,164" stroke="#e2b6f7" stroke-width="5" stroke-linecap="round"/>')
+    right = (f'<path d="M194,128 L238,66 Q248,98 236,128 Q248,158 238,190 Z" fill="url(#wrapg)" {ol(8)}/>'
+             f'<path d="M204,120 L228,92 M204,136 L228,164" stroke="#e2b6f7" stroke-width="5" stroke-linecap="round"/>')
+    knots = (f'<ellipse cx="62" cy="128" rx="11" ry="19" fill="#8b33b8" {ol(6)}/>'
+             f'<ellipse cx="194" cy="128" rx="11" ry="19" fill="#8b33b8" {ol(6)}/>')
+    g = f'<g transform="translate(128 128) scale(0.93) translate(-128 -128) rotate(-18 128 128)">{left}{right}{body}{knots}{_shine(102, 100, 24, 11, -10)}</g>'
     return svg(S, S, g, defs)
 
 
@@ -142,18 +145,19 @@ def choc_green():
 
 
 def choc_blue():
-    """A long wafer bar in a crimped blue wrapper, lying on the diagonal."""
+    """A chocolate bar in a blue wrapper, opened at one end to show its
+    squares, lying on the diagonal."""
     defs = lin("bw", [(0, "#6b66ff"), (0.5, "#3d2fd6"), (1, "#261b9a")], 0, 0, 0, 1)
-    x0, x1, y, h = 20, 236, 100, 58
-    crimp_l = [(x0 + 20, y)] + [(x0 + (0 if i % 2 else 10), y + i * h / 6) for i in range(7)] + [(x0 + 20, y + h)]
-    crimp_r = [(x1 - 20, y)] + [(x1 - (0 if i % 2 else 10), y + i * h / 6) for i in range(7)] + [(x1 - 20, y + h)]
-    b = [f'<g transform="rotate(-38 128 128) translate(0,0)">',
-         f'<polygon points="{poly(crimp_l)}" fill="#8d88ff" {ol(6)}/>',
-         f'<polygon points="{poly(crimp_r)}" fill="#8d88ff" {ol(6)}/>',
-         f'<rect x="{x0 + 18}" y="{y - 4}" width="{x1 - x0 - 36}" height="{h + 8}" rx="10" fill="url(#bw)" {ol(8)}/>',
-         f'<polygon points="{poly(star_points(128, y + h / 2, 24, 11, 5))}" fill="#ffd84a" {ol(4)}/>',
-         f'<path d="M{x0 + 34},{y + 10} H{x0 + 90} M{x1 - 90},{y + 10} H{x1 - 34}" stroke="#b8b4ff" '
-         f'stroke-width="6" stroke-linecap="round"/>',
+    y, h = 80, 96
+    tear = [(112, y - 2)] + [(112 + (8 if i % 2 else -4), y + i * h / 8) for i in range(1, 8)] + [(112, y + h + 2)]
+    b = [f'<g transform="rotate(-34 128 128)">',
+         f'<rect x="22" y="{y}" width="120" height="{h}" rx="12" fill="#5a2e16" {ol(8)}/>',
+         _choc_squares(32, y + 10, 3, 2, 34, 6),
+         f'<polygon points="{poly(tear + [(100, y + h + 2), (100, y - 2)])}" fill="#d9dde6" {ol(5)}/>',
+         f'<path d="M{tear[0][0]},{y - 6} {" ".join(f"L{px:.1f},{py:.1f}" for px, py in tear[1:])} '
+         f'L236,{y + h + 6} Q240,{y + h / 2} 236,{y - 6} Z" fill="url(#bw)" {ol(8)}/>',
+         f'<polygon points="{poly(star_points(178, y + h / 2, 28, 13, 5))}" fill="#ffd84a" {ol(4)}/>',
+         f'<path d="M134,{y + 10} H222" stroke="#b8b4ff" stroke-width="6" stroke-linecap="round"/>',
          '</g>']
     return svg(S, S, "".join(b), defs)
 

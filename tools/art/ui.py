@@ -1,7 +1,7 @@
 """Pictures behind the manifest sprites: GUI buttons and tooltip parts (with
 nine-patch marker frames added after rendering) and the head-up display:
 score panel, the sweet bag's pieces and the parts of a production stack."""
-from svgkit import OUTLINE, PALETTE as P, lin, ol, poly, rad, star, svg
+from svgkit import OUTLINE, PALETTE as P, blur, lin, ol, poly, rad, star, svg
 
 
 def _np(sx, sy, cx, cy):
@@ -82,12 +82,14 @@ def _hat_icon(cx, cy):
 
 def hud_top_right():
     """320 x 260 board hanging in the top-right corner. Rows (centres at y 40,
-    106, 160, 214) carry an icon left of x 120; the digits sit right of it."""
+    106, 160, 214) carry an icon left of x 120; the digits sit right of it and
+    end at x 310, so the dark inset runs on to x 316 and nothing bright lies
+    in the digit column: the rivets sit in the board's rim."""
     w, h = 320, 260
     defs = (lin("board", [(0, "#4a2c1a"), (1, "#2e1a10")]) +
             lin("inset", [(0, "#231520"), (1, "#1a1028")]))
     outer = "M6,0 H320 V254 H60 Q6,254 6,200 Z"
-    inner = "M20,0 H320 V240 H66 Q20,240 20,194 Z"
+    inner = "M20,0 H316 V240 H66 Q20,240 20,194 Z"
     b = [f'<path d="{outer}" fill="url(#board)" {ol(6)}/>',
          f'<path d="{inner}" fill="url(#inset)" stroke="#6a4128" stroke-width="3"/>']
     for y in (72, 136, 188):
@@ -96,8 +98,9 @@ def hud_top_right():
     b.append(_coin(68, 106, 20))
     b.append(_hat_icon(68, 162))
     b.append(_hourglass(68, 214))
-    for (x, y) in [(300, 14), (34, 226)]:
+    for (x, y) in [(13, 12), (34, 226)]:
         b.append(f'<circle cx="{x}" cy="{y}" r="5" fill="{P["brass"]}" {ol(2)}/>')
+    b.append(f'<circle cx="296" cy="247.5" r="4" fill="{P["brass"]}" {ol(2)}/>')
     return svg(w, h, "".join(b), defs)
 
 
@@ -144,8 +147,13 @@ def bag_slot_bg():
 
 
 def bag_slot_bg_overlay():
-    defs = lin("gloss", [(0, "#ffffff", 0.55), (1, "#ffffff", 0)])
-    b = [f'<rect x="2" y="2" width="80" height="76" rx="12" fill="none" stroke="{OUTLINE}" stroke-width="3"/>',
+    """Drawn untinted over the sweet: an inner glow along the rim keeps a
+    sweet of the pocket's own colour apart from it."""
+    defs = (lin("gloss", [(0, "#ffffff", 0.55), (1, "#ffffff", 0)]) + blur("rimglow", 2.5) +
+            f'<clipPath id="pocketclip"><rect x="2" y="2" width="80" height="76" rx="12"/></clipPath>')
+    b = [f'<rect x="2" y="2" width="80" height="76" rx="12" fill="none" stroke="#ffffff" stroke-width="12" '
+         f'opacity="0.6" filter="url(#rimglow)" clip-path="url(#pocketclip)"/>',
+         f'<rect x="2" y="2" width="80" height="76" rx="12" fill="none" stroke="{OUTLINE}" stroke-width="3"/>',
          f'<rect x="4.5" y="4.5" width="75" height="71" rx="10" fill="none" stroke="#ffffff" stroke-width="2" '
          f'opacity="0.75"/>',
          f'<path d="M8,18 Q10,7 22,6 H62 Q74,7 76,18 Q42,12 8,18 Z" fill="url(#gloss)"/>']
@@ -153,9 +161,13 @@ def bag_slot_bg_overlay():
 
 
 def bag_slot_progress():
-    b = (f'<rect x="2" y="1.5" width="10" height="77" rx="5" fill="#241a30" stroke="{OUTLINE}" stroke-width="2.5"/>'
-         f'<path d="M5,8 V72" stroke="#5a4a70" stroke-width="1.5" stroke-linecap="round"/>')
-    return svg(14, 80, b)
+    """The empty glass tube: lighter than the dark recess behind it so an
+    empty gauge still reads as a track."""
+    defs = lin("tube", [(0, "#8676a6"), (1, "#63548a")], 0, 0, 1, 0)
+    b = (f'<rect x="2" y="1.5" width="10" height="77" rx="5" fill="url(#tube)" stroke="{OUTLINE}" stroke-width="2.5"/>'
+         f'<path d="M5,8 V72" stroke="#b7a9d6" stroke-width="1.5" stroke-linecap="round" opacity="0.8"/>'
+         f'<path d="M4,20 H10 M4,40 H10 M4,60 H10" stroke="#3a2f4e" stroke-width="1.2" opacity="0.8"/>')
+    return svg(14, 80, b, defs)
 
 
 def bag_slot_progress_overlay():
@@ -169,8 +181,13 @@ def bag_slot_progress_overlay():
 
 
 def bag_slot_counter():
-    b = (f'<circle cx="13" cy="13" r="11.5" fill="#2a1838" stroke="{OUTLINE}" stroke-width="2"/>'
-         f'<circle cx="13" cy="13" r="9" fill="none" stroke="{P["brass"]}" stroke-width="2"/>')
+    """The count is written centred a little below and left of the badge's
+    centre (glyphs at about x 0..24, y 6..23 for two digits), so the dark
+    face fills the whole square and the ring keeps to its very edge."""
+    b = (f'<rect x="0.75" y="0.75" width="24.5" height="24.5" rx="8" fill="#2a1838" stroke="{OUTLINE}" '
+         f'stroke-width="1.5"/>'
+         f'<rect x="2.25" y="2.25" width="21.5" height="21.5" rx="6.5" fill="none" stroke="{P["brass"]}" '
+         f'stroke-width="1.3"/>')
     return svg(26, 26, b)
 
 

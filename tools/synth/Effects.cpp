@@ -1,6 +1,9 @@
 // The four short effects. They are mastered quieter than the music because
-// the game plays them on channels turned up above full volume.
+// the game plays them on channels turned up above full volume, and all to one
+// loudness: a peak-normalised knock, all transients, would sound far quieter
+// than the ringing coins.
 #include <cmath>
+#include <cstdio>
 
 #include "Pieces.h"
 #include "TInstruments.h"
@@ -9,7 +12,8 @@
 
 namespace {
 
-constexpr float kEffectPeak = 0.5f; // about -6 dBFS
+constexpr float kEffectPeak = 0.46f;      // below -6 dBFS, leaving the encoder a little room
+constexpr double kEffectLoudness = -16.0; // LUFS, the loudest 400 ms of each effect
 
 TStereoBuffer NewShot(double seconds) {
     return TStereoBuffer(static_cast<std::size_t>(std::lround(seconds * kSampleRate)), false);
@@ -21,9 +25,15 @@ long At(double seconds) {
 
 bool Finish(TStereoBuffer& b, const std::string& dir, const std::string& name) {
     b.FadeEdges(32, static_cast<std::size_t>(0.02 * kSampleRate));
-    const float p = b.Peak();
-    if (p > 0)
-        b.Scale(kEffectPeak / p);
+    if (b.Peak() <= 0)
+        return false;
+    // Limiting costs a little loudness, so level and limit a few times over.
+    for (int pass = 0; pass < 4; ++pass) {
+        b.Scale(static_cast<float>(std::pow(10.0, (kEffectLoudness - b.Loudness(kSampleRate)) / 20.0)));
+        b.Limit(kEffectPeak, kSampleRate);
+    }
+    std::printf("synth: %s %.1f LUFS, peak %.1f dBFS\n", name.c_str(), b.Loudness(kSampleRate),
+                20.0 * std::log10(b.Peak()));
     return TOggWriter::Write(dir + "/" + name + ".ogg", b, kSampleRate, 0.5f, name);
 }
 

@@ -100,12 +100,13 @@ void TComposer::Melody(Voice voice, const std::string& pattern, int octave, floa
     }
 }
 
-void TComposer::Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan) {
+void TComposer::Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan,
+                          int fromBar, int toBar) {
     const auto tokens = Tokens(barPattern);
     const int n = static_cast<int>(tokens.size());
     if (n == 0)
         return;
-    for (int step = 0; step < TotalSteps(); ++step) {
+    for (int step = FirstStep(fromBar); step < EndStep(toBar); ++step) {
         const std::string& t = tokens[step % n];
         if (t == "." || t == "_")
             continue;
@@ -140,8 +141,9 @@ void TComposer::Pads(int octave, float gain) {
     }
 }
 
-void TComposer::Drums(const std::string& kick, const std::string& snare, const std::string& hat, float gain) {
-    for (int step = 0; step < TotalSteps(); ++step) {
+void TComposer::Drums(const std::string& kick, const std::string& snare, const std::string& hat, float gain,
+                      int fromBar, int toBar) {
+    for (int step = FirstStep(fromBar); step < EndStep(toBar); ++step) {
         const int s = step % stepsPerBar;
         auto level = [&](const std::string& p) -> float {
             if (p.empty())

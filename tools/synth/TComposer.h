@@ -11,6 +11,7 @@
 //           "_" rest.
 //   drums, repeated every bar: one character per step, 'x' loud, 'o' soft,
 //           anything else silent.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +30,14 @@ public:
     // (the major chord on the fifth degree that minor keys borrow).
     void SetChords(const std::string& chords);
     void Melody(Voice voice, const std::string& pattern, int octave, float gain, float pan);
-    void Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan);
+    // Accompaniment and drums play in bars [fromBar, toBar); toBar < 0 runs to
+    // the end, so a piece can change its pattern for a second phrase or a
+    // fill before the loop comes round.
+    void Accompany(Voice voice, const std::string& barPattern, int octave, float gain, float pan,
+                   int fromBar = 0, int toBar = -1);
     void Pads(int octave, float gain);
-    void Drums(const std::string& kick, const std::string& snare, const std::string& hat, float gain);
+    void Drums(const std::string& kick, const std::string& snare, const std::string& hat, float gain,
+               int fromBar = 0, int toBar = -1);
 
     double StepSeconds() const { return stepFrames / sr; }
     int TotalSteps() const { return bars * stepsPerBar; }
@@ -46,6 +52,10 @@ private:
     double Hz(int midi) const;
     long StepFrame(int step) const;
     std::vector<int> ChordMidi(const TChord& chord, int octave) const;
+    int FirstStep(int fromBar) const { return std::max(0, fromBar) * stepsPerBar; }
+    int EndStep(int toBar) const {
+        return toBar < 0 ? TotalSteps() : std::min(TotalSteps(), toBar * stepsPerBar);
+    }
     void Play(Voice voice, int midi, int startStep, int steps, float gain, float pan);
 
     TStereoBuffer& out;

@@ -121,3 +121,81 @@ void TStereoBuffer::FadeEdges(std::size_t inFrames, std::size_t outFrames) {
         right[n - 1 - i] *= g;
     }
 }
+
+namespace {
+
+// One biquad section of the K-weighting curve, direct form I.
+struct TBiquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double Step(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The two stages of K-weighting (a high shelf of about +4 dB above 1.5 kHz
+// modelling the head, then a high-pass near 38 Hz), derived for any rate.
+std::vector<double> KWeightedSquares(const std::vector<float>& in, int sampleRate) {
+    const double pi = 3.14159265358979323846;
+    double k = std::tan(pi * 1681.974450955533 / sampleRate);
+    const double q1 = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1.0 + k / q1 + k * k;
+    TBiquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q1 + k * k) / a0,
+                  2.0 * (k * k - 1.0) / a0, (1.0 - k / q1 + k * k) / a0};
+    k = std::tan(pi * 38.13547087602444 / sampleRate);
+    const double q2 = 0.5003270373238773;
+    a0 = 1.0 + k / q2 + k * k;
+    TBiquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};
+    std::vector<double> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const double y = highPass.Step(shelf.Step(in[i]));
+        out[i] = y * y;
+    }
+    return out;
+}
+
+} // namespace
+
+double TStereoBuffer::Loudness(int sampleRate) const {
+    const auto l = KWeightedSquares(left, sampleRate);
+    const auto r = KWeightedSquares(right, sampleRate);
+    const std::size_t window = static_cast<std::size_t>(0.4 * sampleRate);
+    const std::size_t hop = static_cast<std::size_t>(0.1 * sampleRate);
+    double best = 0.0;
+    for (std::size_t start = 0;; start += hop) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + window && i < l.size(); ++i)
+            sum += l[i] + r[i];
+        best = std::max(best, sum / double(window));
+        if (start + window >= l.size())
+            break;
+    }
+    return best > 0.0 ? -0.691 + 10.0 * std::log10(best) : -120.0;
+}
+
+void TStereoBuffer::Limit(float ceiling, int sampleRate) {
+    const std::size_t n = left.size();
+    std::vector<float> gain(n, 1.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const float a = std::max(std::fabs(left[i]), std::fabs(right[i]));
+        if (a > ceiling)
+            gain[i] = ceiling / a;
+    }
+    const float attack = 1.0f / (0.0015f * float(sampleRate));
+    const float release = 1.0f / (0.040f * float(sampleRate));
+    for (std::size_t i = 1; i < n; ++i)
+        gain[i] = std::min(gain[i], gain[i - 1] + release);
+    for (std::size_t i = n - 1; i-- > 0;)
+        gain[i] = std::min(gain[i], gain[i + 1] + attack);
+    for (std::size_t i = 0; i < n; ++i) {
+        left[i] *= gain[i];
+        right[i] *= gain[i];
+    }
+}

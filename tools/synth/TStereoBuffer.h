@@ -28,6 +28,14 @@ public:
     // Brings the piece to `targetRms`, then keeps every peak at or below
     // `peakCeiling` by soft clipping and, if still needed, scaling down.
     void Master(float targetRms, float peakCeiling);
+    // Loudness as a listener hears a short sound: the highest K-weighted
+    // momentary loudness (400 ms windows, 100 ms apart) in LUFS. A sound
+    // shorter than one window is measured as one window padded with silence.
+    double Loudness(int sampleRate) const;
+    // Holds every peak at or below `ceiling` with a smooth gain curve (1.5 ms
+    // to clamp down before a peak, 40 ms to recover), so a sharp transient is
+    // turned down without the distortion of clipping it.
+    void Limit(float ceiling, int sampleRate);
     // Short fades at the ends of a one-shot sound so it starts and stops clean.
     void FadeEdges(std::size_t inFrames, std::size_t outFrames);
 

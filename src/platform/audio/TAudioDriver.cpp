@@ -1,37 +1,44 @@
 #include "platform/audio/TAudioDriver.h"
 
+#include "platform/audio/TAudioDevice.h"
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TMixer.h"
 #include "platform/audio/TOggStream.h"
+#include "platform/audio/TSilentClock.h"
 #include "platform/audio/TSound.h"
 
-#include <RtAudio.h>
-
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace {
 
-struct EngineName {
-    const char* name;
-    RtAudio::Api api;
-};
-
-const EngineName ENGINES[] = {
-    {"AUTOMATIC", RtAudio::UNSPECIFIED},   {"LINUX_ALSA", RtAudio::LINUX_ALSA},
-    {"LINUX_PULSE", RtAudio::LINUX_PULSE}, {"LINUX_OSS", RtAudio::LINUX_OSS},
-    {"UNIX_JACK", RtAudio::UNIX_JACK},
+// One background reopening attempt, shared by the main thread and the worker,
+// which may outlive the driver's interest in it.
+struct Reconnect {
+    std::mutex mutex;
+    bool done = false;
+    std::unique_ptr<TAudioDevice> device;
+    std::string error;
+    long long micros = 0;
 };
 
 // Kept for the whole run and never destroyed: channels held by other
 // process-wide objects may be released after static destruction began.
 struct DriverState {
     TMixer mixer;
-    std::unique_ptr<RtAudio> rt;
+    std::unique_ptr<TAudioDevice> device;
     std::string engine = "NONE";
-    bool running = false;
     bool warnings = true;
     std::string lastError;
+    // Drives the mixer while a lost device is away.
+    TSilentClock clock;
+    bool lost = false;
+    std::string lostEngine;
+    std::shared_ptr<Reconnect> reconnect;
+    long long lastReconnectMicros = 0;
 };
 
 DriverState& State() {
@@ -44,43 +51,31 @@ DriverState& State() {
     return *state;
 }
 
-int Callback(void* output, void* /*input*/, unsigned int frames, double /*time*/,
-             RtAudioStreamStatus /*status*/, void* user) {
-    static_cast<TMixer*>(user)->Mix(static_cast<float*>(output), frames);
-    return 0;
-}
-
-// RtAudio reports stream errors from its own threads too; they must not end the program.
-void ErrorCallback(RtAudioError::Type /*type*/, const std::string& /*text*/) {}
-
-// The default output device, or the first that has outputs when the default has
-// none (RtAudio may name a capture-only device, such as a monitor, as default).
-unsigned int PickOutputDevice(RtAudio& rt) {
-    unsigned int def = rt.getDefaultOutputDevice();
-    unsigned int count = rt.getDeviceCount();
-    if (def < count && rt.getDeviceInfo(def).outputChannels >= 1)
-        return def;
-    for (unsigned int i = 0; i < count; ++i)
-        if (rt.getDeviceInfo(i).outputChannels >= 1)
-            return i;
-    return def;
-}
-
 void CloseDevice(DriverState& s) {
-    if (s.rt) {
-        try {
-            if (s.rt->isStreamRunning())
-                s.rt->stopStream();
-            if (s.rt->isStreamOpen())
-                s.rt->closeStream();
-        } catch (const std::exception&) {
-            // A device that fails to close leaves nothing for us to do.
-        }
-        s.rt.reset();
-    }
-    s.running = false;
+    // A device whose loss is raised but not yet taken has nothing to drain into.
+    if (s.device)
+        s.device->Close(s.device->IsPlaying());
+    s.device.reset();
+    s.clock.Stop();
+    // A worker still running keeps its own share and closes what it opened.
+    s.reconnect.reset();
+    s.lost = false;
+    s.lostEngine.clear();
+    TAudioDevice::ClearLoss();
     s.engine = "NONE";
     s.mixer.SetOffline(true);
+}
+
+// Nobody else may be mixing when an opened device starts.
+bool StartDevice(DriverState& s, std::unique_ptr<TAudioDevice> device) {
+    std::string error;
+    if (!device->Start(&error)) {
+        TAudioDriver::SetLastError(error);
+        return false;
+    }
+    s.engine = device->GetEngine();
+    s.device = std::move(device);
+    return true;
 }
 
 } // namespace
@@ -88,8 +83,8 @@ void CloseDevice(DriverState& s) {
 void TAudioDriver::ShowWarnings(bool on) {
     DriverState& s = State();
     s.warnings = on;
-    if (s.rt)
-        s.rt->showWarnings(on);
+    if (s.device)
+        s.device->ShowWarnings(on);
 }
 
 const std::vector<std::string>& TAudioDriver::GetEngineNames() {
@@ -103,56 +98,25 @@ bool TAudioDriver::Init(const std::string& engineName) {
     CloseDevice(s);
     if (engineName == "NONE")
         return true;
-    const EngineName* wanted = nullptr;
-    for (const auto& e : ENGINES)
-        if (engineName == e.name)
-            wanted = &e;
-    if (!wanted) {
+    if (!TAudioDevice::IsKnownEngine(engineName)) {
         SetLastError("unknown audio engine \"" + engineName + "\"");
         return false;
     }
-    try {
-        auto rt = std::make_unique<RtAudio>(wanted->api);
-        rt->showWarnings(s.warnings);
-        if (wanted->api != RtAudio::UNSPECIFIED && rt->getCurrentApi() != wanted->api) {
-            SetLastError("audio engine \"" + engineName + "\" is not available (got \"" +
-                         RtAudio::getApiName(rt->getCurrentApi()) + "\")");
-            return false;
-        }
-        if (rt->getDeviceCount() == 0) {
-            SetLastError("audio engine \"" + engineName + "\" has no output device");
-            return false;
-        }
-        RtAudio::StreamParameters params;
-        params.deviceId = PickOutputDevice(*rt);
-        params.nChannels = 2;
-        params.firstChannel = 0;
-        RtAudio::StreamOptions options;
-        options.streamName = "Brimkettle";
-        options.numberOfBuffers = 4;
-        unsigned int bufferFrames = 512;
-        // The stream must be running before the mixer goes live, and the mixer must
-        // be live before the first callback can use it; both hold for offline mode
-        // too, because an offline mixer's Mix() is harmless.
-        s.mixer.SetOffline(false);
-        rt->openStream(&params, nullptr, RTAUDIO_FLOAT32, TMixer::SAMPLE_RATE, &bufferFrames, &Callback,
-                       &s.mixer, &options, &ErrorCallback);
-        rt->startStream();
-        s.rt = std::move(rt);
-        s.running = true;
-        s.engine = engineName;
+    // The mixer must be live before the first callback can use it; an offline
+    // mixer's Mix() would be harmless too, so the order is safe either way.
+    s.mixer.SetOffline(false);
+    std::string error;
+    auto device = TAudioDevice::Open(engineName, s.warnings, &s.mixer, &error);
+    if (!device)
+        SetLastError(error);
+    else if (StartDevice(s, std::move(device)))
         return true;
-    } catch (const RtAudioError& e) {
-        SetLastError("audio engine \"" + engineName + "\" failed: " + e.getMessage());
-    } catch (const std::exception& e) {
-        SetLastError("audio engine \"" + engineName + "\" failed: " + e.what());
-    }
     s.mixer.SetOffline(true);
     return false;
 }
 
 bool TAudioDriver::IsRunning() {
-    return State().running;
+    return State().device != nullptr;
 }
 
 std::string TAudioDriver::GetEngineName() {
@@ -163,6 +127,107 @@ void TAudioDriver::Shutdown() {
     DriverState& s = State();
     CloseDevice(s);
     s.mixer.GetDecoder().Shutdown();
+}
+
+bool TAudioDriver::TakeDeviceLoss() {
+    DriverState& s = State();
+    if (!s.device || s.device->IsPlaying())
+        return false;
+    // Closing joins the device's thread: after it nobody mixes, and the reason is complete.
+    s.device->Close(false);
+    s.device.reset();
+    std::string reason = TAudioDevice::LossReason();
+    while (!reason.empty() &&
+           (reason.back() == '.' || std::isspace(static_cast<unsigned char>(reason.back()))))
+        reason.pop_back();
+    if (reason.empty())
+        reason = "its stream stopped";
+    TAudioDevice::ClearLoss();
+    s.lostEngine = s.engine;
+    s.lost = true;
+    s.engine = "NONE";
+    s.clock.Start(&s.mixer);
+    SetLastError("audio engine \"" + s.lostEngine + "\" lost: " + reason);
+    return true;
+}
+
+bool TAudioDriver::IsDeviceLost() {
+    return State().lost;
+}
+
+std::string TAudioDriver::GetLostEngineName() {
+    return State().lostEngine;
+}
+
+bool TAudioDriver::BeginReconnect(const std::vector<std::string>& engines) {
+    DriverState& s = State();
+    if (!s.lost || s.reconnect)
+        return false;
+    auto attempt = std::make_shared<Reconnect>();
+    s.reconnect = attempt;
+    bool warnings = s.warnings;
+    TMixer* mixer = &s.mixer;
+    // Detached: an attempt stuck on a server that never answers must hold up
+    // neither the game nor its exit; its result is then never collected.
+    std::thread([attempt, engines, warnings, mixer] {
+        auto t0 = std::chrono::steady_clock::now();
+        std::unique_ptr<TAudioDevice> device;
+        std::string error = "no audio engine to try";
+        for (const std::string& name : engines) {
+            // An attempt is expected to fail while the server is away; that is
+            // no news for standard error every few seconds.
+            device = TAudioDevice::Open(name, false, mixer, &error);
+            if (device) {
+                device->ShowWarnings(warnings);
+                break;
+            }
+        }
+        auto micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+                .count();
+        std::lock_guard<std::mutex> lock(attempt->mutex);
+        attempt->device = std::move(device);
+        attempt->error = std::move(error);
+        attempt->micros = micros;
+        attempt->done = true;
+    }).detach();
+    return true;
+}
+
+bool TAudioDriver::IsReconnecting() {
+    return State().reconnect != nullptr;
+}
+
+bool TAudioDriver::FinishReconnect() {
+    DriverState& s = State();
+    if (!s.reconnect)
+        return false;
+    std::unique_ptr<TAudioDevice> device;
+    {
+        std::lock_guard<std::mutex> lock(s.reconnect->mutex);
+        if (!s.reconnect->done)
+            return false;
+        device = std::move(s.reconnect->device);
+        s.lastReconnectMicros = s.reconnect->micros;
+        if (!device)
+            SetLastError(s.reconnect->error);
+    }
+    s.reconnect.reset();
+    if (!device)
+        return false;
+    // Hand the mixer over: the clock's last block is done before the device's first.
+    s.clock.Stop();
+    if (!StartDevice(s, std::move(device))) {
+        s.clock.Start(&s.mixer);
+        return false;
+    }
+    s.lost = false;
+    s.lostEngine.clear();
+    return true;
+}
+
+long long TAudioDriver::GetLastReconnectMicros() {
+    return State().lastReconnectMicros;
 }
 
 TMixer& TAudioDriver::GetMixer() {

@@ -13,6 +13,14 @@
 // Output only, always 44.1 kHz stereo float on the default output device (or
 // the first device with outputs when the default has none). No capture, no
 // surround, no device selection by name, and none of the non-Linux engines.
+//
+// A device can go away while it plays (the sound server is killed or restarts).
+// The audio thread only raises a flag and parks its stream; the main thread
+// takes the loss (TakeDeviceLoss), which closes the stream and lets a silent
+// clock drive the mixer at the device's pace, so voices keep their place and
+// time. Reopening runs on a thread of its own (BeginReconnect), since opening a
+// stream can block while a server is half there; FinishReconnect hands the
+// mixer over to the new device once one is open.
 
 #include <memory>
 #include <string>
@@ -37,6 +45,25 @@ public:
     static const std::vector<std::string>& GetEngineNames();
     // Stops the device; the null engine takes over.
     static void Shutdown();
+
+    // ---- losing and regaining the device (main thread) ----
+    // True once for each loss of the running device's stream: the stream is
+    // closed, the reason is in GetLastError(), and the silent clock takes over.
+    static bool TakeDeviceLoss();
+    // True from a taken loss until a device is back or Init is called.
+    static bool IsDeviceLost();
+    // The engine that was lost ("" when none is).
+    static std::string GetLostEngineName();
+    // Starts one attempt, in the background, to open the first of `engines` that
+    // works. False when no device is lost or an attempt is still running.
+    static bool BeginReconnect(const std::vector<std::string>& engines);
+    static bool IsReconnecting();
+    // When the background attempt has opened a device: the mixer moves from the
+    // silent clock to it and true is returned. False while the attempt runs or
+    // when it failed (the reason is then in GetLastError()).
+    static bool FinishReconnect();
+    // Microseconds the last finished attempt took, all engines tried included.
+    static long long GetLastReconnectMicros();
 
     static TMixer& GetMixer();
     // A fresh channel on the process mixer (never null).

@@ -116,7 +116,10 @@ void TMixer::Stop(int voice) {
     // The status changes first: the mixer stops reading the voice as soon as it
     // sees a generation it was not started with.
     s.status.store(Status(o.gen, false), std::memory_order_release);
-    if (!offline_ && hadSource) {
+    // Sources retired by commands that a full queue dropped wait for the next
+    // command the mixer applies; a stop of an idle voice sends one as well, so
+    // they do not wait for the next sound to be played.
+    if (!offline_ && (hadSource || !retired_.empty())) {
         Command c;
         c.type = CmdType::Stop;
         c.voice = voice;

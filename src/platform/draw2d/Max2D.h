@@ -133,5 +133,8 @@ void Flush();
 void ResetGLState();
 int DrawCallsLastFrame();
 int DrawCallsThisFrame();
+// the side of the largest texture the current context takes, capped at
+// 16384; 8192 while no window is open. Asked of OpenGL once.
+int MaxTextureSize();
 
 } // namespace max2d

@@ -65,7 +65,8 @@ void DrawOval(float x, float y, float w, float h) {
     if (!tex)
         return;
     int n = OvalSegments(w, h, dc);
-    TBatchVertex* v = dc.Batch().AddTriangles(dc.MakeKey(tex), n);
+    // the centre, then the rim from angle 0 round to a full turn
+    TBatchVertex* v = dc.Batch().AddFan(dc.MakeKey(tex), n + 2);
     if (!v)
         return;
     float rx = w * 0.5f, ry = h * 0.5f;
@@ -79,11 +80,10 @@ void DrawOval(float x, float y, float w, float h) {
         out.rgba = dc.packedColor;
     };
     const float step = 6.28318530717958647692f / static_cast<float>(n);
-    for (int i = 0; i < n; ++i) {
-        float a0 = step * static_cast<float>(i), a1 = step * static_cast<float>(i + 1);
-        put(v[3 * i], cx, cy);
-        put(v[3 * i + 1], cx + rx * std::cos(a0), cy + ry * std::sin(a0));
-        put(v[3 * i + 2], cx + rx * std::cos(a1), cy + ry * std::sin(a1));
+    put(v[0], cx, cy);
+    for (int i = 0; i <= n; ++i) {
+        float a = step * static_cast<float>(i);
+        put(v[i + 1], cx + rx * std::cos(a), cy + ry * std::sin(a));
     }
 }
 
@@ -129,31 +129,30 @@ void DrawImagePolygon(TImage* image, float x, float y, const float* xy, const fl
     TDrawContext& dc = DC();
     float ox = dc.originX + x, oy = dc.originY + y;
     TBatchKey key = dc.MakeKey(f->TextureName());
+    key.premultiplied = f->Premultiplied();
     key.nearest = f->Unfiltered() ? dc.Batch().QueuedNearest()
                                   : TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy,
                                                xy, uv, count);
     if (!key.nearest && !f->Unfiltered() &&
         TexelExact(dc, ox - image->handle_x * dc.ix, oy - image->handle_y * dc.jy, xy, uv, count, 2))
         dc.ChooseHalf(key, f);
-    TBatchVertex* v = dc.Batch().AddTriangles(key, count - 2);
+    TBatchVertex* v = dc.Batch().AddFan(key, count);
     if (!v)
         return;
     float us = f->UScale(), vs = f->VScale();
+    const uint32_t rgba = dc.VertexColor(key);
     auto put = [&](TBatchVertex& out, int i) {
         float lx = xy[2 * i] - image->handle_x, ly = xy[2 * i + 1] - image->handle_y;
         out.x = ox + lx * dc.ix + ly * dc.iy;
         out.y = oy + lx * dc.jx + ly * dc.jy;
         out.u = uv[2 * i] * us;
         out.v = uv[2 * i + 1] * vs;
-        out.rgba = dc.packedColor;
+        out.rgba = rgba;
     };
-    // a fan from the first corner; shared corners are computed once, so
+    // a fan from the first corner; each corner is one vertex, so
     // neighbouring triangles meet without seams
-    for (int t = 0; t < count - 2; ++t) {
-        put(v[3 * t], 0);
-        put(v[3 * t + 1], t + 1);
-        put(v[3 * t + 2], t + 2);
-    }
+    for (int i = 0; i < count; ++i)
+        put(v[i], i);
 }
 
 void DrawImage(TImage* image, float x, float y, int frame) {

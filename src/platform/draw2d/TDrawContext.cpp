@@ -59,6 +59,9 @@ void TDrawContext::UpdatePackedColor() {
     auto clamp = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
     auto a = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
     packedColor = clamp(colorR) | (clamp(colorG) << 8) | (clamp(colorB) << 16) | (a << 24);
+    auto times = [a](uint32_t v) { return (v * a + 127) / 255; };
+    packedPremultiplied =
+        times(clamp(colorR)) | (times(clamp(colorG)) << 8) | (times(clamp(colorB)) << 16) | (a << 24);
 }
 
 void TDrawContext::UpdateTransform() {
@@ -110,9 +113,11 @@ void TDrawContext::ChooseHalf(TBatchKey& key, TImageFrame* frame) {
     if (batch.Queued(key))
         return; // joins filtered drawing already queued
     key.half = true;
+    key.halfTexture = frame->HalfTextureName();
     if (batch.Queued(key))
         return;
     key.half = frame->PrepareHalfLevel();
+    key.halfTexture = key.half ? frame->HalfTextureName() : 0;
 }
 
 unsigned TDrawContext::WhiteTexture() {
@@ -139,6 +144,7 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
     if (!graphics)
         return;
     TBatchKey key = MakeKey(texture);
+    key.premultiplied = frame && frame->Premultiplied();
     float ox = originX + x, oy = originY + y;
     if (texelsW == 0 && texelsH == 0) {
         key.nearest = batch.QueuedNearest();
@@ -156,6 +162,7 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
             ChooseHalf(key, frame);
     }
     TBatchVertex* v = batch.AddQuad(key);
+    const uint32_t rgba = VertexColor(key);
     const float cx[4] = {x0, x1, x1, x0};
     const float cy[4] = {y0, y0, y1, y1};
     const float cu[4] = {u0, u1, u1, u0};
@@ -165,6 +172,6 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
         v[i].y = oy + cx[i] * jx + cy[i] * jy;
         v[i].u = cu[i];
         v[i].v = cv[i];
-        v[i].rgba = packedColor;
+        v[i].rgba = rgba;
     }
 }

@@ -26,6 +26,10 @@ public:
     // the current state, turned into batch keys and vertex colours
     TBatchKey MakeKey(unsigned texture, int prim = TBatchKey::PRIM_TRIANGLES) const;
     uint32_t VertexColor() const { return packedColor; }
+    // the colour for a key: premultiplied frames take it premultiplied
+    uint32_t VertexColor(const TBatchKey& key) const {
+        return key.premultiplied ? packedPremultiplied : packedColor;
+    }
     void UpdatePackedColor();
     void UpdateTransform();
     void UpdateScissor();
@@ -66,6 +70,7 @@ public:
     // derived state
     float ix = 1, iy = 0, jx = 0, jy = 1; // scale and rotation as a matrix
     uint32_t packedColor = 0xffffffffu;
+    uint32_t packedPremultiplied = 0xffffffffu;
     bool scissorOn = false;
     int scissorX = 0, scissorY = 0, scissorW = 0, scissorH = 0;
 

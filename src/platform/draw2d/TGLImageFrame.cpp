@@ -100,41 +100,78 @@ bool TGLImageFrame::Update(const TPixmap& pixmap) {
     SetUnpack(pixmap);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, fmt, GL_UNSIGNED_BYTE, pixmap.Pixels());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    if (Mipmapped(flags) || halfLevel)
+    if (Mipmapped(flags))
         glGenerateMipmap(GL_TEXTURE_2D);
+    if (halfName) {
+        if (dc.Batch().UsesTexture(halfName))
+            dc.Batch().Flush();
+        if (!MakeHalfTexture()) {
+            // drawn from the full picture from now on
+            dc.DeleteTexture(halfName);
+            halfName = 0;
+        }
+    }
     return true;
 }
 
 bool TGLImageFrame::PrepareHalfLevel() {
-    if (halfLevel)
+    if (halfName)
         return true;
     // mipmapped pictures sample their own levels; pictures that change every
     // frame would pay for the copy each time
     if (!name || !fromPixmap || unfiltered || (flags & (TImage::MIPMAPPEDIMAGE | TImage::DYNAMICIMAGE)) ||
-        width < 2 || height < 2 || width % 2 || height % 2 || !glGenerateMipmap || !glGenSamplers)
+        width < 2 || height < 2 || width % 2 || height % 2 || !glGenerateMipmap || !glCopyImageSubData)
         return false;
     TDrawContext& dc = TDrawContext::Get();
     if (!dc.ContextReady())
         return false;
+    glGenTextures(1, &halfName);
+    if (!MakeHalfTexture()) {
+        TDrawContext::Get().DeleteTexture(halfName);
+        halfName = 0;
+        return false;
+    }
+    return true;
+}
+
+bool TGLImageFrame::MakeHalfTexture() {
+    TDrawContext& dc = TDrawContext::Get();
     dc.Batch().ForgetGLState();
     while (glGetError() != GL_NO_ERROR) {
     }
+    // The GL's own linear filter makes level 1: exactly the 2 x 2 averages
+    // that linear sampling of level 0 gives at two texels a pixel. It is
+    // copied into a texture of its own, whose plain nearest sampling costs a
+    // software rasteriser less than picking a level of the picture would.
     glBindTexture(GL_TEXTURE_2D, name);
-    // the texture's own sampling stays on level 0: its filter uses no levels
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1);
     glGenerateMipmap(GL_TEXTURE_2D);
-    if (glGetError() != GL_NO_ERROR) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        return false;
-    }
-    halfLevel = true;
-    return true;
+    // a software GL may copy between textures before the filter that makes
+    // level 1 has run; this happens once per picture and change of pixels
+    glFinish();
+    GLint internal = GL_RGBA8;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &internal);
+    const int hw = width / 2, hh = height / 2;
+    glBindTexture(GL_TEXTURE_2D, halfName);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, hw, hh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glCopyImageSubData(name, GL_TEXTURE_2D, 1, 0, 0, 0, halfName, GL_TEXTURE_2D, 0, 0, 0, 0, hw, hh, 1);
+    // level 0 alone again: the texture's own filter never used the level
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    return glGetError() == GL_NO_ERROR;
 }
 
 void TGLImageFrame::ReleaseTexture() {
     if (name)
         TDrawContext::Get().DeleteTexture(name);
+    if (halfName)
+        TDrawContext::Get().DeleteTexture(halfName);
     name = 0;
+    halfName = 0;
 }
 
 TGLImageFrame::~TGLImageFrame() {

@@ -26,6 +26,8 @@ public:
     float VScale() const override { return vscale; }
     bool Unfiltered() const override { return unfiltered; }
     bool PrepareHalfLevel() override;
+    unsigned HalfTextureName() const override { return halfName; }
+    bool Premultiplied() const override { return premultiplied; }
 
     unsigned name = 0;
     float uscale = 1.0f;
@@ -33,12 +35,15 @@ public:
     int width = 0;
     int height = 0;
     int flags = 0;
+    // set by render targets: what the drawing layer blends into a texture
+    // holds premultiplied colours (pixmap uploads are straight)
+    bool premultiplied = false;
 
 protected:
     // set for textures this class made without filtering
     bool unfiltered = false;
-    // level 1 is made and kept up to date with the pixels
-    bool halfLevel = false;
+    // the half-size copy, made on demand and kept up to date with the pixels
+    unsigned halfName = 0;
 
 private:
     // the pixels come only through CreateFromPixmap and Update, so a half
@@ -47,4 +52,6 @@ private:
     bool fromPixmap = false;
     // frees `name` (deferred until drawing queued with it has been submitted)
     void ReleaseTexture();
+    // fills the half-size copy from the texture's pixels
+    bool MakeHalfTexture();
 };

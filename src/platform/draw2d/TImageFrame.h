@@ -10,8 +10,15 @@ public:
     // true when the texture is known to sample nearest texels anyway, so the
     // drawing layer may sample it either way
     virtual bool Unfiltered() const { return false; }
-    // makes sure the texture's level 1 holds the picture at half size,
-    // filtered from level 0 exactly as linear sampling does at two texels a
-    // pixel; false when the frame has no such level
+    // makes sure a texture of half the size holds the picture filtered from
+    // the full one exactly as linear sampling does at two texels a pixel;
+    // false when the frame has no such copy
     virtual bool PrepareHalfLevel() { return false; }
+    // that half-size texture (sampled nearest), 0 until prepared
+    virtual unsigned HalfTextureName() const { return 0; }
+    // true when the texels' colours are already multiplied by their alpha,
+    // as they are in a texture that was drawn into with alpha blending; such
+    // a frame is composited with premultiplied blending so its alpha is not
+    // applied a second time
+    virtual bool Premultiplied() const { return false; }
 };

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include <unistd.h>
+#include "platform/os/OsFiles.h"
 
 namespace {
 thread_local std::string gError;
@@ -93,7 +93,7 @@ std::shared_ptr<TPixmap> TPixmapIO::LoadPNG(const unsigned char* data, size_t si
 
 namespace {
 struct PngWriteState {
-    FILE* file;
+    std::string* bytes;
     std::string error;
 };
 
@@ -103,6 +103,17 @@ void PngError(png_structp png, png_const_charp msg) {
 }
 
 void PngWarning(png_structp, png_const_charp) {}
+
+void PngWriteBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* st = static_cast<PngWriteState*>(png_get_io_ptr(png));
+    try {
+        st->bytes->append(reinterpret_cast<const char*>(data), length);
+    } catch (...) {
+        png_error(png, "out of memory");
+    }
+}
+
+void PngFlush(png_structp) {}
 
 // kept apart from SavePNG so no C++ object with a destructor lives in the
 // frame that longjmp leaves
@@ -116,7 +127,7 @@ bool WritePng(PngWriteState& st, const TPixmap& pm, const std::vector<unsigned c
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
     }
-    png_init_io(png, st.file);
+    png_set_write_fn(png, &st, PngWriteBytes, PngFlush);
     png_set_compression_level(png, level);
     png_set_IHDR(png, info, static_cast<png_uint_32>(pm.width), static_cast<png_uint_32>(pm.height), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -147,16 +158,14 @@ bool TPixmapIO::SavePNG(const TPixmap& pixmap, const std::string& path, int leve
     std::vector<unsigned char*> rows(static_cast<size_t>(src->height));
     for (int y = 0; y < src->height; ++y)
         rows[static_cast<size_t>(y)] = const_cast<unsigned char*>(src->PixelPtr(0, y));
-    std::string temp = path + ".part";
-    PngWriteState st{std::fopen(temp.c_str(), "wb"), {}};
-    if (!st.file)
-        return Fail("cannot create \"" + temp + "\"");
-    bool ok = WritePng(st, *src, rows, alpha, level);
-    ok = (std::fflush(st.file) == 0) && ok;
-    ok = (std::fclose(st.file) == 0) && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return Fail("cannot write \"" + path + "\"" + (st.error.empty() ? "" : ": " + st.error));
-    }
+    // Encoded in memory first, then replaced whole: a full disk or a file-size
+    // limit never leaves half a picture under the name.
+    std::string bytes;
+    PngWriteState st{&bytes, {}};
+    if (!WritePng(st, *src, rows, alpha, level))
+        return Fail("cannot encode \"" + path + "\"" + (st.error.empty() ? "" : ": " + st.error));
+    std::string error;
+    if (!os::WriteFileAtomic(path, bytes, &error))
+        return Fail("cannot write \"" + path + "\": " + error);
     return true;
 }

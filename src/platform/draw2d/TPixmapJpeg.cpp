@@ -24,9 +24,12 @@ void OnJpegError(j_common_ptr cinfo) {
 }
 
 // libjpeg pads a cut-off file with grey and calls it a warning; a picture
-// that is partly grey is not the picture, so that counts as a failure
+// that is partly grey is not the picture, so that counts as a failure. A file
+// cut short and closed with an end marker is the same cut: the marker comes
+// where scan data should be ("premature end of data segment").
 void OnJpegMessage(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    const int code = cinfo->err->msg_code;
+    if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER))
         reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
 }
 

@@ -24,7 +24,7 @@ void TQuadBatch::Prepare(const TBatchKey& k, int nv, int ni) {
         key.nearest = key.half = false;
     }
     if (vertexCount > 0 && (!(next == key) || vertexCount + nv > MAX_VERTICES || indexCount + ni > MAX_INDICES))
-        Flush();
+        Submit(next.nearest);
     key = next;
 }
 
@@ -44,16 +44,21 @@ TBatchVertex* TQuadBatch::AddQuad(const TBatchKey& k) {
     return v;
 }
 
-TBatchVertex* TQuadBatch::AddTriangles(const TBatchKey& k, int triangles) {
-    int n = triangles * 3;
-    if (n <= 0 || n > MAX_VERTICES)
+TBatchVertex* TQuadBatch::AddFan(const TBatchKey& k, int corners) {
+    const int ni = (corners - 2) * 3;
+    if (corners < 3 || corners > MAX_VERTICES || ni > MAX_INDICES)
         return nullptr;
-    Prepare(k, n, n);
-    for (int i = 0; i < n; ++i)
-        indices[static_cast<size_t>(indexCount + i)] = static_cast<uint16_t>(vertexCount + i);
-    indexCount += n;
+    Prepare(k, corners, ni);
+    auto base = static_cast<uint16_t>(vertexCount);
+    uint16_t* ix = &indices[static_cast<size_t>(indexCount)];
+    for (int t = 0; t < corners - 2; ++t) {
+        ix[3 * t] = base;
+        ix[3 * t + 1] = static_cast<uint16_t>(base + t + 1);
+        ix[3 * t + 2] = static_cast<uint16_t>(base + t + 2);
+    }
+    indexCount += ni;
     TBatchVertex* v = &vertices[static_cast<size_t>(vertexCount)];
-    vertexCount += n;
+    vertexCount += corners;
     return v;
 }
 
@@ -91,9 +96,10 @@ void TQuadBatch::ApplyState() {
         glTexCoordPointer(2, GL_FLOAT, sizeof(TBatchVertex), &vertices[0].u);
         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TBatchVertex), &vertices[0].rgba);
     }
-    if (!glValid || bound.texture != key.texture)
-        glBindTexture(GL_TEXTURE_2D, key.texture);
-    if (!glValid || bound.blend != key.blend) {
+    const unsigned texture = key.half && key.halfTexture ? key.halfTexture : key.texture;
+    if (!glValid || bound.texture != texture)
+        glBindTexture(GL_TEXTURE_2D, texture);
+    if (!glValid || bound.blend != key.blend || bound.premultiplied != key.premultiplied) {
         glDisable(GL_ALPHA_TEST);
         switch (key.blend) {
         case 1: // mask: hard edges, no blending
@@ -106,7 +112,8 @@ void TQuadBatch::ApplyState() {
             break;
         case 4:
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            // premultiplied colours carry their alpha already
+            glBlendFunc(key.premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE);
             break;
         case 5:
             glEnable(GL_BLEND);
@@ -114,8 +121,14 @@ void TQuadBatch::ApplyState() {
             break;
         default:
             glEnable(GL_BLEND);
-            // the target's alpha is composed as "over" too, so drawing into a
-            // texture keeps alpha right instead of squaring it
+            // "over" for premultiplied colours, in colour and alpha alike
+            if (key.premultiplied) {
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            }
+            // the target's alpha is composed as "over" too, so a texture
+            // drawn into ends up holding premultiplied colours with their
+            // coverage as alpha: exactly what a premultiplied frame needs
             if (glBlendFuncSeparate)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             else
@@ -140,35 +153,42 @@ void TQuadBatch::ApplyState() {
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(nearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    if (key.half && !halfSampler && glGenSamplers) {
-        glGenSamplers(1, &halfSampler);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        // level 1 whatever the rasteriser works out for the footprint
-        glSamplerParameterf(halfSampler, GL_TEXTURE_MIN_LOD, 1.0f);
-        glSamplerParameterf(halfSampler, GL_TEXTURE_MAX_LOD, 1.0f);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(halfSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // the half-size copy samples nearest by itself: no level of detail to
+    // work out for every pixel
+    const bool sampler = key.nearest && nearestSampler;
+    if (sampler != samplerBound) {
+        glBindSampler(0, sampler ? nearestSampler : 0);
+        samplerBound = sampler;
     }
-    if (key.nearest && nearestSampler)
-        glBindSampler(0, nearestSampler);
-    else if (key.half && halfSampler)
-        glBindSampler(0, halfSampler);
     if (key.prim == TBatchKey::PRIM_LINES && (!glValid || bound.lineWidth != key.lineWidth))
         glLineWidth(key.lineWidth);
     bound = key;
+    bound.texture = texture;
     glValid = true;
 }
 
 void TQuadBatch::Flush() {
+    Submit(false);
+    // other GL code sees the textures' own sampling again
+    if (samplerBound) {
+        glBindSampler(0, 0);
+        samplerBound = false;
+    }
+}
+
+void TQuadBatch::Submit(bool nextNearest) {
     if (vertexCount == 0)
         return;
     ApplyState();
-    glDrawElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT,
-                   indices.data());
-    // other GL code sees the textures' own sampling again
-    if ((key.nearest && nearestSampler) || (key.half && halfSampler))
+    // the range spares the GL a pass over the indices to find which
+    // vertices to fetch
+    glDrawRangeElements(key.prim == TBatchKey::PRIM_LINES ? GL_LINES : GL_TRIANGLES, 0,
+                        static_cast<GLuint>(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices.data());
+    // the sampler stays bound for a next batch that samples nearest too
+    if (samplerBound && !nextNearest) {
         glBindSampler(0, 0);
+        samplerBound = false;
+    }
     ++drawCalls;
     vertexCount = 0;
     indexCount = 0;

@@ -25,15 +25,21 @@ struct TBatchKey {
     // filtering would, at a fraction of the cost
     bool nearest = false;
     // two texels a pixel each way, from an even texel onto a pixel corner:
-    // the texture's level 1 (made by linear filtering) sampled nearest gives
-    // what linear sampling of level 0 would
+    // the texture's half-size copy (made by linear filtering) sampled
+    // nearest gives what linear sampling of the texture would
     bool half = false;
+    // that copy, bound instead of `texture` while `half` is set; it follows
+    // from `texture`, so keys do not compare it
+    unsigned halfTexture = 0;
+    // the texture holds premultiplied colours; the vertex colour is
+    // premultiplied too and the blend takes the colour as it comes
+    bool premultiplied = false;
     int sx = 0, sy = 0, sw = 0, sh = 0; // window pixels, GL's bottom-left origin
     float lineWidth = 1.0f;
 
     bool operator==(const TBatchKey& o) const {
         return texture == o.texture && blend == o.blend && prim == o.prim && scissor == o.scissor &&
-               nearest == o.nearest && half == o.half &&
+               nearest == o.nearest && half == o.half && premultiplied == o.premultiplied &&
                (!scissor || (sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh)) &&
                (prim != PRIM_LINES || lineWidth == o.lineWidth);
     }
@@ -49,9 +55,13 @@ public:
     // room for a primitive under the key: the batch is flushed first when the
     // key differs or the arrays are full. Returns the vertices to fill.
     TBatchVertex* AddQuad(const TBatchKey& key);
-    TBatchVertex* AddTriangles(const TBatchKey& key, int triangles);
+    // a convex polygon as a fan of triangles around its first corner; each
+    // corner is one vertex, shared by the triangles that meet there
+    TBatchVertex* AddFan(const TBatchKey& key, int corners);
     TBatchVertex* AddLine(const TBatchKey& key);
 
+    // draws what is queued; afterwards the GL samples every texture with
+    // its own filtering again
     void Flush();
     // drops what is queued without drawing it (its window is gone)
     void Discard() {
@@ -59,7 +69,9 @@ public:
         indexCount = 0;
     }
     bool Empty() const { return vertexCount == 0; }
-    bool UsesTexture(unsigned name) const { return vertexCount > 0 && key.texture == name; }
+    bool UsesTexture(unsigned name) const {
+        return vertexCount > 0 && (key.texture == name || (key.half && key.halfTexture == name));
+    }
     // the sampling of what is queued, for draws that look the same either way
     bool QueuedNearest() const { return vertexCount > 0 && key.nearest; }
     // something is queued under exactly this key
@@ -74,6 +86,9 @@ public:
 
 private:
     void Prepare(const TBatchKey& k, int vertices, int indices);
+    // draws what is queued, leaving the nearest sampler bound when the next
+    // batch takes it too
+    void Submit(bool nextNearest);
     void ApplyState();
 
     std::vector<TBatchVertex> vertices;
@@ -85,6 +100,6 @@ private:
     TBatchKey bound;
     bool glValid = false;
     unsigned nearestSampler = 0;
-    unsigned halfSampler = 0;
+    bool samplerBound = false;
     int drawCalls = 0;
 };

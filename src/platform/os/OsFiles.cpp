@@ -1,10 +1,15 @@
 #include "platform/os/OsFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +31,76 @@ bool WriteAll(int fd, std::string_view data) {
         left -= static_cast<size_t>(n);
     }
     return true;
+}
+
+std::string Reason(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links to the file they name, so a link in place of a file
+// keeps pointing at it after the replacement. A dangling link gives the name
+// the file will be created under; a loop gives up after the usual bound.
+std::string ResolveLinks(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            return current;
+        link.resize(static_cast<size_t>(n));
+        if (link[0] != '/' && current.find('/') != std::string::npos)
+            link = FolderOf(current) + "/" + link;
+        current = link;
+    }
+    // Still a link after the bound: a loop. Its name is refused below.
+    return current;
+}
+
+// A file-size limit (RLIMIT_FSIZE) would otherwise end the process in the
+// middle of a write; ignored, the write fails with EFBIG and the save with it.
+// A handler someone installed on purpose is left alone.
+void IgnoreFileSizeSignal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction current {};
+        if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            ::sigaction(SIGXFSZ, &ignore, nullptr);
+        }
+    });
+}
+
+// Opens a temporary of a fresh name next to `target`, exclusively and never
+// through a link, so nothing left or planted under any name is written
+// through and two writers never share one. 0666 lets the umask decide.
+int CreateTemporary(const std::string& target, std::string& temp) {
+    static std::atomic<unsigned> counter{0};
+    const auto pid = static_cast<unsigned long>(::getpid());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const unsigned long mix = (static_cast<unsigned long>(now.tv_nsec) * 2654435761UL) ^
+                                  (static_cast<unsigned long>(counter.fetch_add(1)) << 20);
+        char suffix[48];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%lu-%06lx", pid, mix & 0xFFFFFFUL);
+        temp = target + suffix;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -121,20 +196,63 @@ bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes) 
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view data) {
-    if (path.empty() || FileType(path) == FILETYPE_DIR)
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why;
         return false;
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    };
+    if (path.empty())
+        return fail("empty file name");
+    IgnoreFileSizeSignal();
+    const std::string target = ResolveLinks(path);
+    mode_t keepMode = 0;
+    bool replacing = false;
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode))
+            return fail("the name is a folder");
+        if (!S_ISREG(old.st_mode))
+            return fail("the name is no regular file");
+        keepMode = old.st_mode & 07777;
+        replacing = true;
+    } else if (errno != ENOENT) {
+        return fail(Reason("cannot look at the file"));
+    }
+    std::string temp;
+    const int fd = CreateTemporary(target, temp);
     if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ::chmod(tmp.c_str(), 0644);
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
+        return fail(Reason("cannot create the temporary file"));
+    const char* failedStep = nullptr;
+    if (!WriteAll(fd, data))
+        failedStep = "cannot write the temporary file";
+    // A new file was created with 0666 and the umask applied by the kernel.
+    else if (replacing && ::fchmod(fd, keepMode) != 0)
+        failedStep = "cannot set the permissions of the temporary file";
+    else if (::fsync(fd) != 0)
+        failedStep = "cannot sync the temporary file";
+    if (failedStep) {
+        const std::string why = Reason(failedStep);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    if (::close(fd) != 0) {
+        const std::string why = Reason("cannot close the temporary file");
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string why = Reason("cannot replace the file");
+        ::unlink(temp.c_str());
+        return fail(why);
+    }
+    // The rename is durable only once the folder is synced; the new content is
+    // in place already, so a failure here is no failed write.
+    const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
     return true;
 }

@@ -30,9 +30,16 @@ std::vector<std::string> ListDir(const std::string& path);
 // The whole file into `out`. Fails (and leaves `out` empty) when the file is
 // missing, unreadable or larger than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes = DEFAULT_MAX_READ);
-// Writes a temporary file next to `path` and renames it into place, so the
-// target holds either its old content or all of the new one.
-bool WriteFileAtomic(const std::string& path, std::string_view data);
+// Replaces a file whole or not at all: the bytes go to a temporary of a unique
+// name in the same folder (created exclusively), are synced, and the temporary
+// is renamed over the target; the folder is synced too. Readers see the old or
+// the new content, never a mix, and a crash, a full disk or a file-size limit
+// leaves the old file intact and no temporary behind. A replaced file keeps its
+// permissions; a new one gets 0666 less the umask. A target that is a symbolic
+// link is replaced through the link: the file it points at gets the new
+// content and the link stays. On failure `error` (when given) names the step
+// and the reason.
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 // Opens the file for reading and writing without truncating it (creating it
 // when missing) and writes `data` at the end, or at the start when atEnd is false.
 bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd);

@@ -2,14 +2,19 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
 #include <limits>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +245,132 @@ std::vector<float> TMonitorRecorder::Stop() {
     }
     std::lock_guard<std::mutex> lock(mutex_);
     return data_;
+}
+
+bool TPrivateSoundServer::Available() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t colon = dirs.find(':', start);
+        std::string d = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (!d.empty() && access((d + "/pulseaudio").c_str(), X_OK) == 0)
+            return true;
+        if (colon == std::string::npos)
+            break;
+        start = colon + 1;
+    }
+    return false;
+}
+
+TPrivateSoundServer::~TPrivateSoundServer() {
+    Kill();
+    if (!dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+}
+
+bool TPrivateSoundServer::Start() {
+    namespace fs = std::filesystem;
+    if (pid_ > 0)
+        return true;
+    if (dir_.empty()) {
+        // Under the temporary folder, not the build tree: a socket path has to
+        // stay short.
+        std::string pattern = (fs::temp_directory_path() / "bk-pulse-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        if (!mkdtemp(buf.data()))
+            return false;
+        dir_ = buf.data();
+        fs::create_directories(dir_ + "/runtime");
+        fs::create_directories(dir_ + "/state");
+        fs::permissions(dir_ + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
+        std::FILE* pa = std::fopen((dir_ + "/default.pa").c_str(), "w");
+        if (!pa)
+            return false;
+        // The sink first: a client let in by the socket must find it there.
+        std::fprintf(pa,
+                     "load-module module-null-sink sink_name=testsink rate=44100 channels=2\n"
+                     "set-default-sink testsink\n"
+                     "load-module module-native-protocol-unix auth-anonymous=1 socket=%s/native\n",
+                     dir_.c_str());
+        std::fclose(pa);
+    }
+    std::string socket = dir_ + "/native";
+    ::unlink(socket.c_str()); // left behind by a killed daemon
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string v = *e;
+        if (v.rfind("HOME=", 0) == 0 || v.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            v.rfind("PULSE_STATE_PATH=", 0) == 0 || v.rfind("PULSE_SERVER=", 0) == 0 ||
+            v.rfind("DISPLAY=", 0) == 0)
+            continue;
+        env.push_back(v);
+    }
+    env.push_back("HOME=" + dir_);
+    env.push_back("XDG_RUNTIME_DIR=" + dir_ + "/runtime");
+    env.push_back("PULSE_STATE_PATH=" + dir_ + "/state");
+    std::vector<char*> envp;
+    for (auto& v : env)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string script = "--file=" + dir_ + "/default.pa";
+    std::string logFile = dir_ + "/pulse.log";
+    const char* argv[] = {"pulseaudio",
+                          "-n",
+                          "--daemonize=no",
+                          "--exit-idle-time=-1",
+                          "--disallow-exit",
+                          "--use-pid-file=no",
+                          "--log-target=stderr",
+                          script.c_str(),
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int rc = posix_spawnp(&pid, "pulseaudio", &actions, nullptr, const_cast<char* const*>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    pid_ = pid;
+    struct stat st {};
+    for (int i = 0; i < 200; ++i) {
+        if (::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            break;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (!(::stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))) {
+        Kill();
+        return false;
+    }
+    setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+    setenv("BK_TEST_SINK", "testsink", 1);
+    return true;
+}
+
+void TPrivateSoundServer::Kill() {
+    if (pid_ <= 0)
+        return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 } // namespace audiotest

@@ -57,4 +57,32 @@ private:
     std::atomic<bool> stop_{false};
 };
 
+// A sound server of the test's own, with one null sink "testsink": a test can
+// kill it and start it again without disturbing the suites that share the test
+// server. Start() points PULSE_SERVER and BK_TEST_SINK of this process at it,
+// so engines and TMonitorRecorder use it from then on.
+class TPrivateSoundServer {
+public:
+    TPrivateSoundServer() = default;
+    ~TPrivateSoundServer();
+    TPrivateSoundServer(const TPrivateSoundServer&) = delete;
+    TPrivateSoundServer& operator=(const TPrivateSoundServer&) = delete;
+
+    // True when the daemon program can be found.
+    static bool Available();
+    // Starts the daemon (again, on the same socket, after Kill) and waits until
+    // it accepts clients.
+    bool Start();
+    // Ends the daemon at once, as a crash would.
+    void Kill();
+    bool IsUp() const { return pid_ > 0; }
+
+private:
+    std::string dir_;
+    int pid_ = -1;
+};
+
+// CPU time this process has used, in seconds, all threads together.
+double ProcessCpuSeconds();
+
 } // namespace audiotest

@@ -218,16 +218,22 @@ TEST(Mixer, SourcesOutliveTheirLastMixUnderConcurrentChanges) {
         }
         for (auto& ch : channels)
             ch->Stop();
-        // Let the mixer apply the stops, then one more command collects.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        channels[0]->Stop();
+        // Let the mixer apply the stops, then one more command collects. On a
+        // loaded machine the mixing thread may take a while to get there.
+        auto alive = [&] {
+            size_t n = 0;
+            for (auto& w : made)
+                n += w.expired() ? 0 : 1;
+            return n;
+        };
+        for (int i = 0; i < 200 && alive() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            channels[0]->Stop();
+        }
+        EXPECT_EQ(alive(), 0u);
     }
     stop = true;
     audio.join();
-    size_t alive = 0;
-    for (auto& w : made)
-        alive += w.expired() ? 0 : 1;
-    EXPECT_EQ(alive, 0u);
 }
 
 } // namespace

@@ -197,6 +197,26 @@ TEST_F(DrawTest, ForeignGLCallsBetweenFlushAndReset) {
     EXPECT_EQ(Pixel(105, 105), (Rgb{0, 255, 0}));
 }
 
+// Sampling shortcuts are the layer's own business: after Flush() every
+// texture samples with its own filtering, however the last batches were
+// drawn, and the next draws still get their shortcut.
+TEST_F(DrawTest, FlushLeavesNoSamplerBound) {
+    auto a = LoadImage(Solid(8, 8, 0xff2040ffu), TImage::FILTEREDIMAGE);
+    auto b = LoadImage(Solid(8, 8, 0xffff4020u), TImage::FILTEREDIMAGE);
+    for (int round = 0; round < 2; ++round) {
+        // texel-exact batches of two textures in turn
+        DrawImage(a.get(), 10, 10);
+        DrawImage(b.get(), 20, 10);
+        DrawImage(a.get(), 30, 10);
+        GLint sampler = -1;
+        Flush();
+        glGetIntegerv(GL_SAMPLER_BINDING, &sampler);
+        EXPECT_EQ(sampler, 0) << round;
+        EXPECT_EQ(Pixel(34, 14), (Rgb{32, 64, 255}));
+        EXPECT_EQ(Pixel(24, 14), (Rgb{255, 64, 32}));
+    }
+}
+
 TEST_F(DrawTest, GrabAfterFlipReadsTheFrameShown) {
     SetColor(10, 20, 30);
     DrawRect(0, 0, W, H);

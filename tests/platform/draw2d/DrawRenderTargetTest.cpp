@@ -28,6 +28,7 @@ public:
         vscale = 1.0f / static_cast<float>(h);
         width = w;
         height = h;
+        premultiplied = true;
     }
     // the framebuffer goes first, then the base frees the texture
     ~TargetFrame() override {
@@ -81,8 +82,9 @@ TEST_F(DrawTest, DrawingIntoATextureAndThatTextureIntoTheWindow) {
     DrawImage(&target, 100, 100);
     EXPECT_EQ(Pixel(110, 104), (Rgb{255, 0, 0}));
     EXPECT_EQ(Pixel(150, 110), (Rgb{255, 0, 0}));
-    // the texel holds green 128 at alpha 0.5; drawn with alpha blending again
-    EXPECT_TRUE(Near(Pixel(104, 124), Rgb{0, 64, 0}, 2)) << Pixel(104, 124);
+    // the texel holds green 128 (premultiplied) at alpha 0.5: half green over
+    // black, as the rectangle drawn straight into the window would give
+    EXPECT_TRUE(Near(Pixel(104, 124), Rgb{0, 128, 0}, 2)) << Pixel(104, 124);
     EXPECT_EQ(Pixel(150, 124), (Rgb{0, 0, 0}));
     EXPECT_EQ(Pixel(50, 50), (Rgb{0, 0, 0})) << "the window's projection is back";
 }
@@ -103,4 +105,50 @@ TEST_F(DrawTest, TargetDrawnAtHalfSizeShowsWhatWasDrawnIntoItLast) {
         EXPECT_EQ(Pixel(30, 26), c);
         Flip(0);
     }
+}
+
+// A premultiplied frame composites like the same picture with straight
+// colours, under every blend mode that mixes with the target and with any
+// tint and alpha.
+TEST_F(DrawTest, PremultipliedFrameDrawsLikeTheStraightPicture) {
+    // straight: green 200 at alpha 0.5; premultiplied: green 100 at alpha 0.5
+    auto straight = LoadImage(Solid(8, 8, 0x8000c850u), 0);
+    ASSERT_NE(straight, nullptr);
+    TargetImage target(8, 8);
+    Flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.frame->fbo);
+    glViewport(0, 0, 8, 8);
+    glClearColor(0, 100 / 255.0f, 40 / 255.0f, 128 / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ResetGLState();
+
+    struct Case {
+        const char* name;
+        int blend;
+        int r, g, b;
+        float alpha;
+    } cases[] = {
+        {"alpha blend", ALPHABLEND, 255, 255, 255, 1.0f},
+        {"alpha blend, tinted and faded", ALPHABLEND, 255, 128, 64, 0.6f},
+        {"light blend", LIGHTBLEND, 255, 255, 255, 1.0f},
+        {"light blend, faded", LIGHTBLEND, 200, 255, 100, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SetClsColor(90, 60, 150);
+        Cls();
+        SetBlend(c.blend);
+        SetColor(c.r, c.g, c.b);
+        SetAlpha(c.alpha);
+        DrawImage(straight.get(), 20, 20);
+        DrawImage(&target, 60, 20);
+        SetAlpha(1);
+        SetBlend(ALPHABLEND);
+        SetColor(255, 255, 255);
+        EXPECT_TRUE(Near(Pixel(24, 24), Pixel(64, 24), 2))
+            << c.name << ": " << Pixel(24, 24) << " vs " << Pixel(64, 24);
+        EXPECT_NE(Pixel(64, 24), (Rgb{90, 60, 150})) << c.name;
+        Flip(0);
+    }
+    SetClsColor(0, 0, 0);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -31,8 +32,10 @@ std::shared_ptr<TPixmap> Gradient(int w, int h, int format) {
     return p;
 }
 
-// a real JPEG written by libjpeg, of one flat colour so lossy coding keeps it
-std::vector<unsigned char> MakeJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+// a real JPEG written by libjpeg, of one flat colour so lossy coding keeps it;
+// with `noise` every pixel varies, so most of the file is scan data
+std::vector<unsigned char> MakeJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b,
+                                    bool noise = false) {
     jpeg_compress_struct c{};
     jpeg_error_mgr err{};
     c.err = jpeg_std_error(&err);
@@ -50,7 +53,12 @@ std::vector<unsigned char> MakeJpeg(int w, int h, unsigned char r, unsigned char
     std::vector<unsigned char> row(static_cast<size_t>(w) * 3);
     for (int x = 0; x < w; ++x)
         row[x * 3] = r, row[x * 3 + 1] = g, row[x * 3 + 2] = b;
+    unsigned seed = 1;
     while (c.next_scanline < c.image_height) {
+        for (size_t i = 0; noise && i < row.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            row[i] = static_cast<unsigned char>(seed >> 16);
+        }
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
     }
@@ -147,6 +155,15 @@ TEST(PixmapIO, DamagedPicturesAreRefusedWithAReason) {
         {"jpeg start only", {0xff, 0xd8, 0xff}},
         {"jpeg cut in half",
          std::vector<unsigned char>(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2))},
+        {"jpeg cut in its scan and closed with an end marker",
+         [&] {
+             const std::vector<unsigned char> detailed = MakeJpeg(64, 64, 0, 0, 0, true);
+             std::vector<unsigned char> cut(detailed.begin(),
+                                            detailed.begin() + static_cast<long>(detailed.size() / 2));
+             cut.push_back(0xff);
+             cut.push_back(0xd9);
+             return cut;
+         }()},
     };
     for (const Case& c : cases) {
         WriteFile("bad.bin", c.bytes);
@@ -160,10 +177,21 @@ TEST(PixmapIO, DamagedPicturesAreRefusedWithAReason) {
 TEST(PixmapIO, FailedSaveLeavesTheOldFileAndNoTemporary) {
     auto src = Gradient(4, 4, TPixmap::PF_RGBA8888);
     EXPECT_FALSE(TPixmapIO::SavePNG(*src, "no-such-dir/shot.png", 5));
-    EXPECT_FALSE(std::ifstream("no-such-dir/shot.png.part"));
-    // replacing an existing file goes through a temporary and a rename
-    WriteFile("keep.png", {'o', 'l', 'd'});
-    ASSERT_TRUE(TPixmapIO::SavePNG(*src, "keep.png", 5));
-    EXPECT_TRUE(TPixmapIO::Load("keep.png"));
-    EXPECT_FALSE(std::ifstream("keep.png.part"));
+    EXPECT_NE(TPixmapIO::LastError().find("No such file or directory"), std::string::npos)
+        << TPixmapIO::LastError();
+    // replacing an existing file goes through a temporary and a rename, and
+    // keeps the file's permissions
+    std::filesystem::remove_all("shots");
+    std::filesystem::create_directory("shots");
+    WriteFile("shots/keep.png", {'o', 'l', 'd'});
+    std::filesystem::permissions("shots/keep.png",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(TPixmapIO::SavePNG(*src, "shots/keep.png", 5));
+    EXPECT_TRUE(TPixmapIO::Load("shots/keep.png"));
+    EXPECT_EQ(std::filesystem::status("shots/keep.png").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("shots"))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.png"});
 }

@@ -1,10 +1,10 @@
-#include "app/TDeltaTimer.h"
+#include "core/TDeltaTimer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "app/Time.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 namespace {

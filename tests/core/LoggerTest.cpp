@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ModuleInit.h"
-#include "app/TLogFile.h"
-#include "app/TLogger.h"
+#include "core/TLogFile.h"
+#include "core/TLogger.h"
 #include "platform/os/OsFiles.h"
 #include "support/LogLines.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/TDeltaTimer.h"
-#include "app/Time.h"
+#include "core/TDeltaTimer.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/Time.h"
+#include "core/Time.h"
 
 #include "platform/os/OsClock.h"
 #include "platform/os/OsProcess.h"

@@ -1,7 +1,7 @@
 // Simple lower-case mapping of the Basic Multilingual Plane from U+00C0 up,
 // sorted by the upper-case code point. Generated from the Unicode character
 // database (version 14.0.0); U+0130 maps to "i".
-#include "base/LowerCaseTable.h"
+#include "core/LowerCaseTable.h"
 
 const TLowerCasePair kLowerCasePairs[] = {
     {0x00C0, 0x00E0}, {0x00C1, 0x00E1}, {0x00C2, 0x00E2}, {0x00C3, 0x00E3}, {0x00C4, 0x00E4},

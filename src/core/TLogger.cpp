@@ -1,8 +1,8 @@
-#include "app/TLogger.h"
+#include "core/TLogger.h"
 
-#include "app/TLogFile.h"
-#include "app/Time.h"
-#include "base/StringHelper.h"
+#include "core/CoreText.h"
+#include "core/TLogFile.h"
+#include "core/Time.h"
 #include "platform/os/OsProcess.h"
 
 namespace {
@@ -26,12 +26,12 @@ bool Chosen(int types, int mask, int exact) {
 
 std::string SourceColumn(TOutputMemory& memory, const std::string& source, int types) {
     if (memory.any && memory.lastTypes == types && memory.lastSource == source) {
-        return std::string(StringHelper::CountCharacters(source), ' ');
+        return std::string(CoreText::CountCharacters(source), ' ');
     }
     memory.any = true;
     memory.lastTypes = types;
     memory.lastSource = source;
-    return StringHelper::ToUpperUnicode(source);
+    return CoreText::ToUpperUnicode(source);
 }
 
 } // namespace
@@ -101,6 +101,6 @@ void TLogger::Log(const std::string& source, const std::string& message, int typ
     }
     if (toPrint) {
         os::Print(head + SourceColumn(g_printMemory, source, types) + ": " +
-                  StringHelper::RemoveUmlauts(message));
+                  CoreText::RemoveUmlauts(message));
     }
 }

@@ -1,8 +1,8 @@
-#include "app/TIntervalTimer.h"
+#include "core/TIntervalTimer.h"
 
 #include <algorithm>
 
-#include "app/Time.h"
+#include "core/Time.h"
 #include "platform/os/OsRandom.h"
 
 std::shared_ptr<TIntervalTimer> TIntervalTimer::Create(int interval, int actionTime, int randomnessMin,

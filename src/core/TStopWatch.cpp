@@ -1,6 +1,6 @@
-#include "app/TStopWatch.h"
+#include "core/TStopWatch.h"
 
-#include "app/Time.h"
+#include "core/Time.h"
 
 namespace {
 int Now() {

@@ -1,7 +1,7 @@
-#include "app/TLogFile.h"
+#include "core/TLogFile.h"
 
-#include "app/Time.h"
-#include "base/StringHelper.h"
+#include "core/CoreText.h"
+#include "core/Time.h"
 #include "platform/os/OsFiles.h"
 #include "platform/os/OsProcess.h"
 
@@ -28,7 +28,7 @@ std::shared_ptr<TLogFile> TLogFile::Create(const std::string& title, const std::
 }
 
 std::string TLogFile::EncodeLine(const std::string& text) {
-    std::string bytes = StringHelper::ToLatin1Bytes(text);
+    std::string bytes = CoreText::ToLatin1Bytes(text);
     bytes += "\r\n";
     return bytes;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/TIntervalTimer.h"
-#include "app/TStopWatch.h"
-#include "app/Time.h"
+#include "core/TIntervalTimer.h"
+#include "core/TStopWatch.h"
+#include "core/Time.h"
 #include "platform/os/OsClock.h"
 
 namespace {
