@@ -98,7 +98,7 @@ TEST_F(GameTextsTest, GermanFileHasEveryKeyOfTheEnglishOneAndNoOther) {
         }
     }
     EXPECT_EQ(TGameTexts::Get("start.button.new_game"), "Neues Spiel");
-    EXPECT_EQ(TGameTexts::Get("start.button.full_window"), "Großes Fenster");
+    EXPECT_EQ(TGameTexts::Get("start.button.full_window"), "Fenster groß");
     EXPECT_EQ(TGameTexts::Get("start.welcome_back", {"OMA"}),
               "Willkommen zurück, |color=190,150,0|OMA|/color|!");
     EXPECT_EQ(TGameTexts::GetOr("level::sugar shock!", "Sugar Shock!"), "Zuckerschock!");

@@ -84,8 +84,8 @@ TEST_F(LanguagesDisplayTest, TheMenuIsGermanAndDrawnDifferently) {
     } captions[] = {
         {screen->guiButtonStart, "Neues Spiel"},
         {screen->guiButtonProfile, "Neues Spielerprofil"},
-        {screen->guiButtonSmallWindow, "Kleines Fenster"},
-        {screen->guiButtonFullWindow, "Großes Fenster"},
+        {screen->guiButtonSmallWindow, "Fenster klein"},
+        {screen->guiButtonFullWindow, "Fenster groß"},
         {screen->guiButtonQuit, "Beenden"},
     };
     for (const auto& c : captions)
@@ -99,6 +99,27 @@ TEST_F(LanguagesDisplayTest, TheMenuIsGermanAndDrawnDifferently) {
     for (size_t i = 0; i < std::size(BUTTONS); ++i) {
         const auto& area = BUTTONS[i];
         EXPECT_GT(Difference(german[i], Grab(area.x0, area.y0, area.x1, area.y1)), 2000) << area.what;
+    }
+}
+
+TEST_F(LanguagesDisplayTest, CaptionsFitTheirButtonsInEveryLanguage) {
+    auto font = TBitmapFontManager::GetInstance().Get("default", 28);
+    ASSERT_NE(font, nullptr);
+    for (const char* language : {"en", "de"}) {
+        ShowMenuIn(language);
+        auto screen = StartScreen();
+        for (const auto& button :
+             {screen->guiButtonStart, screen->guiButtonProfile, screen->guiButtonSmallWindow,
+              screen->guiButtonFullWindow, screen->guiButtonQuit}) {
+            const float width = font->GetWidth(button->GetValue());
+            EXPECT_LE(width, button->GetScreenWidth() - 10) << language << ": " << button->GetValue();
+        }
+        for (int level : {1, 2}) {
+            TGameConfig::GetInstance().GetPlayerProfile()->currentLevelNumber = level;
+            const std::string caption = TStartScreen::GetStartCaption(level);
+            EXPECT_LE(font->GetWidth(caption), TStartScreen::BUTTON_WIDTH - 10)
+                << language << ": " << caption;
+        }
     }
 }
 
