@@ -16,6 +16,7 @@ void TGameConfig::Reset() {
     screenHeight = 0;
     renderer = 0;
     fullscreen = 0;
+    muted = 0;
     lastSaveOk = 0;
 }
 
@@ -48,6 +49,8 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     // Written on every save, so read it too: a hand-edited "1" opens the
     // window in full screen.
     fullscreen = source.GetInt("fullscreen", 0);
+    // Older settings have no such key: sound on.
+    muted = source.GetInt("muted", 0) != 0 ? 1 : 0;
     return *this;
 }
 
@@ -59,6 +62,7 @@ TDataPtr TGameConfig::ToData() {
     data->AddString("screen_height", std::to_string(screenHeight));
     data->AddString("fullscreen", std::to_string(fullscreen));
     data->AddString("renderer", std::to_string(renderer));
+    data->AddString("muted", std::to_string(muted));
     return data;
 }
 

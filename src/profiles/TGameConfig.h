@@ -19,6 +19,8 @@ public:
     int screenHeight = 0;
     int renderer = 0;
     int fullscreen = 0;
+    // Music and effects muted by the player (the M key); 0 when the key is absent.
+    int muted = 0;
 
     // The window size used when a stored value is below 1.
     static constexpr int FALLBACK_WIDTH = 960;

@@ -77,6 +77,13 @@ void TWindow::PollEvents() {
             // the releases of held keys go to the window that has the focus now
             input.ReleaseAll();
             break;
+        case UnmapNotify:
+            hidden = true;
+            input.ReleaseAll();
+            break;
+        case MapNotify:
+            hidden = false;
+            break;
         case ClientMessage:
             if (ev.xclient.message_type == impl->wmProtocols &&
                 static_cast<Atom>(ev.xclient.data.l[0]) == impl->wmDelete)
