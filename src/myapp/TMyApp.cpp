@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "core/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
-#include "core/TLogger.h"
 #include "audio/TSoundManager.h"
 #include "base/TInputSource.h"
 #include "base/TKeyManager.h"
+#include "core/TDeltaTimer.h"
+#include "core/TLogger.h"
 #include "game/TAssets.h"
 #include "gui/TGUIManager.h"
 #include "myapp/TScreenGameOver.h"

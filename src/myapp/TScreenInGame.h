@@ -12,7 +12,7 @@ public:
     // Share of the music's volume kept while paused.
     static constexpr float PAUSED_MUSIC_FACTOR = 0.4f;
     static constexpr float PAUSE_VEIL_ALPHA = 0.6f;
-    static constexpr int PAUSE_FONT_SIZE = 72;
+    static constexpr int PAUSE_FONT_SIZE = 120;
     static inline const char* PAUSED_TEXT = "Paused";
 
     // Restarts the profile's current level from the beginning of its start

@@ -190,8 +190,8 @@ TEST_F(GameConfig, MutedRoundTripAndStoredValues) {
     const struct {
         const char* stored;
         int muted;
-    } cases[] = {{"<muted value=\"1\"/>", 1},  {"<muted value=\"0\"/>", 0}, {"<MUTED value=\"1\"/>", 1},
-                 {"<muted value=\"7\"/>", 1},  {"<muted value=\"yes\"/>", 0}, {"<muted value=\"\"/>", 0},
+    } cases[] = {{"<muted value=\"1\"/>", 1},   {"<muted value=\"0\"/>", 0},   {"<MUTED value=\"1\"/>", 1},
+                 {"<muted value=\"7\"/>", 1},   {"<muted value=\"yes\"/>", 0}, {"<muted value=\"\"/>", 0},
                  {"<renderer value=\"0\"/>", 0}};
     for (const auto& c : cases) {
         Put("config/settings.xml", std::string("<data>") + c.stored + "</data>");
