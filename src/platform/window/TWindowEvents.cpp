@@ -65,8 +65,10 @@ void TWindow::PollEvents() {
             input.OnMotion(ev.xcrossing.x, ev.xcrossing.y);
             break;
         case FocusIn:
-            if (ev.xfocus.detail != NotifyPointer)
-                suspended = false;
+            // Also when the focus follows the pointer back into the window
+            // (NotifyPointer): the keyboard is ours again, and staying
+            // suspended would keep play paused for good.
+            suspended = false;
             break;
         case FocusOut:
             // grabs by the window manager move the focus only for a moment
