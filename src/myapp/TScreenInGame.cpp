@@ -66,6 +66,9 @@ void TScreenInGame::RenderPause() {
     max2d::SetAlpha(PAUSE_VEIL_ALPHA);
     max2d::SetColor(0, 0, 0);
     max2d::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+    // A darker box behind the word, so that what play left in the middle of
+    // the field (the level's announcement) does not show through its letters.
+    max2d::DrawRect(static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800, 200);
     max2d::SetColor(255, 255, 255);
     max2d::SetAlpha(1.0f);
     if (auto font = TBitmapFontManager::GetInstance().Get("score", PAUSE_FONT_SIZE)) {

@@ -162,8 +162,8 @@ TEST_F(PauseTest, TheVeilAndTheWordCoverTheFieldUntilPlayGoesOn) {
     for (const auto& [f, v] :
          {std::pair{field.r, veiled.r}, std::pair{field.g, veiled.g}, std::pair{field.b, veiled.b}})
         EXPECT_NEAR(v, 0.4 * f, 3.0) << field.r << "," << field.g << "," << field.b;
-    // The word stands bright in the middle, where the veil leaves nothing
-    // brighter than 40 % of what lies under it.
+    // The word stands bright in the middle, on a box darker still, where
+    // nothing of the field is brighter than 16 % of what it was.
     auto middle = Grab(660, 440, 1260, 640);
     ASSERT_TRUE(middle);
     int bright = 0;
