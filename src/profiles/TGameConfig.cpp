@@ -12,11 +12,11 @@ TGameConfig& TGameConfig::GetInstance() {
 
 void TGameConfig::Reset() {
     playerProfile.reset();
+    muted = 0;
     screenWidth = 0;
     screenHeight = 0;
     renderer = 0;
     fullscreen = 0;
-    muted = 0;
     lastSaveOk = 0;
 }
 
@@ -43,14 +43,14 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     playerProfile = profile;
     os::Print("loaded profile: " + playerProfile->name);
 
+    // Older settings have no such key: sound on.
+    muted = source.GetInt("muted", 0) != 0 ? 1 : 0;
     screenWidth = source.GetInt("screen_width", 0);
     screenHeight = source.GetInt("screen_height", 0);
     renderer = source.GetInt("renderer", 0);
     // Written on every save, so read it too: a hand-edited "1" opens the
     // window in full screen.
     fullscreen = source.GetInt("fullscreen", 0);
-    // Older settings have no such key: sound on.
-    muted = source.GetInt("muted", 0) != 0 ? 1 : 0;
     return *this;
 }
 
@@ -58,11 +58,11 @@ TDataPtr TGameConfig::ToData() {
     auto data = TData::Create();
     if (playerProfile)
         data->AddString("currentProfile", playerProfile->name);
+    data->AddString("muted", std::to_string(muted));
     data->AddString("screen_width", std::to_string(screenWidth));
     data->AddString("screen_height", std::to_string(screenHeight));
     data->AddString("fullscreen", std::to_string(fullscreen));
     data->AddString("renderer", std::to_string(renderer));
-    data->AddString("muted", std::to_string(muted));
     return data;
 }
 

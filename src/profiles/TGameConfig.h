@@ -19,8 +19,6 @@ public:
     int screenHeight = 0;
     int renderer = 0;
     int fullscreen = 0;
-    // Music and effects muted by the player (the M key); 0 when the key is absent.
-    int muted = 0;
 
     // The window size used when a stored value is below 1.
     static constexpr int FALLBACK_WIDTH = 960;
@@ -45,6 +43,9 @@ public:
     // Window size to open: the stored size, 960 x 540 for values below 1.
     int GetWindowWidth() const { return screenWidth < 1 ? FALLBACK_WIDTH : screenWidth; }
     int GetWindowHeight() const { return screenHeight < 1 ? FALLBACK_HEIGHT : screenHeight; }
+
+    // Music and effects muted by the player (the M key); 0 when the key is absent.
+    int muted = 0;
 
     // Result of the last SaveToFile: 1 when the file now holds the settings.
     int lastSaveOk = 0;
