@@ -100,14 +100,19 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     const auto playing = Capture(window);
     ASSERT_TRUE(playing);
 
+    const double lit = RegionMean(*playing, 0, 300, 600, 700).Brightness();
+    auto veiled = [&](const std::shared_ptr<TPixmap>& p) {
+        return p && RegionMean(*p, 0, 300, 600, 700).Brightness() < 0.5 * lit + 1;
+    };
+
     OtherWindow other(window.display);
     other.TakeFocus();
     ASSERT_TRUE(game.WaitForOutput("Game paused, time left: ", 3000)) << game.Stdout();
-    Pause(500);
-    const auto early = Capture(window);
-    Pause(4000);
+    // The first veiled frame may take a moment in a slow (sanitizer) build.
+    std::shared_ptr<TPixmap> early;
+    EXPECT_TRUE(WaitFor([&] { return veiled(early = Capture(window)); }, 3000)) << lit;
+    Pause(4500);
     const auto late = Capture(window);
-    Pause(500);
     ASSERT_TRUE(early && late);
     window.Focus();
     ASSERT_TRUE(game.WaitForOutput("Game resumed, time left: ", 3000)) << game.Stdout();
@@ -121,8 +126,6 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     // Nothing moves under the veil: the bag's production, the children, the
     // countdown of the head-up display.
     EXPECT_LT(RegionDifference(*early, *late, 0, 0, 1920, 1080), 0.5);
-    const double lit = RegionMean(*playing, 0, 300, 600, 700).Brightness();
-    EXPECT_LT(RegionMean(*early, 0, 300, 600, 700).Brightness(), 0.5 * lit + 1) << lit;
     EXPECT_GT(RegionDetail(*early, 760, 440, 1160, 640), 0.01) << "the word \"Paused\"";
 
     // Play goes on from where it stood: two seconds later, two seconds less.
@@ -137,10 +140,13 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     window.Focus();
     ASSERT_TRUE(
         WaitFor([&] { return NumbersAfter(game.Stdout(), "Game resumed, time left: ").size() == 2; }, 3000));
-    Pause(500);
-    const auto back = Capture(window);
-    ASSERT_TRUE(back);
-    EXPECT_GT(RegionMean(*back, 0, 300, 600, 700).Brightness(), 0.8 * lit) << "the veil is gone";
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const auto back = Capture(window);
+            return back && RegionMean(*back, 0, 300, 600, 700).Brightness() > 0.8 * lit;
+        },
+        3000))
+        << "the veil is gone";
 
     window.TapKey(XK_Escape);
     Pause(1000);
