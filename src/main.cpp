@@ -6,11 +6,14 @@
 #include "audio/TSimpleSoundSource.h"
 #include "gui/GuiModule.h"
 #include "myapp/TMyApp.h"
+#include "platform/os/OsGameFolder.h"
 #include "platform/os/OsProcess.h"
 #include "platform/os/OsRandom.h"
 #include "screens/TFrameScreenService.h"
 
 int main(int argc, char** argv) {
+    // Before anything writes a file: the log is created by the module start-up.
+    os::EnterGameFolder("brimkettle");
     AddModuleInitStep("frame", TFrameScreenService::InitializeFrameModule);
     AddModuleInitStep("audio", InitializeAudioModule);
     AddModuleInitStep("gui", InitializeGUIModule);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@
 #include "platform/draw2d/TPixmap.h"
 #include "platform/os/OsClock.h"
 #include "profiles/TGameConfig.h"
+#include "resources/TBitmapFontManager.h"
+#include "resources/TGlyphAtlas.h"
 #include "support/AllocationCounter.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +48,7 @@ struct Options {
     int height = 1080;
     std::string root = BK_DEFAULT_ROOT;
     std::string screenshot;
+    bool breakdown = false;
 };
 
 bool ParseInt(const char* s, int& out, int min) {
@@ -59,6 +63,10 @@ bool ParseInt(const char* s, int& out, int min) {
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--breakdown") {
+            o.breakdown = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* v = argv[++i];
@@ -121,6 +129,48 @@ bool PrepareFolder(const fs::path& root, std::string& error) {
     return true;
 }
 
+// The frame once more, part by part: draw calls a part ends (a run ends when
+// the next draw cannot join it, so a part is charged for the runs it closes).
+void PrintBreakdown(TGame& game) {
+    struct Part {
+        const char* name;
+        std::function<void()> draw;
+    };
+    const Part parts[] = {
+        {"background", [&] { game.RenderBackground(); }},
+        {"bag",
+         [&] {
+             if (game.sweetBag)
+                 game.sweetBag->Render(0, 0);
+         }},
+        {"children",
+         [&] {
+             if (game.currentLevel)
+                 game.currentLevel->Render();
+         }},
+        {"entities", [&] { game.RenderActiveEntities(); }},
+        {"sweets", [&] { game.RenderActiveSweets(); }},
+        {"points", [&] { game.RenderActiveScoreEntities(); }},
+        {"dragged", [&] { game.RenderDraggedSweet(); }},
+        {"hud_entities", [&] { game.RenderActiveHudEntities(); }},
+        {"hud", [&] { game.RenderHud(); }},
+    };
+    TGraphicsManager::GetInstance()->Cls();
+    max2d::Flush();
+    int before = max2d::DrawCallsThisFrame();
+    std::string line = "breakdown";
+    for (const Part& p : parts) {
+        p.draw();
+        const int now = max2d::DrawCallsThisFrame();
+        line += " " + std::string(p.name) + "=" + std::to_string(now - before);
+        before = now;
+    }
+    max2d::Flush();
+    line += " last=" + std::to_string(max2d::DrawCallsThisFrame() - before);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    max2d::Flip(0);
+}
+
 struct Figures {
     std::vector<double> frameMs;
     long allocs = 0, renderAllocs = 0;
@@ -133,7 +183,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr, "usage: bench-game-play [--frames N] [--warmup N] [--width W] [--height H] "
-                             "[--root PROJECT] [--screenshot FILE.png]\n");
+                             "[--root PROJECT] [--screenshot FILE.png] [--breakdown]\n");
         return 2;
     }
     std::string error;
@@ -269,7 +319,14 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "children_at_door=%d dragged=%d texts=%zu\n", door, game->draggedSweet ? 1 : 0,
                  game->activeScoreEntities.size());
+    if (auto atlas = GetBitmapFontManager().GlyphAtlas(6)) {
+        // the play screen's pictures and the score font's glyphs
+        std::fprintf(stderr, "shared_picture=%dx%d mib=%.1f\n", atlas->Width(), atlas->Height(),
+                     atlas->Width() * 4.0 * atlas->Height() / (1024.0 * 1024.0));
+    }
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (opt.breakdown)
+        PrintBreakdown(*game);
     std::error_code ec;
     const fs::path scratch = fs::current_path();
     fs::current_path(start, ec);

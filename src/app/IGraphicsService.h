@@ -14,6 +14,8 @@ public:
     virtual void InitGraphics() {}
     virtual void Cls() {}
     virtual void Flip(int /*limitedFPS*/) {}
+    // Full screen on and off on the open window (the F11 key).
+    virtual void ToggleFullscreenWindow() {}
     // Text in the current font and colour at a position of the designed area.
     virtual void DrawText(const std::string& /*text*/, float /*x*/, float /*y*/) {}
     // The user asked the application to end (the window's close button).

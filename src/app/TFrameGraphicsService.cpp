@@ -30,6 +30,10 @@ void TFrameGraphicsService::Flip(int limitedFPS) {
         TGraphicsManager::GetInstance()->Flip(limitedFPS);
 }
 
+void TFrameGraphicsService::ToggleFullscreenWindow() {
+    TGraphicsManager::GetInstance()->ToggleFullscreenWindow();
+}
+
 void TFrameGraphicsService::DrawText(const std::string& text, float x, float y) {
     if (TGraphicsManager::GetInstance()->IsWindowOpen())
         max2d::DrawText(text, x, y);

@@ -11,6 +11,7 @@ public:
     void InitGraphics() override;
     void Cls() override;
     void Flip(int limitedFPS) override;
+    void ToggleFullscreenWindow() override;
     // In the current image font and colour, at a designed position.
     void DrawText(const std::string& text, float x, float y) override;
     // The close button was pressed (the window's terminate request).

@@ -33,6 +33,9 @@ void TGraphicalApp::Update() {
         if (!screens.IsFading() || screens.FaderAllowsScreenUpdate())
             screens.UpdateScreen();
     }
+    // On every screen, whatever it does with its keys.
+    if (TAppServices::Input().IsKeyHit(KEY_F11))
+        TAppServices::Graphics().ToggleFullscreenWindow();
     if (TAppServices::Input().IsKeyHit(KEY_ESCAPE)) {
         exitApp = 1;
         os::Print("exit now");

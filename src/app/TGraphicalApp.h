@@ -23,4 +23,5 @@ public:
     virtual void RenderDebug();
 
     static constexpr int KEY_ESCAPE = 27;
+    static constexpr int KEY_F11 = 122;
 };

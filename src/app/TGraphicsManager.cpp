@@ -7,6 +7,7 @@
 #include "app/TGraphicsFailure.h"
 #include "app/TMax2DColorState.h"
 #include "app/TVirtualGfx.h"
+#include "app/TWindowIcons.h"
 #include "app/TWindowInputSource.h"
 #include "core/TLogger.h"
 #include "platform/draw2d/Max2D.h"
@@ -106,6 +107,7 @@ void TGraphicsManager::InitGraphics() {
     TLogger::Log(SOURCE, "SetGraphicsDriver \"OpenGL\".", LOG_DBG);
     renderer = RENDERER_OPENGL;
     TWindow::GetInstance().SetAppTitle(os::AppTitle());
+    TWindowIcons::Install();
     // Depth 0 opens a window, anything else full screen.
     auto graphics = max2d::Graphics(realWidth, realHeight, colorDepth * fullscreen, hertz, flags);
     if (!graphics) {
@@ -125,6 +127,24 @@ void TGraphicsManager::InitGraphics() {
 
     TVirtualGfx::SetVirtualGraphics(GetWidth(), GetHeight(), 0);
     TLogger::Log(SOURCE, "Initialized virtual graphics (for optional letterboxes).", LOG_DBG);
+}
+
+int TGraphicsManager::FollowWindowSize() {
+    if (!IsWindowOpen() || !max2d::FollowWindowSize())
+        return 0;
+    realWidth = max2d::GraphicsWidth();
+    realHeight = max2d::GraphicsHeight();
+    TVirtualGfx::FollowWindowSize();
+    return 1;
+}
+
+void TGraphicsManager::ToggleFullscreenWindow() {
+    if (!IsWindowOpen())
+        return;
+    TWindow& window = TWindow::GetInstance();
+    const bool on = !window.IsFullscreen();
+    window.SetFullscreenState(on);
+    TLogger::Log("GraphicsManager.ToggleFullscreenWindow()", on ? "Full screen." : "Window.", LOG_DBG);
 }
 
 void TGraphicsManager::ResetVirtualGraphicsArea() {
@@ -151,6 +171,8 @@ void TGraphicsManager::Flip(int limitedFPS) {
     else
         sync = vsync ? 1 : -1;
     max2d::Flip(sync);
+    // The flip read the window's events: a new size shapes the next frame.
+    FollowWindowSize();
 }
 
 void TGraphicsManager::SetViewport(int x, int y, int w, int h) {

@@ -43,6 +43,15 @@ public:
     // opened ends the process.
     void InitGraphics();
     int IsWindowOpen() const;
+    // Picks up a size the window was given by the user, the window manager or
+    // full screen: the real size follows and the letterbox is fitted anew,
+    // without re-opening. 1 when the size changed. Runs after every presented
+    // frame and after every input poll.
+    int FollowWindowSize();
+    // Full screen on the live window and back to its earlier size (F11). The
+    // open mode (`fullscreen`, from the settings) is left as it is, so the
+    // next InitGraphics opens the window as asked.
+    void ToggleFullscreenWindow();
     void ResetVirtualGraphicsArea();
     void SetupVirtualGraphicsArea();
     // Clears the whole window, bars included.

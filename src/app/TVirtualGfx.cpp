@@ -106,6 +106,14 @@ void TVirtualGfx::SetVirtualGraphics(int width, int height, int useDesktop) {
     SetupVirtualGraphicsArea();
 }
 
+void TVirtualGfx::FollowWindowSize() {
+    if (!max2d::CurrentGraphics() || max2d::GraphicsWidth() <= 0 || max2d::GraphicsHeight() <= 0)
+        return;
+    getInstance()->ComputeLetterbox(static_cast<float>(max2d::GraphicsWidth()),
+                                    static_cast<float>(max2d::GraphicsHeight()));
+    SetupVirtualGraphicsArea();
+}
+
 void TVirtualGfx::ComputeLetterbox(float gw, float gh) {
     if (vwidth <= 0 || vheight <= 0 || gw <= 0 || gh <= 0) {
         effectiveVWidth = std::max(vwidth, 1);

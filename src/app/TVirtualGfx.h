@@ -21,6 +21,10 @@ public:
     // Before any window exists: reads the desktop size.
     void Init();
     static void SetVirtualGraphics(int width, int height, int useDesktop);
+    // The window took another size while open: the letterbox is fitted to
+    // it and the designed area set up again (no black frames are shown, the
+    // next frame's clear paints the bars).
+    static void FollowWindowSize();
     // Plain window pixels over the whole window.
     static void ResetVirtualGraphicsArea();
     // Designed coordinates, clipped to the designed area.

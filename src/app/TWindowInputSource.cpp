@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "app/TGraphicsManager.h"
 #include "app/TVirtualGfx.h"
 #include "platform/window/TInput.h"
 #include "platform/window/TWindow.h"
 
 void TWindowInputSource::Poll() {
     TWindow& window = TWindow::GetInstance();
-    if (window.IsOpen())
+    if (window.IsOpen()) {
         window.PollEvents();
+        // the pointer is mapped with the letterbox of the window as it is now
+        TGraphicsManager::GetInstance()->FollowWindowSize();
+    }
 }
 
 int TWindowInputSource::MouseDown(int button) {

@@ -134,8 +134,17 @@ void AddScoreFont(int size) {
 
 TAssets::TAssets() : SimpleSoundSource(TSimpleSoundSource::Create()) {}
 
-TAssets::Ptr TAssets::GetInstance() {
+TAssets::Ptr& TAssets::_Instance() {
     static Ptr instance;
+    return instance;
+}
+
+TAssets::Ptr TAssets::GetLoaded() {
+    return _Instance();
+}
+
+TAssets::Ptr TAssets::GetInstance() {
+    Ptr& instance = _Instance();
     if (!instance) {
         instance = std::make_shared<TAssets>();
         instance->Initialize();
@@ -156,6 +165,7 @@ TAssets& TAssets::Initialize() {
     _LoadMusic();
     _LoadSoundEffects();
     _LookUpRegistrySprites();
+    _PackPictures();
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
     return *this;

@@ -29,6 +29,12 @@ public:
     virtual std::shared_ptr<TColor> GetSweetColor(int sweetID) const;
     // Null for kinds outside 1 to 8.
     virtual SpritePtr GetSweetSprite(int sweetID) const;
+    // max2d::DrawRect, but from the white patch of the shared picture when
+    // the catalogue is loaded, so a shape between pictures does not end their
+    // run. Never loads the catalogue itself.
+    static void DrawRect(float x, float y, float w, float h);
+    // The shared catalogue when it exists, else null; loads nothing.
+    static Ptr GetLoaded();
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -38,6 +44,13 @@ public:
     void _LoadMusic();
     void _LoadSoundEffects();
     void _LookUpRegistrySprites();
+    // Moves the play screen's pictures (everything but the full-screen ones,
+    // the logo and the game-over title) into the score font's glyph picture,
+    // so that a play frame draws from one texture. A picture that does not
+    // fit keeps its own texture.
+    void _PackPictures();
+    // The sprites _PackPictures may move, in no particular order.
+    std::vector<SpritePtr> _PackedSprites() const;
 
     // Witch, mummy, werewolf; the fourth entry stays empty.
     std::vector<SpritePtr> sweetReceiverSprites = std::vector<SpritePtr>(4);
@@ -59,11 +72,20 @@ public:
     SpritePtr gameover;
     // Three cells of 32 x 32.
     std::shared_ptr<TImage> mouseCursor;
+    // The same three cells as one-frame sprites in the shared picture (empty
+    // without a cursor), so the cursor joins the run of what is under it.
+    std::vector<SpritePtr> mouseCursorFrames;
     int initialized = 0;
     // The sweet pictures in file order ("sweet_1" .. "sweet_8").
     std::vector<SpritePtr> sweetSprites;
     // The game plays its effects through this source.
     std::shared_ptr<TSimpleSoundSource> SimpleSoundSource;
+    // A white patch in the shared picture (null when there is none): shapes
+    // drawn with it stay in the batch of the pictures around them.
+    SpritePtr whiteSprite;
+
+private:
+    static Ptr& _Instance();
 };
 
 // The same object as TAssets::GetInstance().

@@ -142,8 +142,9 @@ void TSweetReceiver::Render(float x, float y, const AlignRef& alignment) {
     // The impatience bar fades in (p squared) as the next window approaches.
     const float p = static_cast<float>(impatienceTimer->getTimeUntilActionInPercents());
     max2d::SetAlpha(alpha * p * p);
+    // From the shared picture, so bar and child stay one run.
     max2d::SetColor(50, 50, 50);
-    max2d::DrawRect(bx + 74.0f, by + h - 11.0f, w - 148.0f, 6.0f);
+    TAssets::DrawRect(bx + 74.0f, by + h - 11.0f, w - 148.0f, 6.0f);
     if (p < 0.3f)
         max2d::SetColor(90, 90, 90);
     else if (p < 0.6f)
@@ -152,7 +153,7 @@ void TSweetReceiver::Render(float x, float y, const AlignRef& alignment) {
         max2d::SetColor(200, 175, 90);
     else
         max2d::SetColor(230, 80, 60);
-    max2d::DrawRect(bx + 75.0f, by + h - 10.0f, (w - 150.0f) * p, 4.0f);
+    TAssets::DrawRect(bx + 75.0f, by + h - 10.0f, (w - 150.0f) * p, 4.0f);
     max2d::SetColor(r, g, b);
     max2d::SetAlpha(alpha);
 

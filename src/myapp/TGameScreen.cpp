@@ -1,12 +1,13 @@
 #include "myapp/TGameScreen.h"
 
 #include "app/TGraphicsManager.h"
-#include "core/Time.h"
 #include "audio/TSoundManager.h"
 #include "base/TKeyManager.h"
 #include "base/TMouseManager.h"
+#include "core/Time.h"
 #include "game/TAssets.h"
 #include "platform/draw2d/Max2D.h"
+#include "resources/TSprite.h"
 #include "screens/TScreenManager.h"
 
 const TTypeInfo& TGameScreen::TypeInfo() {
@@ -24,7 +25,11 @@ void TGameScreen::RenderInterface() {
     max2d::GetColor(r, g, b);
     max2d::SetColor(255, 255, 255);
     const TMouseManager* mouse = TMouseManager::GetInstance();
-    max2d::DrawImage(assets->mouseCursor.get(), mouse->GetX() - 16.0f, mouse->GetY() - 16.0f, 1);
+    // From the shared picture when it is there: one run with the frame below.
+    if (assets->mouseCursorFrames.size() > 1 && assets->mouseCursorFrames[1])
+        assets->mouseCursorFrames[1]->Draw(mouse->GetX() - 16.0f, mouse->GetY() - 16.0f);
+    else
+        max2d::DrawImage(assets->mouseCursor.get(), mouse->GetX() - 16.0f, mouse->GetY() - 16.0f, 1);
     max2d::SetColor(r, g, b);
 }
 

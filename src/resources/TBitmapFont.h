@@ -140,6 +140,10 @@ private:
     int _blockCacheStale = 0;
     const std::vector<std::string>& _CachedLines(const std::string& text, float w, float h, float lineHeight,
                                                  int wrapLastLine);
+    // The layout of a text that is one line as it stands (no line feed, as
+    // wide as the block at most): the text itself, in storage kept between
+    // calls, so a score or clock that changes every second costs nothing.
+    std::vector<std::string> _oneLine;
 
     std::shared_ptr<TGlyphAtlas> _glyphAtlas;
     std::vector<TAtlasElement> _glyphPlaces;

@@ -284,6 +284,13 @@ std::vector<std::string> TBitmapFont::TextToMultiLine(const std::string& text, f
 
 const std::vector<std::string>& TBitmapFont::_CachedLines(const std::string& text, float w, float h,
                                                           float lineHeight, int wrapLastLine) {
+    if (text.find_first_of("\r\n") == std::string::npos && (h <= 0 || h >= lineHeight) &&
+        (w <= 0 || GetWidth(text) <= w)) {
+        // what the line breaking gives for it, without building it
+        _oneLine.resize(1);
+        _oneLine[0].assign(text);
+        return _oneLine;
+    }
     if (_blockCacheStale) {
         _blockCache.clear();
         _blockCacheNext = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -8,9 +9,9 @@
 #include "PlayHelpers.h"
 #include "Screenshots.h"
 
-// A player's first evenings with the real game: level 1 played to its end by
-// dragging sweets onto the children, the progress stored and continued in the
-// next run, a new profile that leaves the old one alone, and the countdown
+// A player's first evenings with the real game: levels 1 and 2 played to
+// their end by dragging sweets onto the children, the progress stored and
+// continued in the next run, a new profile that leaves the old one alone, and the countdown
 // running out.
 namespace {
 
@@ -36,13 +37,23 @@ bool ClickThroughIntroductions(GameWindow& window, GameProcess& game, int level)
     return ClickUntilOutput(window, game, 960, 540, "Game.AnnounceLevel: " + std::to_string(level), 20);
 }
 
+// The profile file of a player, as the game names it: letters and digits of
+// the name, lower-cased.
+std::string ProfileFile(const std::string& dir, const std::string& name) {
+    std::string stem;
+    for (char c : name)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return dir + "/config/profiles/" + stem + ".xml";
+}
+
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(window.Ok()) << "no X display"; }
     GameWindow window;
 };
 
-TEST_F(PlayTest, ANewPlayerPlaysLevelOneAndContinuesWithLevelTwoNextTime) {
+TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTime) {
     // Without the music the only sounds are the effects, so the one of a
     // sweet handed over can be heard.
     const std::string dir = PrepareFolder("play_first", FolderOptions{false});
@@ -93,36 +104,57 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelOneAndContinuesWithLevelTwoNextTime) {
         EXPECT_EQ(Count(log, "is missing or corrupt."), 6) << log;
         EXPECT_LE(Count(log, "No Playlist."), 1) << log;
 
-        // Escape leaves the game for the menu; the program goes on.
+        // The finished level is stored at once: the file already names level 2.
         ASSERT_TRUE(game.WaitForOutput("Game.GenerateLevel: 2", 3000)) << game.Stdout();
+        EXPECT_TRUE(WaitFor([&] { return StoredValue(ReadFile(ProfileFile(dir, name)), "currentLevelNumber") == "2"; },
+                            3000));
+
+        // Level 2 brings the second kind with its own page, and two stacks.
+        // The player does not know what each child wants: a refused sweet
+        // flies home and is tried on the next child.
+        ASSERT_TRUE(ClickThroughIntroductions(window, game, 2)) << game.Stdout();
+        ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 5000)) << game.Stdout();
+        Pause(2500);
+        const bool finishedTwo = WaitFor(
+            [&] {
+                for (int slot : {2, 3})
+                    for (int stack : {0, 1}) {
+                        window.Drag(StackX(stack, 2), STACK_Y, DoorX(slot), DOOR_Y);
+                        if (game.Stdout().find("finished level 2") != std::string::npos)
+                            return true;
+                    }
+                return false;
+            },
+            40000);
+        ASSERT_TRUE(finishedTwo) << game.Stdout();
+        ASSERT_TRUE(game.WaitForOutput("Game.GenerateLevel: 3", 3000)) << game.Stdout();
+
+        // Escape leaves the game for the menu; the program goes on.
         window.TapKey(XK_Escape);
         Pause(1000);
         EXPECT_TRUE(game.Running());
         ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
     }
-    const std::string profileFile = dir + "/config/profiles/" + [&] {
-        std::string stem;
-        for (char c : name)
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return stem;
-    }() + ".xml";
+    const std::string profileFile = ProfileFile(dir, name);
     const std::string profile = ReadFile(profileFile);
     ASSERT_FALSE(profile.empty()) << profileFile;
-    EXPECT_EQ(StoredValue(profile, "currentLevelNumber"), "2") << profile;
-    EXPECT_GE(std::atoll(StoredValue(profile, "score").c_str()), 250 + 1000) << profile;
-    EXPECT_EQ(StoredValue(profile, "coins"), "2") << profile;
+    EXPECT_EQ(StoredValue(profile, "currentLevelNumber"), "3") << profile;
+    // Each level's children: at least one sweet and one finished child each.
+    EXPECT_GE(std::atoll(StoredValue(profile, "score").c_str()), 2 * (250 + 1000)) << profile;
+    EXPECT_EQ(StoredValue(profile, "coins"), "4") << profile;
+    EXPECT_EQ(StoredValue(profile, "introducedSweets_2"), "1") << profile;
     EXPECT_EQ(StoredValue(ReadFile(dir + "/config/settings.xml"), "currentProfile"), name);
 
-    // The next evening: the same player continues with level 2.
+    // The next evening: the same player continues with level 3.
     {
         GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
         ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
         EXPECT_EQ(LoadedProfileName(game.Stdout()), name);
         Pause(800);
-        ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
+        ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 3"))
             << game.Stdout();
         EXPECT_EQ(game.Stdout().find("Game.GenerateLevel: 1"), std::string::npos);
+        EXPECT_EQ(game.Stdout().find("Game.GenerateLevel: 2"), std::string::npos);
         // Past the fade into the game, which takes no keys.
         Pause(800);
         window.TapKey(XK_Escape);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "app/TGraphicsManager.h"
@@ -15,6 +16,7 @@
 #include "game/TGameLevel.h"
 #include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
+#include "game/TSweetStack.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TPixmap.h"
 #include "resources/TBitmapFontManager.h"
@@ -59,6 +61,8 @@ protected:
         GameTest::TearDown();
     }
     void Clear() { testsupport::ResetDrawState(1920, 1080); }
+    void StartBusyPlay();
+    std::vector<long> PlaySignature() const;
 
     std::shared_ptr<TAssets> assets;
     std::vector<std::shared_ptr<TSprite>> saved;
@@ -213,13 +217,14 @@ TEST_F(TGameDisplayTest, IntroductionPagesHaveTheirTexts) {
     EXPECT_STREQ(TGame::GetIntroductionText(12), "But I do not have any details about it yet.");
 }
 
-TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
+// Level 12 in full swing: four children, a full bag, a sweet held in the
+// middle of the screen and points flying to the score.
+void TGameDisplayTest::StartBusyPlay() {
     for (int id = 1; id <= 8; ++id)
         profile->SetIntroducedSweet(id, 1);
     profile->currentLevelNumber = 12;
     game->StartOldGame();
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
-    // Children walk in, the bag fills, a sweet is held and points fly.
     for (int i = 0; i < 200; ++i)
         Step();
     MouseTo(game->sweetBag->GetScreenX() + 80, game->sweetBag->GetScreenY() + 60);
@@ -234,6 +239,35 @@ TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
     Step();
     ASSERT_GE(game->activeScoreEntities.size(), 3u);
     game->AddScore(12345);
+}
+
+// What a step may change by an event of play (a child arriving, leaving or
+// growing impatient, a sweet made or given, a floating text born or gone),
+// each of which creates or drops objects. Frames where none of it changes are
+// the steady ones.
+std::vector<long> TGameDisplayTest::PlaySignature() const {
+    std::vector<long> sig = {static_cast<long>(game->activeScoreEntities.size()),
+                             static_cast<long>(game->activeSweets.size()),
+                             static_cast<long>(game->activeEntities.size()),
+                             static_cast<long>(game->activeHudEntities.size()), game->draggedSweet ? 1L : 0L};
+    for (const auto& stack : game->sweetBag->sweetStacks) {
+        sig.push_back(stack ? stack->availableSweets.GetCount() : -1);
+        sig.push_back(stack ? stack->nextSweets.GetCount() : -1);
+        sig.push_back(stack ? stack->producedSweets : -1);
+    }
+    for (int slot = 1; slot <= 4; ++slot) {
+        auto child = game->currentLevel->GetReceiver(slot, 0);
+        sig.push_back(child ? reinterpret_cast<long>(child.get()) : 0);
+        sig.push_back(child ? static_cast<long>(child->neededSweetIDs.size()) : -1);
+        sig.push_back(child ? child->states : -1);
+    }
+    return sig;
+}
+
+TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
+    StartBusyPlay();
+    if (HasFatalFailure())
+        return;
 
     // The clock stands still: every frame draws the same.
     auto frame = [&] {
@@ -250,12 +284,67 @@ TEST_F(TGameDisplayTest, SteadyPlayFrameNeitherAllocatesNorBreaksItsBatches) {
     if (before >= 0) {
         EXPECT_EQ(after - before, 0);
     }
-    // A draw call per glyph, sweet or child would push far beyond this.
-    EXPECT_LE(calls, 150);
+    // Bag, children, sweets and texts come from one shared picture: a child
+    // costs a run for itself and one for its wish picture, a floating text
+    // one for its picture, the dragged sweet and the head-up display one
+    // more each. A texture per part would be several times this.
+    int children = 0;
+    for (int slot = 1; slot <= 4; ++slot)
+        children += game->currentLevel->GetReceiver(slot, 0) != nullptr;
+    EXPECT_EQ(children, 4);
+    EXPECT_LE(calls, 2 * children + static_cast<int>(game->activeScoreEntities.size()) + 3);
     Clear();
     game->RenderHud();
     max2d::Flip(0);
     EXPECT_LE(max2d::DrawCallsLastFrame(), 2);
+}
+
+// The clock runs: children wobble and wait, stacks produce, the dragged sweet
+// follows the mouse, texts fly, the countdown and the score change on the
+// head-up display. Steps and frames without an event of play allocate
+// nothing, updating or drawing.
+TEST_F(TGameDisplayTest, RunningPlayAllocatesOnlyForEventsOfPlay) {
+    StartBusyPlay();
+    if (HasFatalFailure())
+        return;
+    if (AllocationCount() < 0)
+        GTEST_SKIP() << "allocations are not counted in this build";
+    auto frame = [&] {
+        Clear();
+        game->Render();
+        max2d::Flip(0);
+    };
+    // Warm: every glyph of the clock's digits and every drawing state seen.
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        frame();
+    }
+    int quiet = 0, clockChanges = 0, scoreChanges = 0;
+    int seconds = game->currentLevel->GetTimeLeft() / 1000;
+    for (int i = 0; i < 120; ++i) {
+        // A new score to show, as an event of play would set it; what the
+        // frame then costs is the drawing of the new text.
+        const bool newScore = i % 10 == 5;
+        if (newScore)
+            game->AddScore(250);
+        const std::vector<long> sig = PlaySignature();
+        const long a0 = AllocationCount();
+        Step();
+        frame();
+        const long spent = AllocationCount() - a0;
+        if (PlaySignature() != sig)
+            continue;
+        ++quiet;
+        const int now = game->currentLevel->GetTimeLeft() / 1000;
+        clockChanges += now != seconds;
+        seconds = now;
+        scoreChanges += newScore;
+        EXPECT_EQ(spent, 0) << "step " << i << (newScore ? " (new score)" : "");
+    }
+    // The checks above must have seen the texts change, or they prove little.
+    EXPECT_GE(quiet, 60);
+    EXPECT_GE(clockChanges, 2);
+    EXPECT_GE(scoreChanges, 5);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include <fstream>
 
-#include "support/AllocationCounter.h"
 #include "DisplayFixture.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TRegistryUnloadedResourceCollection.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -239,6 +239,69 @@ TEST_F(FontDisplayTest, SteadyTextDrawingAllocatesNothing) {
     const long before = AllocationCount();
     for (int i = 0; i < 5; ++i)
         frame();
+    EXPECT_EQ(AllocationCount() - before, 0);
+}
+
+// A block text that is one line as it stands skips the line breaking; its
+// block must measure and draw exactly as the broken lines would, and a text
+// that changes every frame (a clock) must cost nothing once drawn.
+TEST_F(FontDisplayTest, OneLineBlocksDrawAsTheirLinesAndChangeFreely) {
+    const float lh = static_cast<float>(font->GetMaxCharHeight(1));
+    const float score = font->GetWidth("12.345");
+    struct Case {
+        const char* what;
+        std::string text;
+        float w, h;
+    };
+    const Case cases[] = {
+        {"fits", "12.345", score + 10, 60},
+        {"exactly as wide", "12.345", score, 60},
+        {"one pixel too wide", "12.345", score - 1, 60},
+        {"spaces", "3 / 12", 190, 60},
+        {"no width limit", "3 / 12", 0, 0},
+        {"line feed", "12\n345", 190, 120},
+        {"carriage return", "12\r345", 190, 120},
+        {"lower than a line", "12.345", 190, lh - 1},
+        {"empty", "", 190, 60},
+    };
+    const TSpriteAlign right = ALIGN_RIGHT_CENTER;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto lines = font->TextToMultiLine(c.text, c.w, c.h, lh, 1);
+        const TSpriteAlign want = font->drawLinesBlock(lines, 0, 0, c.w, c.h, nullptr, nullptr, 0, 0);
+        const TSpriteAlign got = font->GetBlockDimension(c.text, c.w, c.h);
+        EXPECT_FLOAT_EQ(got.x, want.x);
+        EXPECT_FLOAT_EQ(got.y, want.y);
+        auto shot = [&](bool block) {
+            max2d::Cls();
+            if (block)
+                font->drawBlock(c.text, 20, 20, c.w, c.h, &right);
+            else
+                font->drawLinesBlock(lines, 20, 20, c.w, c.h, &right);
+            auto grab = max2d::GrabPixmap(0, 0, 260, 160);
+            max2d::Flip(0);
+            return grab;
+        };
+        auto block = shot(true);
+        auto drawnLines = shot(false);
+        ASSERT_TRUE(block && drawnLines);
+        int different = 0;
+        for (int y = 0; y < block->height; ++y)
+            for (int x = 0; x < block->width; ++x)
+                different += block->ReadPixel(x, y) != drawnLines->ReadPixel(x, y);
+        EXPECT_EQ(different, 0);
+    }
+
+    if (AllocationCount() < 0)
+        return;
+    std::string clock = "0s";
+    font->drawBlock("00000s", 20, 20, 190, 60, &right);
+    const long before = AllocationCount();
+    for (int s = 0; s < 40; ++s) {
+        clock.assign(std::to_string(s % 10)).append("s");
+        font->drawBlock(clock, 20, 20, 190, 60, &right);
+    }
+    max2d::Flip(0);
     EXPECT_EQ(AllocationCount() - before, 0);
 }
 

@@ -27,6 +27,12 @@ void CloseGraphics();
 std::shared_ptr<TMax2DGraphics> CurrentGraphics();
 int GraphicsWidth();
 int GraphicsHeight();
+// The window changed size since the graphics were opened or last followed it
+// (the user, the window manager or full screen resized it): the graphics
+// take the new size, keeping their identity, so textures and render images
+// stay as they are. The virtual resolution is left to the caller. True when
+// the size changed.
+bool FollowWindowSize();
 const std::string& LastError();
 
 // sync 1 waits for the display, 0 presents at once, -1 paces to the hertz

@@ -96,6 +96,24 @@ int GraphicsWidth() {
 int GraphicsHeight() {
     return DC().graphics ? DC().graphics->Height() : 0;
 }
+bool FollowWindowSize() {
+    TDrawContext& dc = DC();
+    TWindow& win = TWindow::GetInstance();
+    if (!dc.graphics || !dc.graphics->_graphics || !win.IsOpen())
+        return false;
+    const int w = win.Width(), h = win.Height();
+    if (w <= 0 || h <= 0 || (w == dc.graphics->Width() && h == dc.graphics->Height()))
+        return false;
+    // what is queued was placed for the old size
+    if (dc.ContextReady())
+        dc.Batch().Flush();
+    dc.graphics->_graphics->width = w;
+    dc.graphics->_graphics->height = h;
+    dc.UpdateScissor();
+    dc.ApplyProjection();
+    return true;
+}
+
 const std::string& LastError() {
     return DC().lastError;
 }

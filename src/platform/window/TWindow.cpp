@@ -82,6 +82,8 @@ bool TWindow::Connect() {
     impl->netWmStateFullscreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
     impl->netWmName = XInternAtom(d, "_NET_WM_NAME", False);
     impl->utf8String = XInternAtom(d, "UTF8_STRING", False);
+    impl->netWmIcon = XInternAtom(d, "_NET_WM_ICON", False);
+    impl->netSupportingWmCheck = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
     int evBase = 0, errBase = 0;
     impl->hasVidMode = XF86VidModeQueryExtension(d, &evBase, &errBase);
     // a held key then reports one press and one release, not a stream of both
@@ -173,7 +175,7 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     attrs.border_pixel = 0;
     attrs.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                        PointerMotionMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
-                       EnterWindowMask;
+                       EnterWindowMask | PropertyChangeMask;
     bool full = depth != 0;
     int x = full ? 0 : (DesktopWidth() - w) / 2;
     int y = full ? 0 : (DesktopHeight() - h) / 2;
@@ -188,20 +190,17 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
-    // the letterbox is worked out once at open, so the user may not resize
-    XSizeHints* hints = XAllocSizeHints();
-    hints->flags = PPosition | PMinSize | PMaxSize;
-    hints->x = x;
-    hints->y = y;
-    hints->min_width = hints->max_width = w;
-    hints->min_height = hints->max_height = h;
-    XSetWMNormalHints(d, impl->window, hints);
-    XFree(hints);
+    DescribeWindow(x < 0 ? 0 : x, y < 0 ? 0 : y, w, h);
     XSetWMProtocols(d, impl->window, &impl->wmDelete, 1);
     width = w;
     height = h;
     hertz = hz;
     fullscreen = full;
+    emulatedFullscreen = false;
+    restoreX = x < 0 ? 0 : x;
+    restoreY = y < 0 ? 0 : y;
+    restoreW = w;
+    restoreH = h;
     SetAppTitle(title);
     if (full) {
         XChangeProperty(d, impl->window, impl->netWmState, XA_ATOM, 32, PropModeReplace,
@@ -222,6 +221,7 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
         impl->window = 0;
         return false;
     }
+    TakeFocus();
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;
@@ -230,6 +230,7 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     terminateRequested = false;
     windowLost = false;
     failureKind = FAILURE_NONE;
+    resizeCount = 0;
     if (pointerHidden)
         HidePointer();
     ++openCount;
@@ -247,6 +248,7 @@ void TWindow::Close() {
     impl->window = 0;
     width = height = 0;
     fullscreen = false;
+    emulatedFullscreen = false;
     TInput::GetInstance().ReleaseAll();
 }
 

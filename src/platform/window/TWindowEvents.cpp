@@ -41,6 +41,13 @@ void TWindow::PollEvents() {
                 return;
             }
             break;
+        case ConfigureNotify:
+            OnConfigure(ev.xconfigure.width, ev.xconfigure.height);
+            break;
+        case PropertyNotify:
+            if (ev.xproperty.atom == impl->netWmState)
+                ReadFullscreenState();
+            break;
         case KeyPress:
         case KeyRelease: {
             KeySym sym = XLookupKeysym(&ev.xkey, 0);

@@ -15,7 +15,7 @@ struct TWindow::Impl {
     Window window = 0;
     Cursor blankCursor = 0;
     Atom wmDelete = 0, wmProtocols = 0, netWmState = 0, netWmStateFullscreen = 0, netWmName = 0,
-         utf8String = 0;
+         utf8String = 0, netWmIcon = 0, netSupportingWmCheck = 0;
     bool hasVidMode = false;
     bool modeSwitched = false;
     int savedModeIndex = -1;
