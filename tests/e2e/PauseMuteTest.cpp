@@ -110,7 +110,8 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     ASSERT_TRUE(game.WaitForOutput("Game paused, time left: ", 3000)) << game.Stdout();
     // The first veiled frame may take a moment in a slow (sanitizer) build.
     std::shared_ptr<TPixmap> early;
-    EXPECT_TRUE(WaitFor([&] { return veiled(early = Capture(window)); }, 3000)) << lit;
+    ASSERT_TRUE(WaitFor([&] { return veiled(early = Capture(window)); }, 8000))
+        << lit << " then " << (early ? RegionMean(*early, 0, 300, 600, 700).Brightness() : -1.0);
     Pause(4500);
     const auto late = Capture(window);
     ASSERT_TRUE(early && late);
