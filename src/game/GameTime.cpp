@@ -7,6 +7,7 @@
 int64_t GameTime::_lastRealTime = -1;
 int64_t GameTime::_lastGameTime = -1;
 float GameTime::_speedFactor = 1.0f;
+int GameTime::_paused = 0;
 
 int64_t GameTime::MilliSecs() {
     const int64_t now = Time::MilliSecsLong();
@@ -16,6 +17,8 @@ int64_t GameTime::MilliSecs() {
     }
     // Real and game time are kept apart so that a factor other than 1 slows
     // the clock down instead of letting it jump back to real time at each update.
+    if (_paused)
+        return _lastGameTime;
     return _lastGameTime + static_cast<int64_t>(static_cast<double>(now - _lastRealTime) * _speedFactor);
 }
 
@@ -36,8 +39,20 @@ void GameTime::SetSpeedFactor(float factor) {
     _speedFactor = std::max(0.0f, factor);
 }
 
+void GameTime::SetPaused(int paused) {
+    // Folding first ends the running stretch at the moment of the call; on
+    // resume the base's real time is now, so the pause leaves no jump.
+    Update();
+    _paused = paused ? 1 : 0;
+}
+
+int GameTime::IsPaused() {
+    return _paused;
+}
+
 void GameTime::Reset() {
     _lastRealTime = -1;
     _lastGameTime = -1;
     _speedFactor = 1.0f;
+    _paused = 0;
 }

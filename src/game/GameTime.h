@@ -14,6 +14,12 @@ public:
     // A factor below 0 counts as 0 (the clock stands still).
     static void SetSpeedFactor(float factor);
 
+    // A paused clock stands still whatever the speed factor, and goes on from
+    // where it stood when the pause ends: the real time in between is never
+    // counted. The factor is left alone, so a pause does not undo a chosen speed.
+    static void SetPaused(int paused);
+    static int IsPaused();
+
     // Forgets the base and the factor, so the next call takes the time
     // again. Tests use it after they swap the platform clock.
     static void Reset();
@@ -23,4 +29,5 @@ private:
     static int64_t _lastRealTime;
     static int64_t _lastGameTime;
     static float _speedFactor;
+    static int _paused;
 };

@@ -26,6 +26,8 @@ const std::vector<TGameTexts::TEntry> ENTRIES = {
     {"start.credit", "Brimkettle - sweets for the little visitors at the door"},
     // Game over.
     {"gameover.hint", "Hit ESCAPE to return to main menu"},
+    // Play held while the window is not the player's.
+    {"pause.title", "Paused"},
     // The paper of the introductions.
     {"paper.click_to_continue", "Click to continue"},
     {"paper.welcome_title", "Welcome %1"},

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
-#include "core/TDeltaTimer.h"
 #include "app/TGraphicsManager.h"
-#include "core/TLogger.h"
 #include "audio/TSoundManager.h"
+#include "base/TInputSource.h"
+#include "base/TKeyManager.h"
+#include "core/TDeltaTimer.h"
+#include "core/TLogger.h"
 #include "game/TAssets.h"
 #include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
@@ -45,6 +47,8 @@ void TMyApp::Prepare() {
     // drawing context must exist by now.
     TAssets::GetInstance();
     autoCls = 0;
+    // After the assets: their sound sources must exist to be muted too.
+    SetMuted(config.muted);
 
     TScreenManager* screens = TScreenManager::GetInstance();
     auto game = std::make_shared<TScreenInGame>();
@@ -89,8 +93,37 @@ void TMyApp::Update() {
     TGUIManager& gui = TGUIManager::GetInstance();
     gui.StartUpdates();
     TSoundManager::GetInstance()->Update();
+    if (TKeyManager::GetInstance()->isHit(KEY_M))
+        ToggleMute();
+    _UpdatePause();
     TGraphicalApp::Update();
     gui.EndUpdates();
+}
+
+void TMyApp::_UpdatePause() {
+    auto screen = std::dynamic_pointer_cast<TScreenInGame>(TScreenManager::GetInstance()->GetCurrent());
+    const int wanted = screen && TInputSource::Get()->AppSuspended() ? 1 : 0;
+    if (wanted == _pauseWanted)
+        return;
+    _pauseWanted = wanted;
+    if (screen)
+        screen->SetSuspended(wanted);
+    else if (auto game = std::dynamic_pointer_cast<TScreenInGame>(TScreenManager::GetInstance()->Get("game")))
+        game->SetSuspended(0);
+}
+
+void TMyApp::SetMuted(int muted) {
+    const int on = muted ? 1 : 0;
+    TGameConfig::GetInstance().muted = on;
+    TSoundManager* sound = TSoundManager::GetInstance();
+    sound->MuteSfx(on);
+    sound->MuteMusic(on);
+}
+
+void TMyApp::ToggleMute() {
+    const int muted = TGameConfig::GetInstance().muted ? 0 : 1;
+    SetMuted(muted);
+    TLogger::Log("TMyApp.ToggleMute()", muted ? "Sound muted" : "Sound on", LOG_INFO);
 }
 
 void TMyApp::Render() {

@@ -16,6 +16,8 @@ public:
     const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
 
     static constexpr int KEY_F12 = 123;
+    // Mutes and unmutes music and effects together, on every screen.
+    static constexpr int KEY_M = 77;
     static constexpr int DESIGNED_WIDTH = 1920;
     static constexpr int DESIGNED_HEIGHT = 1080;
     static constexpr int DEFAULT_WIDTH = 960;
@@ -35,6 +37,10 @@ public:
     // Saves the window as the next free "screenshot_NNN.png"; 1 on success.
     virtual int SaveScreenshot();
 
+    // Music and effects off (1) or on (0); the choice goes into the settings.
+    virtual void SetMuted(int muted);
+    virtual void ToggleMute();
+
     // "screenshot_" + n padded to at least three digits + ".png".
     static std::string GetScreenshotName(int n);
     // The first such name in `dir` that no file or directory has taken; empty
@@ -42,6 +48,11 @@ public:
     static std::string FindFreeScreenshotName(const std::string& dir = "");
 
 private:
+    // Pauses play while the window has lost the focus or is hidden and the
+    // play screen is current; tells that screen only when this changes, so a
+    // pause set on the screen directly stands until the window's state moves.
+    void _UpdatePause();
+    int _pauseWanted = 0;
     // F12 was hit: the finished frame is read back just before it is presented.
     int _screenshotPending = 0;
     std::shared_ptr<TPixmap> _screenshotFrame;

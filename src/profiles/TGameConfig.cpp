@@ -12,6 +12,7 @@ TGameConfig& TGameConfig::GetInstance() {
 
 void TGameConfig::Reset() {
     playerProfile.reset();
+    muted = 0;
     screenWidth = 0;
     screenHeight = 0;
     renderer = 0;
@@ -43,6 +44,8 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     playerProfile = profile;
     os::Print("loaded profile: " + playerProfile->name);
 
+    // Older settings have no such key: sound on.
+    muted = source.GetInt("muted", 0) != 0 ? 1 : 0;
     screenWidth = source.GetInt("screen_width", 0);
     screenHeight = source.GetInt("screen_height", 0);
     renderer = source.GetInt("renderer", 0);
@@ -57,6 +60,7 @@ TDataPtr TGameConfig::ToData() {
     auto data = TData::Create();
     if (playerProfile)
         data->AddString("currentProfile", playerProfile->name);
+    data->AddString("muted", std::to_string(muted));
     data->AddString("screen_width", std::to_string(screenWidth));
     data->AddString("screen_height", std::to_string(screenHeight));
     data->AddString("fullscreen", std::to_string(fullscreen));

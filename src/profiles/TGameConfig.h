@@ -47,6 +47,9 @@ public:
     int GetWindowWidth() const { return screenWidth < 1 ? FALLBACK_WIDTH : screenWidth; }
     int GetWindowHeight() const { return screenHeight < 1 ? FALLBACK_HEIGHT : screenHeight; }
 
+    // Music and effects muted by the player (the M key); 0 when the key is absent.
+    int muted = 0;
+
     // Result of the last SaveToFile: 1 when the file now holds the settings.
     int lastSaveOk = 0;
 

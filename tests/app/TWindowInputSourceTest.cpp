@@ -204,4 +204,42 @@ TEST_F(TWindowInputSourceTest, FocusLossReleasesButtonsWithoutStaleHits) {
     x.Sync();
 }
 
+// A window manager unmaps a minimised window; the focus may stay where it was
+// (here it follows the pointer), so being unmapped alone suspends the game.
+TEST_F(TWindowInputSourceTest, AnUnmappedWindowIsSuspendedUntilMappedAgain) {
+    framedisplay::Open(960, 540);
+    XSetInputFocus(x.display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    PointAt(200, 200, 400, 400);
+    x.Button(1, true);
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return mouse->isDown(1) == 1;
+    }));
+    ASSERT_FALSE(TWindow::GetInstance().AppSuspended());
+
+    Window w = TWindow::GetInstance().NativeWindow();
+    XUnmapWindow(x.display, w);
+    x.Sync();
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return TWindow::GetInstance().AppSuspended();
+    }));
+    Step();
+    EXPECT_EQ(mouse->isNormal(1), 1) << "the held button is let go";
+    x.Button(1, false);
+
+    XMapWindow(x.display, w);
+    x.Sync();
+    ASSERT_TRUE(TXInjector::RunUntil([&] {
+        Step();
+        return !TWindow::GetInstance().AppSuspended();
+    }));
+    int hits = 0;
+    TXInjector::RunFor(200, [&] {
+        Step();
+        hits += mouse->isHit(1);
+    });
+    EXPECT_EQ(hits, 0);
+}
+
 } // namespace

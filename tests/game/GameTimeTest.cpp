@@ -44,6 +44,41 @@ TEST_F(GameTimeTest, SpeedFactorScalesWithoutJumps) {
     EXPECT_EQ(GameTime::MilliSecs(), start + 110);
 }
 
+// A pause holds the clock through updates and through a change of speed;
+// after it the clock goes on from where it stood, at the speed chosen before.
+TEST_F(GameTimeTest, PauseHoldsTheClockAndResumesWithoutAJump) {
+    const int64_t start = GameTime::MilliSecs();
+    GameTime::SetSpeedFactor(0.5f);
+    Advance(100);
+    GameTime::SetPaused(1);
+    EXPECT_EQ(GameTime::IsPaused(), 1);
+    struct Step {
+        int advance;
+        bool update;
+    } steps[] = {{1000, false}, {0, true}, {4000, true}, {33, false}};
+    for (const auto& s : steps) {
+        Advance(s.advance);
+        if (s.update)
+            GameTime::Update();
+        EXPECT_EQ(GameTime::MilliSecs(), start + 50);
+    }
+    GameTime::SetPaused(1);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 50);
+    GameTime::SetPaused(0);
+    EXPECT_EQ(GameTime::IsPaused(), 0);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 50);
+    EXPECT_EQ(GameTime::GetSpeedFactor(), 0.5f);
+    Advance(100);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 100);
+    GameTime::Update();
+    Advance(20);
+    EXPECT_EQ(GameTime::MilliSecs(), start + 110);
+    // Reset ends a pause too.
+    GameTime::SetPaused(1);
+    GameTime::Reset();
+    EXPECT_EQ(GameTime::IsPaused(), 0);
+}
+
 TEST_F(GameTimeTest, IntervalTimerMeasuresGameTime) {
     auto timer = TGameTimeIntervalTimer::Create(1000, 200);
     EXPECT_EQ(timer->timer, GameTime::MilliSecs());

@@ -52,6 +52,7 @@ TEST_F(StorageWrite, SettingsFileHasTheExactLayout) {
     d->AddString("screen_height", "540");
     d->AddString("renderer", "0");
     d->AddString("fullscreen", "0");
+    d->AddString("muted", "0");
     d->AddString("currentProfile", "Old Joe");
     TDataXmlStorage storage;
     EXPECT_EQ(SaveAndRead(storage, Path("settings.xml"), d), ReadBytes(storagetest::Fixture("settings.xml")));

@@ -28,10 +28,11 @@ bool HasLine(const std::string& out, const std::string& line) {
 }
 
 std::string SettingsBytes(const std::string& profileLine, const char* fullscreen, const char* renderer,
-                          const char* height, const char* width) {
+                          const char* height, const char* width, const char* muted = "0") {
     return "<?xml version=\"1.0\"?>\n<data saved=\"SAVED\">\n\n" + profileLine + "\t<fullscreen value=\"" +
-           fullscreen + "\"/>\n\t<renderer value=\"" + renderer + "\"/>\n\t<screen_height value=\"" + height +
-           "\"/>\n\t<screen_width value=\"" + width + "\"/>\n</data>\n";
+           fullscreen + "\"/>\n\t<muted value=\"" + muted + "\"/>\n\t<renderer value=\"" + renderer +
+           "\"/>\n\t<screen_height value=\"" + height + "\"/>\n\t<screen_width value=\"" + width +
+           "\"/>\n</data>\n";
 }
 
 TEST(GameConfigInstance, OnePerProcessStartingEmpty) {
@@ -75,6 +76,7 @@ TEST_F(GameConfig, NoSettingsFileThenSave) {
     EXPECT_EQ(config.screenHeight, 0);
     EXPECT_EQ(config.renderer, 0);
     EXPECT_EQ(config.fullscreen, 0);
+    EXPECT_EQ(config.muted, 0);
 
     config.SaveToFile("config/settings.xml");
     EXPECT_EQ(config.lastSaveOk, 1);
@@ -94,14 +96,16 @@ TEST_F(GameConfig, SettingsFileBytes) {
     const struct {
         const char* what;
         bool withProfile;
-        int width, height, renderer, fullscreen;
+        int width, height, renderer, fullscreen, muted;
         std::string expected;
     } cases[] = {
-        {"stored size", true, 960, 540, 0, 0,
+        {"stored size", true, 960, 540, 0, 0, 0,
          SettingsBytes("\t<currentProfile value=\"Old Joe\"/>\n", "0", "0", "540", "960")},
-        {"full screen, renderer 4", true, 1920, 1080, 4, 1,
+        {"full screen, renderer 4", true, 1920, 1080, 4, 1, 0,
          SettingsBytes("\t<currentProfile value=\"Old Joe\"/>\n", "1", "4", "1080", "1920")},
-        {"no profile yet", false, 0, 0, 0, 0, SettingsBytes("", "0", "0", "0", "0")},
+        {"no profile yet", false, 0, 0, 0, 0, 0, SettingsBytes("", "0", "0", "0", "0")},
+        {"muted", true, 960, 540, 0, 0, 1,
+         SettingsBytes("\t<currentProfile value=\"Old Joe\"/>\n", "0", "0", "540", "960", "1")},
     };
     for (const auto& c : cases) {
         TGameConfig config;
@@ -114,6 +118,7 @@ TEST_F(GameConfig, SettingsFileBytes) {
         config.screenHeight = c.height;
         config.renderer = c.renderer;
         config.fullscreen = c.fullscreen;
+        config.muted = c.muted;
         config.SaveToFile("config/settings.xml");
         bool stamped = false;
         EXPECT_EQ(WithoutStamp(ReadBytes("config/settings.xml"), &stamped), c.expected) << c.what;
@@ -146,7 +151,7 @@ TEST_F(GameConfig, LanguageIsStoredOnlyWhenChosen) {
         config.language = c.language;
         config.SaveToFile("config/settings.xml");
         std::string expected = SettingsBytes("", "0", "0", "540", "960");
-        expected.insert(expected.find("\t<renderer"), c.element);
+        expected.insert(expected.find("\t<muted"), c.element);
         bool stamped = false;
         EXPECT_EQ(WithoutStamp(ReadBytes("config/settings.xml"), &stamped), expected) << c.language;
 
@@ -197,11 +202,43 @@ TEST_F(GameConfig, RoundTripLoadsTheNamedProfile) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(next.fullscreen, 1);
     EXPECT_EQ(next.renderer, 4);
+    EXPECT_EQ(next.muted, 0) << "settings from before the mute key: sound on";
     // Without "currentProfile" the profile named "default" is looked up.
     Put("config/profiles/default.xml", "<data><name value=\"Someone\"/></data>");
     testing::internal::CaptureStdout();
     next.LoadFromFile("config/settings.xml");
     EXPECT_TRUE(HasLine(testing::internal::GetCapturedStdout(), "loaded profile: Someone"));
+}
+
+// The mute choice survives a save and a load; what older or hand-edited
+// files hold for it reads as on or off, never as a failure.
+TEST_F(GameConfig, MutedRoundTripAndStoredValues) {
+    for (int muted : {1, 0}) {
+        TGameConfig config;
+        config.muted = muted;
+        config.SaveToFile("config/settings.xml");
+        TGameConfig next;
+        next.muted = 1 - muted;
+        testing::internal::CaptureStdout();
+        next.LoadFromFile("config/settings.xml");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(next.muted, muted);
+    }
+    const struct {
+        const char* stored;
+        int muted;
+    } cases[] = {{"<muted value=\"1\"/>", 1},   {"<muted value=\"0\"/>", 0},   {"<MUTED value=\"1\"/>", 1},
+                 {"<muted value=\"7\"/>", 1},   {"<muted value=\"yes\"/>", 0}, {"<muted value=\"\"/>", 0},
+                 {"<renderer value=\"0\"/>", 0}};
+    for (const auto& c : cases) {
+        Put("config/settings.xml", std::string("<data>") + c.stored + "</data>");
+        TGameConfig config;
+        config.muted = 1 - c.muted;
+        testing::internal::CaptureStdout();
+        config.LoadFromFile("config/settings.xml");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(config.muted, c.muted) << c.stored;
+    }
 }
 
 TEST_F(GameConfig, SavePlayerProfileNeedsAProfile) {

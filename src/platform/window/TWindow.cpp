@@ -225,6 +225,7 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     XSync(d, False);
     swapInterval = -1;
     nextFlipNs = 0;
+    hidden = false;
     suspended = false;
     terminateRequested = false;
     windowLost = false;

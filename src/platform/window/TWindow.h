@@ -84,7 +84,9 @@ public:
     bool AppTerminate() const { return terminateRequested; }
     void RequestTerminate() { terminateRequested = true; }
     void ClearTerminate() { terminateRequested = false; }
-    bool AppSuspended() const { return suspended; }
+    // The keyboard focus went elsewhere, or the window was unmapped
+    // (minimised: a window manager unmaps an iconified window).
+    bool AppSuspended() const { return suspended || hidden; }
 
     void HidePointer();
     void ShowPointer();
@@ -142,6 +144,7 @@ private:
     bool windowLost = false;
     bool connectionLost = false;
     FailureKind failureKind = FAILURE_NONE;
+    bool hidden = false;
     bool suspended = false;
     int openCount = 0;
     int resizeCount = 0;

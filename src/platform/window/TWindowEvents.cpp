@@ -72,8 +72,10 @@ void TWindow::PollEvents() {
             input.OnMotion(ev.xcrossing.x, ev.xcrossing.y);
             break;
         case FocusIn:
-            if (ev.xfocus.detail != NotifyPointer)
-                suspended = false;
+            // Also when the focus follows the pointer back into the window
+            // (NotifyPointer): the keyboard is ours again, and staying
+            // suspended would keep play paused for good.
+            suspended = false;
             break;
         case FocusOut:
             // grabs by the window manager move the focus only for a moment
@@ -83,6 +85,13 @@ void TWindow::PollEvents() {
             suspended = true;
             // the releases of held keys go to the window that has the focus now
             input.ReleaseAll();
+            break;
+        case UnmapNotify:
+            hidden = true;
+            input.ReleaseAll();
+            break;
+        case MapNotify:
+            hidden = false;
             break;
         case ClientMessage:
             if (ev.xclient.message_type == impl->wmProtocols &&
