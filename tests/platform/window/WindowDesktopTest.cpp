@@ -190,10 +190,10 @@ TEST_P(WindowDesktopTest, FullScreenCoversTheDesktopAndGivesTheSizeBack) {
             << win.Width() << " x " << win.Height();
         EXPECT_TRUE(win.IsFullscreen());
         EXPECT_TRUE(ServerSizeIs(dw, dh));
+        // A manager may give the new size and the new place in two steps.
         int x = -1, y = -1;
-        ASSERT_TRUE(win.GetScreenPosition(x, y));
-        EXPECT_EQ(x, 0);
-        EXPECT_EQ(y, 0);
+        EXPECT_TRUE(PumpUntil([&] { return win.GetScreenPosition(x, y) && x == 0 && y == 0; }))
+            << x << ", " << y;
         if (Managed()) {
             const auto state = LongProperty(other, win.NativeWindow(), "_NET_WM_STATE", XA_ATOM);
             const Atom full = XInternAtom(other, "_NET_WM_STATE_FULLSCREEN", False);
