@@ -8,6 +8,7 @@
 #include "audio/TSoundManager.h"
 #include "game/TAssets.h"
 #include "gui/TGUIManager.h"
+#include "myapp/TDemoPlayer.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TScreenInGame.h"
 #include "myapp/TStartScreen.h"
@@ -16,6 +17,7 @@
 #include "platform/os/OsProcess.h"
 #include "platform/window/TInput.h"
 #include "profiles/TGameConfig.h"
+#include "profiles/TPlayerProfile.h"
 #include "screens/TScreenManager.h"
 
 const TTypeInfo& TMyApp::TypeInfo() {
@@ -23,10 +25,23 @@ const TTypeInfo& TMyApp::TypeInfo() {
     return info;
 }
 
+TMyApp::TMyApp() = default;
+TMyApp::~TMyApp() = default;
+
 void TMyApp::Prepare() {
     ApplyAppArguments();
     TGameConfig& config = TGameConfig::GetInstance();
     config.LoadFromFile(SETTINGS_FILE);
+    if (demoMode) {
+        // A fresh profile held in memory only: the demo starts at level 1 and
+        // the player's own progress is neither shown nor touched.
+        config.writesDisabled = 1;
+        auto profile = std::make_shared<TPlayerProfile>();
+        profile->Initialize();
+        profile->name = DEMO_PROFILE_NAME;
+        config.playerProfile = profile;
+        os::Print("demo: playing with an unsaved profile");
+    }
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
@@ -56,6 +71,8 @@ void TMyApp::Prepare() {
     screens->SetCurrent(start);
     screens->SetExit(start);
     game->backScreenName = "startscreen";
+    if (demoMode)
+        demoPlayer = std::make_unique<TDemoPlayer>();
 }
 
 void TMyApp::ApplyAppArguments() {
@@ -66,6 +83,10 @@ void TMyApp::ApplyAppArguments() {
         for (char& c : lower)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
+        if (lower == "--demo" || lower == "-demo") {
+            demoMode = 1;
+            continue;
+        }
         int renderer = -1;
         if (lower == "-opengl") {
             TLogger::Log("TApp.ApplyAppArguments()", "Manual Override of renderer: OpenGL", LOG_LOAD);
@@ -83,6 +104,14 @@ void TMyApp::ApplyAppArguments() {
 }
 
 void TMyApp::Update() {
+    if (demoPlayer) {
+        // Decides the demo's input for the next step; a real Escape ends it.
+        demoPlayer->Update(TDeltaTimer::GetInstance().GetDelta());
+        if (demoPlayer->StopRequested() && !exitApp) {
+            exitApp = 1;
+            os::Print("exit now");
+        }
+    }
     TGUIManager& gui = TGUIManager::GetInstance();
     gui.StartUpdates();
     TSoundManager::GetInstance()->Update();
@@ -156,6 +185,10 @@ int TMyApp::SaveScreenshot() {
 }
 
 void TMyApp::ShutDown() {
+    if (demoMode) {
+        os::Print("demo: configuration not stored");
+        return;
+    }
     os::Print("Storing configuration");
     TGameConfig::GetInstance().SaveToFile(SETTINGS_FILE);
 }

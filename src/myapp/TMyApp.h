@@ -8,6 +8,7 @@
 
 #include "app/TGraphicalApp.h"
 
+class TDemoPlayer;
 class TPixmap;
 
 class TMyApp : public TGraphicalApp {
@@ -25,6 +26,9 @@ public:
     static constexpr int MAX_SCREENSHOTS = 999999;
     static inline const char* SETTINGS_FILE = "config/settings.xml";
 
+    TMyApp();
+    ~TMyApp() override;
+
     void Prepare() override;
     virtual void ApplyAppArguments();
     void Update() override;
@@ -40,6 +44,12 @@ public:
     // The first such name in `dir` that no file or directory has taken; empty
     // when every one up to MAX_SCREENSHOTS is.
     static std::string FindFreeScreenshotName(const std::string& dir = "");
+
+    // "--demo": the game plays itself with a profile of its own and writes
+    // neither that profile nor the settings.
+    int demoMode = 0;
+    std::unique_ptr<TDemoPlayer> demoPlayer;
+    static inline const char* DEMO_PROFILE_NAME = "Demo";
 
 private:
     // F12 was hit: the finished frame is read back just before it is presented.

@@ -17,9 +17,14 @@ void TGameConfig::Reset() {
     renderer = 0;
     fullscreen = 0;
     lastSaveOk = 0;
+    writesDisabled = 0;
 }
 
 TGameConfig& TGameConfig::SaveToFile(const std::string& path) {
+    if (writesDisabled) {
+        lastSaveOk = 0;
+        return *this;
+    }
     TPlayerProfile::PrepareDirectories(path, "config", "TGameConfig.SaveToFile()");
     TDataXmlStorage storage;
     lastSaveOk = storage.Save(path, ToData()) == TDataXmlStorage::SAVE_OK ? 1 : 0;
@@ -79,6 +84,8 @@ int TGameConfig::SavePlayerProfile() {
         os::Print("no playerprofile to save");
         return 0;
     }
+    if (writesDisabled)
+        return 0;
     playerProfile->SaveToFile(TPlayerProfile::GetURI(playerProfile->name));
     return playerProfile->lastSaveOk;
 }
