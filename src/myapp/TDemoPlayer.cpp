@@ -44,8 +44,8 @@ TDemoPlayer::~TDemoPlayer() {
 int TDemoPlayer::CanServe(const TSweetReceiver& receiver) {
     if (!receiver.IsAlive() || receiver.neededSweetIDs.empty())
         return 0;
-    const int gone = TSweetReceiver::STATE_WAITING | TSweetReceiver::STATE_MOVING_OUT |
-                     TSweetReceiver::STATE_FINISHED;
+    const int gone =
+        TSweetReceiver::STATE_WAITING | TSweetReceiver::STATE_MOVING_OUT | TSweetReceiver::STATE_FINISHED;
     return receiver.HasState(gone) ? 0 : 1;
 }
 
@@ -193,7 +193,8 @@ void TDemoPlayer::_UpdateGame(float seconds) {
 }
 
 void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
-    const auto stacks = game.sweetBag ? game.sweetBag->sweetStacks : std::vector<std::shared_ptr<TSweetStack>>();
+    const auto stacks =
+        game.sweetBag ? game.sweetBag->sweetStacks : std::vector<std::shared_ptr<TSweetStack>>();
     if (_hand == THand::IDLE) {
         if (_input->buttonDown) {
             _input->SetButton(0);
@@ -207,8 +208,8 @@ void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
         }
         _hand = THand::TO_STACK;
     }
-    const bool wanted = _task.receiver && CanServe(*_task.receiver) &&
-                        _task.receiver->HasNeededSweetBySweetID(_task.sweetID);
+    const bool wanted =
+        _task.receiver && CanServe(*_task.receiver) && _task.receiver->HasNeededSweetBySweetID(_task.sweetID);
     if (_hand == THand::TO_STACK) {
         if (!wanted || !_task.stack) {
             _Release();

@@ -50,9 +50,10 @@ TEST_F(DemoTest, PlaysLevelsOneAndTwoByItselfAndLeavesThePlayersFilesAlone) {
     const std::string dir = PrepareFolder("demo_levels");
     // A player further on than the demo: were their profile used, level 1
     // would never be played.
-    ASSERT_TRUE(WriteFileText(dir + "/config/settings.xml",
-                              "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n"
-                              "\t<screen_width value=\"960\"/>\n\t<screen_height value=\"540\"/>\n</data>\n"));
+    ASSERT_TRUE(
+        WriteFileText(dir + "/config/settings.xml",
+                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n"
+                      "\t<screen_width value=\"960\"/>\n\t<screen_height value=\"540\"/>\n</data>\n"));
     ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml",
                               "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
                               "\t<currentLevelNumber value=\"7\"/>\n\t<score value=\"41750\"/>\n"

@@ -73,7 +73,10 @@ TEST(DemoPlayerChoices, OnlyChildrenAtTheDoorWithWishesAreServed) {
         {"not yet started", {1}, TSweetReceiver::STATE_WAITING, 0},
         {"walking out", {1}, TSweetReceiver::STATE_MOVING_OUT, 0},
         {"finished", {1}, TSweetReceiver::STATE_FINISHED, 0},
-        {"finished and walking out", {1}, TSweetReceiver::STATE_FINISHED | TSweetReceiver::STATE_MOVING_OUT, 0},
+        {"finished and walking out",
+         {1},
+         TSweetReceiver::STATE_FINISHED | TSweetReceiver::STATE_MOVING_OUT,
+         0},
         {"every wish fulfilled", {}, 0, 0},
     };
     for (const Case& c : cases)
@@ -123,7 +126,8 @@ TEST(DemoPlayerChoices, NothingToDoWithoutAChildToServe) {
     const std::vector<StackPtr> stacks = {Stack(1, 3)};
     TDemoPlayer::TTask task;
     EXPECT_FALSE(TDemoPlayer::ChooseTask({}, stacks, task));
-    EXPECT_FALSE(TDemoPlayer::ChooseTask({Child({1}, TSweetReceiver::STATE_FINISHED), Child({9})}, stacks, task));
+    EXPECT_FALSE(
+        TDemoPlayer::ChooseTask({Child({1}, TSweetReceiver::STATE_FINISHED), Child({9})}, stacks, task));
     EXPECT_FALSE(TDemoPlayer::ChooseTask({Child({1})}, {}, task));
 }
 

@@ -27,7 +27,8 @@ TEST_F(GameConfigNoWrites, NothingIsCreated) {
 }
 
 TEST_F(GameConfigNoWrites, StoredFilesStayByteForByte) {
-    const std::string settings = "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Anna\"/>\n</data>\n";
+    const std::string settings =
+        "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Anna\"/>\n</data>\n";
     const std::string profile = "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Anna\"/>\n"
                                 "\t<currentLevelNumber value=\"4\"/>\n</data>\n";
     Put("config/settings.xml", settings);
