@@ -230,6 +230,13 @@ void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
             _hand = THand::TO_CHILD;
         } else if (!wanted || _inHand > GRAB_PATIENCE_SECONDS) {
             _Release();
+        } else {
+            // Waiting at an empty stack while another has a wished sweet
+            // ready wastes the children's patience: go there instead.
+            TTask other;
+            if (ChooseTask(GetDoorReceivers(game), stacks, other) && other.stack != _task.stack &&
+                other.stack->availableSweets.GetCount() > 0)
+                _Release();
         }
         return;
     }
