@@ -11,6 +11,7 @@
 #include "game/TAssets.h"
 #include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
+#include "myapp/TDemoPlayer.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TScreenInGame.h"
 #include "myapp/TStartScreen.h"
@@ -19,6 +20,7 @@
 #include "platform/os/OsProcess.h"
 #include "platform/window/TInput.h"
 #include "profiles/TGameConfig.h"
+#include "profiles/TPlayerProfile.h"
 #include "screens/TScreenManager.h"
 
 const TTypeInfo& TMyApp::TypeInfo() {
@@ -26,10 +28,23 @@ const TTypeInfo& TMyApp::TypeInfo() {
     return info;
 }
 
+TMyApp::TMyApp() = default;
+TMyApp::~TMyApp() = default;
+
 void TMyApp::Prepare() {
     ApplyAppArguments();
     TGameConfig& config = TGameConfig::GetInstance();
     config.LoadFromFile(SETTINGS_FILE);
+    if (demoMode) {
+        // A fresh profile held in memory only: the demo starts at level 1 and
+        // the player's own progress is neither shown nor touched.
+        config.writesDisabled = 1;
+        auto profile = std::make_shared<TPlayerProfile>();
+        profile->Initialize();
+        profile->name = DEMO_PROFILE_NAME;
+        config.playerProfile = profile;
+        os::Print("demo: playing with an unsaved profile");
+    }
     // Before any screen builds its captions.
     TGameTexts::Setup(config.language);
 
@@ -63,6 +78,8 @@ void TMyApp::Prepare() {
     screens->SetCurrent(start);
     screens->SetExit(start);
     game->backScreenName = "startscreen";
+    if (demoMode)
+        demoPlayer = std::make_unique<TDemoPlayer>();
 }
 
 void TMyApp::ApplyAppArguments() {
@@ -73,6 +90,10 @@ void TMyApp::ApplyAppArguments() {
         for (char& c : lower)
             if (c >= 'A' && c <= 'Z')
                 c = static_cast<char>(c - 'A' + 'a');
+        if (lower == "--demo" || lower == "-demo") {
+            demoMode = 1;
+            continue;
+        }
         int renderer = -1;
         if (lower == "-opengl") {
             TLogger::Log("TApp.ApplyAppArguments()", "Manual Override of renderer: OpenGL", LOG_LOAD);
@@ -90,6 +111,14 @@ void TMyApp::ApplyAppArguments() {
 }
 
 void TMyApp::Update() {
+    if (demoPlayer) {
+        // Decides the demo's input for the next step; a real Escape ends it.
+        demoPlayer->Update(TDeltaTimer::GetInstance().GetDelta());
+        if (demoPlayer->StopRequested() && !exitApp) {
+            exitApp = 1;
+            os::Print("exit now");
+        }
+    }
     TGUIManager& gui = TGUIManager::GetInstance();
     gui.StartUpdates();
     TSoundManager::GetInstance()->Update();
@@ -192,6 +221,10 @@ int TMyApp::SaveScreenshot() {
 }
 
 void TMyApp::ShutDown() {
+    if (demoMode) {
+        os::Print("demo: configuration not stored");
+        return;
+    }
     os::Print("Storing configuration");
     TGameConfig::GetInstance().SaveToFile(SETTINGS_FILE);
 }

@@ -8,6 +8,7 @@
 
 #include "app/TGraphicalApp.h"
 
+class TDemoPlayer;
 class TPixmap;
 
 class TMyApp : public TGraphicalApp {
@@ -26,6 +27,9 @@ public:
     // Beyond this many the search for a free name gives up.
     static constexpr int MAX_SCREENSHOTS = 999999;
     static inline const char* SETTINGS_FILE = "config/settings.xml";
+
+    TMyApp();
+    ~TMyApp() override;
 
     void Prepare() override;
     virtual void ApplyAppArguments();
@@ -46,6 +50,12 @@ public:
     // The first such name in `dir` that no file or directory has taken; empty
     // when every one up to MAX_SCREENSHOTS is.
     static std::string FindFreeScreenshotName(const std::string& dir = "");
+
+    // "--demo": the game plays itself with a profile of its own and writes
+    // neither that profile nor the settings.
+    int demoMode = 0;
+    std::unique_ptr<TDemoPlayer> demoPlayer;
+    static inline const char* DEMO_PROFILE_NAME = "Demo";
 
 private:
     // Pauses play while the window has lost the focus or is hidden and the

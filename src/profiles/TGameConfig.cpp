@@ -19,9 +19,14 @@ void TGameConfig::Reset() {
     fullscreen = 0;
     language.clear();
     lastSaveOk = 0;
+    writesDisabled = 0;
 }
 
 TGameConfig& TGameConfig::SaveToFile(const std::string& path) {
+    if (writesDisabled) {
+        lastSaveOk = 0;
+        return *this;
+    }
     TPlayerProfile::PrepareDirectories(path, "config", "TGameConfig.SaveToFile()");
     TDataXmlStorage storage;
     lastSaveOk = storage.Save(path, ToData()) == TDataXmlStorage::SAVE_OK ? 1 : 0;
@@ -87,6 +92,8 @@ int TGameConfig::SavePlayerProfile() {
         os::Print("no playerprofile to save");
         return 0;
     }
+    if (writesDisabled)
+        return 0;
     playerProfile->SaveToFile(TPlayerProfile::GetURI(playerProfile->name));
     return playerProfile->lastSaveOk;
 }

@@ -52,6 +52,9 @@ public:
 
     // Result of the last SaveToFile: 1 when the file now holds the settings.
     int lastSaveOk = 0;
+    // Set for play that must leave the player's files alone (the demo):
+    // SaveToFile and SavePlayerProfile then write nothing and report 0.
+    int writesDisabled = 0;
 
     // Back to the empty state of program start (for tools and tests).
     void Reset();
