@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/TGraphicsManager.h"
 #include "base/TColor.h"
 #include "core/TLogger.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGameTimeIntervalTimer.h"
+#include "game/TRenderImageDrawing.h"
 #include "game/TSweetReceiver.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TRenderImage.h"
@@ -89,32 +89,15 @@ void TSweetReceiver::CreateNeededSweetsGraphic() {
         return;
     }
 
-    float vx, vy, vw, vh, ox, oy;
-    max2d::GetViewport(vx, vy, vw, vh);
-    max2d::GetOrigin(ox, oy);
-    const float virtW = max2d::VirtualResolutionWidth();
-    const float virtH = max2d::VirtualResolutionHeight();
-    int cr, cg, cb;
-    max2d::GetColor(cr, cg, cb);
-    const float alpha = max2d::GetAlpha();
-    const float rotation = max2d::GetRotation();
-
-    TGraphicsManager::GetInstance()->ResetVirtualGraphicsArea();
-    SetRenderImage(image.get());
-    max2d::SetRotation(0.0f);
-    const int shown = std::min(GetNeededSweetsCount(), NEEDED_GRAPHIC_MAX_SWEETS);
-    const Centre* centres = NeededSweetCentres(shown);
-    for (int i = 0; i < shown; ++i)
-        _DrawNeededSweet(neededSweetIDs[static_cast<size_t>(i)], centres[i].x, centres[i].y);
-    max2d::SetColor(255, 255, 255);
-    SetRenderImage(nullptr);
-
-    max2d::SetVirtualResolution(virtW, virtH);
-    max2d::SetViewport(vx, vy, vw, vh);
-    max2d::SetOrigin(ox, oy);
-    max2d::SetColor(cr, cg, cb);
-    max2d::SetAlpha(alpha);
-    max2d::SetRotation(rotation);
+    {
+        TRenderImageDrawing drawing(image.get());
+        max2d::SetRotation(0.0f);
+        const int shown = std::min(GetNeededSweetsCount(), NEEDED_GRAPHIC_MAX_SWEETS);
+        const Centre* centres = NeededSweetCentres(shown);
+        for (int i = 0; i < shown; ++i)
+            _DrawNeededSweet(neededSweetIDs[static_cast<size_t>(i)], centres[i].x, centres[i].y);
+        max2d::SetColor(255, 255, 255);
+    }
     neededSweetsGraphic = image;
 }
 

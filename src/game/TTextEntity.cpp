@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/TGraphicsManager.h"
 #include "core/TLogger.h"
 #include "game/GameTime.h"
 #include "game/TInterpolation.h"
+#include "game/TRenderImageDrawing.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRenderImage.h"
@@ -147,28 +147,12 @@ std::shared_ptr<TImage> TTextEntity::CreateImageCache(int width, int height) {
                                   -1);
     }
 
-    // Drawing state is global: keep what the caller had and give it back.
-    float vx, vy, vw, vh, ox, oy;
-    max2d::GetViewport(vx, vy, vw, vh);
-    max2d::GetOrigin(ox, oy);
-    const float virtW = max2d::VirtualResolutionWidth();
-    const float virtH = max2d::VirtualResolutionHeight();
-    int cr, cg, cb;
-    max2d::GetColor(cr, cg, cb);
-    const float alpha = max2d::GetAlpha();
-
-    TGraphicsManager::GetInstance()->ResetVirtualGraphicsArea();
-    SetRenderImage(image.get());
-    max2d::SetAlpha(1.0f);
-    max2d::SetColor(255, 255, 255);
-    font->drawBlock(value, 0.0f, 0.0f, dw, dh, &ALIGN_CENTER_TOP, nullptr, 0, 1, 1.0f, 1, 0, -1);
-    SetRenderImage(nullptr);
-
-    max2d::SetVirtualResolution(virtW, virtH);
-    max2d::SetViewport(vx, vy, vw, vh);
-    max2d::SetOrigin(ox, oy);
-    max2d::SetColor(cr, cg, cb);
-    max2d::SetAlpha(alpha);
+    {
+        TRenderImageDrawing drawing(image.get());
+        max2d::SetAlpha(1.0f);
+        max2d::SetColor(255, 255, 255);
+        font->drawBlock(value, 0.0f, 0.0f, dw, dh, &ALIGN_CENTER_TOP, nullptr, 0, 1, 1.0f, 1, 0, -1);
+    }
     return image;
 }
 
