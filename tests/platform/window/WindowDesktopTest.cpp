@@ -132,6 +132,14 @@ TEST_P(WindowDesktopTest, TellsTheDesktopItsClassTitleIconAndThatItMayBeResized)
     // its own there).
     if (!Managed()) {
         EXPECT_TRUE(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL).empty());
+    } else {
+        // A manager that finds no icon may write a default one of its own
+        // while it takes the window on; an icon given before it is done can
+        // be overwritten by that, so wait until the window is managed (the
+        // game itself gives its icon before the window is shown).
+        const Atom wmState = XInternAtom(other, "WM_STATE", False);
+        ASSERT_TRUE(PumpUntil([&] { return !LongProperty(other, w, "WM_STATE", wmState).empty(); }))
+            << "the manager never took the window on";
     }
     TWindowIcon small{2, 1, {0xff112233u, 0x80ffffffu}};
     TWindowIcon big{1, 2, {0x01020304u, 0xfffefdfcu}};
