@@ -349,7 +349,44 @@ TEST(ExecutableWithoutDisplayTest, NoDisplayIsExplainedInOneSentence) {
 // An X server of our own, with or without the GLX extension.
 class PrivateServer {
 public:
+    // A server that names its display may still be unreachable for a moment
+    // on a busy machine (or lose its socket to one ending on the same number):
+    // only a display a client has reached counts, else another is started.
     explicit PrivateServer(bool glx) {
+        for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
+            Start(glx);
+            if (!display.empty() && !Reachable()) {
+                Stop();
+                display.clear();
+            }
+        }
+    }
+    ~PrivateServer() { Stop(); }
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+    static bool Available() { return std::system("command -v Xvfb > /dev/null 2>&1") == 0; }
+
+    pid_t pid = -1;
+    std::string display;
+
+private:
+    bool Reachable() const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < end) {
+            if (Display* d = XOpenDisplay(display.c_str())) {
+                XCloseDisplay(d);
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    void Start(bool glx) {
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -371,18 +408,6 @@ public:
         if (n > 0)
             display = ":" + std::to_string(std::atoi(buf));
     }
-    ~PrivateServer() { Stop(); }
-    void Stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-        }
-    }
-    static bool Available() { return std::system("command -v Xvfb > /dev/null 2>&1") == 0; }
-
-    pid_t pid = -1;
-    std::string display;
 };
 
 // The X server ending under the game (the desktop session is over) is the

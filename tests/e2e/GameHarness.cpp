@@ -146,6 +146,17 @@ bool GameProcess::WaitForOutput(const std::string& text, int timeoutMs) {
            Stdout().find(text) != std::string::npos;
 }
 
+bool WaitForFileText(const std::string& path, const std::string& text, int timeoutMs) {
+    return WaitFor([&] { return ReadFile(path).find(text) != std::string::npos; }, timeoutMs);
+}
+
+bool WaitForStartScreen(const std::string& logPath) {
+    if (!WaitForFileText(logPath, "Loaded assets", 60000))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    return true;
+}
+
 int64_t GameProcess::PeakResidentKb() const {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;

@@ -31,6 +31,15 @@ bool WriteFileText(const std::string& path, const std::string& text);
 // Polls `done` every 20 ms until it holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs);
 
+// Waits until the file holds the text; true when it does. The game writes its
+// log line by line, so this tells how far a slow start has come.
+bool WaitForFileText(const std::string& path, const std::string& text, int timeoutMs);
+
+// The start screen's pictures are loaded a while after the window maps (long
+// under the sanitizers on a busy machine); its logo settles 1.5 s after its
+// first frame. Waits for both.
+bool WaitForStartScreen(const std::string& logPath);
+
 class GameProcess {
 public:
     // Environment entries replace the inherited ones; an empty value removes it.
@@ -48,6 +57,7 @@ public:
     std::string Log() const { return ReadFile(dir + "/log.app.txt"); }
     // Waits until standard output holds the text; true when it does.
     bool WaitForOutput(const std::string& text, int timeoutMs);
+    bool WaitForStartScreen() { return e2e::WaitForStartScreen(dir + "/log.app.txt"); }
     // Peak resident memory of the process in kB (0 once it is gone).
     int64_t PeakResidentKb() const;
 

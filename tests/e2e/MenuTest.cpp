@@ -29,7 +29,7 @@ TEST_F(MenuTest, FirstStartShowsTheMenuWithMusicAndHeldEscapeEnds) {
     EXPECT_EQ(window.Height(), 540);
     // Let the logo settle, the pointer rest off the buttons and the music start.
     window.MoveTo(100, 500);
-    Pause(2500);
+    ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
 
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_002.png")) << game.Log();
@@ -79,9 +79,7 @@ TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
     GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     window.MoveTo(100, 500);
-    // The logo settles 1.5 s after the first frame; a slow start (sanitizers,
-    // a busy machine) draws that frame late.
-    Pause(3500);
+    ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
 
     window.Click(Menu::FULL_X, Menu::FULL_Y);

@@ -183,7 +183,7 @@ TEST_F(InstalledGameTest, FromAReadOnlyPrefixItPlaysAndWritesOnlyIntoTheUsersGam
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     ASSERT_TRUE(game.WaitForOutput("loaded profile: ", 10000)) << game.Stdout() << game.Stderr();
     window.MoveTo(100, 500);
-    Pause(2000);
+    ASSERT_TRUE(WaitForStartScreen((folder / "log.app.txt").string())) << game.Stderr();
     ASSERT_TRUE(TakeScreenshot(window, folder.string(), "screenshot_001.png")) << game.Stderr();
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
 

@@ -96,6 +96,17 @@ protected:
         }
         return false;
     }
+    // The window's requests travel on its own connection: another client
+    // sees them only once the server has read that connection, so wait.
+    ::testing::AssertionResult IconBecomes(Window w, const std::vector<unsigned long>& icon) {
+        std::vector<unsigned long> seen;
+        if (PumpUntil([&] { return (seen = LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL)) == icon; }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the icon property holds " << seen.size() << " items"
+                                             << (seen.size() >= 2 ? ", the first icon " + std::to_string(seen[0]) +
+                                                                        " x " + std::to_string(seen[1])
+                                                                  : std::string());
+    }
     bool ServerSizeIs(int w, int h) {
         XWindowAttributes a{};
         return XGetWindowAttributes(other, win.NativeWindow(), &a) && a.width == w && a.height == h;
@@ -117,8 +128,9 @@ TEST_P(WindowDesktopTest, TellsTheDesktopItsClassTitleIconAndThatItMayBeResized)
 
     const std::string title = "Brimkettle \xc3\x9c"; // a letter outside Latin-1 text rules
     win.SetAppTitle(title);
-    XSync(other, False);
-    EXPECT_EQ(TextProperty(other, w, "_NET_WM_NAME"), title);
+    std::string seenTitle;
+    EXPECT_TRUE(PumpUntil([&] { return (seenTitle = TextProperty(other, w, "_NET_WM_NAME")) == title; }))
+        << seenTitle;
 
     XSizeHints hints{};
     long supplied = 0;
@@ -130,29 +142,33 @@ TEST_P(WindowDesktopTest, TellsTheDesktopItsClassTitleIconAndThatItMayBeResized)
 
     // No icon given: none shown, rather than an empty one (a manager may put
     // its own there).
+    Window shown = w;
     if (!Managed()) {
         EXPECT_TRUE(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL).empty());
     } else {
-        // A manager that finds no icon may write a default one of its own
-        // while it takes the window on; an icon given before it is done can
-        // be overwritten by that, so wait until the window is managed (the
-        // game itself gives its icon before the window is shown).
+        // A manager writes a default icon of its own onto a window that has
+        // none, whenever it looks at the window's icons; a window shown
+        // without one races that write. The game gives its icon before the
+        // window is shown, so do the same here.
+        win.SetIcons({TWindowIcon{1, 1, {0xff000000u}}});
+        ASSERT_TRUE(win.Open(W, H));
+        shown = win.NativeWindow();
         const Atom wmState = XInternAtom(other, "WM_STATE", False);
-        ASSERT_TRUE(PumpUntil([&] { return !LongProperty(other, w, "WM_STATE", wmState).empty(); }))
+        ASSERT_TRUE(PumpUntil([&] { return !LongProperty(other, shown, "WM_STATE", wmState).empty(); }))
             << "the manager never took the window on";
+        const std::vector<unsigned long> first = {1, 1, 0xff000000u};
+        EXPECT_TRUE(IconBecomes(shown, first));
     }
     TWindowIcon small{2, 1, {0xff112233u, 0x80ffffffu}};
     TWindowIcon big{1, 2, {0x01020304u, 0xfffefdfcu}};
     TWindowIcon broken{3, 3, {0u}}; // fewer pixels than its size: left out
     win.SetIcons({small, broken, big});
-    XSync(other, False);
     const std::vector<unsigned long> expected = {2, 1, 0xff112233u, 0x80ffffffu,
                                                  1, 2, 0x01020304u, 0xfffefdfcu};
-    EXPECT_EQ(LongProperty(other, w, "_NET_WM_ICON", XA_CARDINAL), expected);
+    EXPECT_TRUE(IconBecomes(shown, expected));
     // kept for the next window
     ASSERT_TRUE(win.Open(W, H));
-    XSync(other, False);
-    EXPECT_EQ(LongProperty(other, win.NativeWindow(), "_NET_WM_ICON", XA_CARDINAL), expected);
+    EXPECT_TRUE(IconBecomes(win.NativeWindow(), expected));
 }
 
 TEST_P(WindowDesktopTest, KeysReachTheWindowWithoutAnyoneGivingItTheFocus) {
