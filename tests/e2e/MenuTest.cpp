@@ -33,8 +33,11 @@ TEST_F(MenuTest, FirstStartShowsTheMenuWithMusicAndHeldEscapeEnds) {
 
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_002.png")) << game.Log();
-    EXPECT_NE(game.Log().find("Screenshot saved as \"screenshot_001.png\""), std::string::npos) << game.Log();
-    EXPECT_NE(game.Log().find("Screenshot saved as \"screenshot_002.png\""), std::string::npos) << game.Log();
+    // (the line is logged once the file is in place)
+    EXPECT_TRUE(WaitForFileText(dir + "/log.app.txt", "Screenshot saved as \"screenshot_001.png\"", 3000))
+        << game.Log();
+    EXPECT_TRUE(WaitForFileText(dir + "/log.app.txt", "Screenshot saved as \"screenshot_002.png\"", 3000))
+        << game.Log();
 
     auto shot = LoadScreenshot(dir + "/screenshot_001.png");
     ASSERT_NE(shot, nullptr);

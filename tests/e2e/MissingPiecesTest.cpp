@@ -65,7 +65,7 @@ TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFil
     std::filesystem::create_symlink("no_such_folder/shot.png", dir + "/screenshot_001.png");
     GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
-    Pause(500);
+    ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
     const bool reported = WaitFor(
         [&] {
             window.TapKey(XK_F12);
@@ -79,7 +79,8 @@ TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFil
     EXPECT_FALSE(std::filesystem::exists(dir + "/no_such_folder"));
     std::filesystem::remove(dir + "/screenshot_001.png");
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png")) << game.Log();
-    EXPECT_NE(game.Log().find("Screenshot saved as \"screenshot_001.png\""), std::string::npos);
+    EXPECT_TRUE(WaitForFileText(dir + "/log.app.txt", "Screenshot saved as \"screenshot_001.png\"", 3000))
+        << game.Log();
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
 }
 
