@@ -1,17 +1,11 @@
 #pragma once
-// Steps of play shared by the suites that run the real game: waiting, the
-// screenshot key, leaving, and the places of the designed layout.
-#include <chrono>
+// Steps of play shared by the suites that run the real game: the screenshot
+// key, leaving, and the places of the designed layout.
 #include <string>
-#include <thread>
 
-#include "GameHarness.h"
+#include "harness/GameHarness.h"
 
-namespace e2e {
-
-inline void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+namespace harness {
 
 // The player's name as the game announced it on standard output.
 inline std::string LoadedProfileName(const std::string& out) {
@@ -24,9 +18,10 @@ inline std::string LoadedProfileName(const std::string& out) {
 }
 
 // Presses F12 until the screenshot of that name exists.
-inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std::string& name) {
+inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std::string& name,
+                           KeyFocus focus = KeyFocus::Give) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        window.TapKey(XK_F12);
+        window.TapKey(XK_F12, 120, focus);
         if (WaitFor([&] { return FileExists(dir + "/" + name); }, 1500))
             return true;
     }
@@ -34,9 +29,9 @@ inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std
 }
 
 // Escape held down until the game ends; its exit status, or -1.
-inline int HoldEscapeUntilExit(GameWindow& window, GameProcess& game) {
+inline int HoldEscapeUntilExit(GameWindow& window, ChildProcess& game, KeyFocus focus = KeyFocus::Give) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        window.TapKey(XK_Escape, 300);
+        window.TapKey(XK_Escape, 300, focus);
         const int status = game.WaitExit(1000);
         if (status >= 0)
             return status;
@@ -78,4 +73,4 @@ inline float DoorX(int slot) {
 }
 constexpr float DOOR_Y = 880.0f;
 
-} // namespace e2e
+} // namespace harness
