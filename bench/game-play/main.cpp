@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
 #include "base/TInputSource.h"
@@ -36,7 +37,6 @@
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGlyphAtlas.h"
 #include "support/AllocationCounter.h"
-#include "BenchSupport.h"
 
 namespace fs = std::filesystem;
 

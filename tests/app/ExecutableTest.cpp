@@ -184,12 +184,11 @@ TEST(ExecutableWithoutDisplayTest, NoDisplayIsExplainedInOneSentence) {
     } cases[] = {
         {"no server", unused, "Brimkettle cannot reach the X display \"" + unused + "\";"},
         // an empty value removes the variable
-        {"DISPLAY not set", "",
-         "Brimkettle found no X display to open its window on (DISPLAY is not set);"},
+        {"DISPLAY not set", "", "Brimkettle found no X display to open its window on (DISPLAY is not set);"},
     };
     for (const auto& c : cases) {
-        const std::string dir =
-            PrepareFolderWithOldLog(std::string("scratch_nodisplay_") + (c.display.empty() ? "unset" : "bad"));
+        const std::string dir = PrepareFolderWithOldLog(std::string("scratch_nodisplay_") +
+                                                        (c.display.empty() ? "unset" : "bad"));
         const int status = RunToEnd(dir, {{"DISPLAY", c.display}});
         EXPECT_NE(status, 0) << c.what;
         EXPECT_NE(status, -1) << c.what << ": still running";

@@ -58,7 +58,9 @@ protected:
         }
         return false;
     }
-    int HoldEscapeWithoutFocus(GameProcess& game) { return HoldEscapeUntilExit(window, game, KeyFocus::Leave); }
+    int HoldEscapeWithoutFocus(GameProcess& game) {
+        return HoldEscapeUntilExit(window, game, KeyFocus::Leave);
+    }
     // F12 until the screenshot exists.
     std::shared_ptr<TPixmap> Screenshot(const std::string& dir, const std::string& name) {
         if (!TakeScreenshot(window, dir, name, KeyFocus::Leave))

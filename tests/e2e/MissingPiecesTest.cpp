@@ -35,8 +35,7 @@ protected:
 TEST_F(MissingPiecesTest, WithoutTheSoundServerTheGamePlaysSilently) {
     const std::string dir = PrepareFolder("missing_sound");
     // No PulseAudio, and no other sound system to fall back on.
-    GameProcess game(dir,
-                     {{"PULSE_SERVER", NO_SOUND}, {"ALSA_CONFIG_PATH", "/nonexistent"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}, {"ALSA_CONFIG_PATH", "/nonexistent"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     ASSERT_NO_FATAL_FAILURE(PlayLevelOneAndQuit(window, game));
     const std::string log = game.Log();

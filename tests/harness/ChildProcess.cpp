@@ -13,13 +13,15 @@
 
 namespace harness {
 
-ChildProcess::ChildProcess(const ProcessSpec& spec) : stdoutPath(spec.stdoutPath), stderrPath(spec.stderrPath) {
+ChildProcess::ChildProcess(const ProcessSpec& spec)
+    : stdoutPath(spec.stdoutPath), stderrPath(spec.stderrPath) {
     pid = fork();
     if (pid != 0)
         return;
     const int out = open(spec.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err =
-        spec.stderrPath == spec.stdoutPath ? out : open(spec.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = spec.stderrPath == spec.stdoutPath
+                        ? out
+                        : open(spec.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0)
         _exit(121);
     dup2(out, 1);

@@ -126,7 +126,8 @@ bool DropModeOverride() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir, const std::string& outDir,
+harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir,
+                                       const std::string& outDir,
                                        const std::map<std::string, std::string>& env, bool readOnlyModes) {
     harness::ProcessSpec spec;
     spec.exe = exe;

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "harness/GameHarness.h"
 #include "InstalledGame.h"
+#include "harness/GameHarness.h"
 #include "harness/PlayHelpers.h"
 #include "harness/Screenshots.h"
 
@@ -197,9 +197,9 @@ TEST_F(InstalledGameTest, AMovedPrefixIsFollowedAndTheDefaultFolderKeepsTheSetti
     fs::create_directory_symlink(scratch / "gone/share/brimkettle/res", folder / "res");
     fs::create_symlink(scratch / "gone/share/brimkettle/config/gui.xml", folder / "config/gui.xml");
 
-    ChildProcess game(InstalledGameSpec((prefix / "bin/brimkettle").string(), scratch.string(),
-                                        (scratch / "out").string(),
-                                        {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", ""}}, false));
+    ChildProcess game(
+        InstalledGameSpec((prefix / "bin/brimkettle").string(), scratch.string(), (scratch / "out").string(),
+                          {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", ""}}, false));
     ASSERT_TRUE(window.WaitForSize(1280, 720, 20000)) << window.Width() << " x " << window.Height() << "\n"
                                                       << game.Stderr();
     EXPECT_TRUE(game.WaitForOutput("loaded profile: ", 10000)) << game.Stdout();
@@ -233,9 +233,9 @@ TEST_F(InstalledGameTest, AGameFolderThatCannotBeMadeEndsTheGameWithTheReason) {
     MakeReadOnly(prefix.string());
     const auto lockedBefore = Listing((scratch / "locked").string());
     const auto prefixBefore = Listing(prefix.string());
-    ChildProcess game(InstalledGameSpec((prefix / "bin/brimkettle").string(), (prefix / "bin").string(),
-                                        (scratch / "out").string(),
-                                        {{"HOME", (scratch / "locked").string()}, {"XDG_DATA_HOME", ""}}, true));
+    ChildProcess game(InstalledGameSpec(
+        (prefix / "bin/brimkettle").string(), (prefix / "bin").string(), (scratch / "out").string(),
+        {{"HOME", (scratch / "locked").string()}, {"XDG_DATA_HOME", ""}}, true));
     const int status = game.WaitExit(20000);
     if (status == 123)
         GTEST_SKIP() << "root cannot give up overriding file modes here";
