@@ -24,24 +24,17 @@ struct Options : bench::FrameOptions {
 };
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (i + 1 >= argc)
+    return bench::ParseOptions(argc, argv, o, [&](const std::string& name, const char* value) {
+        if (name == "--assets")
+            o.assets = value;
+        else if (name == "--font")
+            o.font = value;
+        else if (name == "--screenshot")
+            o.screenshot = value;
+        else
             return false;
-        const char* v = argv[++i];
-        bool ok = true;
-        if (a == "--assets")
-            o.assets = v;
-        else if (a == "--font")
-            o.font = v;
-        else if (a == "--screenshot")
-            o.screenshot = v;
-        else if (!bench::ParseFrameOption(a, v, o, ok))
-            return false;
-        if (!ok)
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace

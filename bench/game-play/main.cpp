@@ -50,26 +50,23 @@ struct Options : bench::FrameOptions {
 };
 
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--breakdown") {
+    return bench::ParseOptions(
+        argc, argv, o,
+        [&](const std::string& name, const char* value) {
+            if (name == "--root")
+                o.root = value;
+            else if (name == "--screenshot")
+                o.screenshot = value;
+            else
+                return false;
+            return true;
+        },
+        [&](const std::string& name) {
+            if (name != "--breakdown")
+                return false;
             o.breakdown = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* v = argv[++i];
-        bool ok = true;
-        if (a == "--root")
-            o.root = v;
-        else if (a == "--screenshot")
-            o.screenshot = v;
-        else if (!bench::ParseFrameOption(a, v, o, ok))
-            return false;
-        if (!ok)
-            return false;
-    }
-    return true;
+            return true;
+        });
 }
 
 // The mouse as the benchmark moves it.

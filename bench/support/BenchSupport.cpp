@@ -36,6 +36,25 @@ bool ParseFrameOption(const std::string& name, const char* value, FrameOptions& 
     return true;
 }
 
+bool ParseOptions(int argc, char** argv, FrameOptions& options,
+                  const std::function<bool(const std::string& name, const char* value)>& other,
+                  const std::function<bool(const std::string& name)>& flag) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (flag && flag(name))
+            continue;
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        bool ok = true;
+        if (!ParseFrameOption(name, value, options, ok) && !other(name, value))
+            return false;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 double ProcessCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);

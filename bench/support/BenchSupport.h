@@ -2,6 +2,7 @@
 // The scaffolding the benchmark programs share, so each measures the same way:
 // the frame options, the process CPU clock, a scratch folder that sees the
 // project's game files, and the last frame saved as a picture.
+#include <functional>
 #include <string>
 
 namespace bench {
@@ -19,6 +20,14 @@ bool ParseInt(const char* s, int& out, int min);
 // Takes "--frames", "--warmup", "--width" and "--height" with their value;
 // false for any other name. `ok` turns false for a value out of range.
 bool ParseFrameOption(const std::string& name, const char* value, FrameOptions& options, bool& ok);
+
+// The command line: the names in `flags` stand alone and go to `flag`; every
+// other name takes the next argument as its value and is a frame option or
+// goes to `other`, which returns false for a name it does not know. False for
+// an unknown name, a missing value or a frame option out of range.
+bool ParseOptions(int argc, char** argv, FrameOptions& options,
+                  const std::function<bool(const std::string& name, const char* value)>& other,
+                  const std::function<bool(const std::string& name)>& flag = nullptr);
 
 // CPU time of the whole process so far, every thread included.
 double ProcessCpuSeconds();

@@ -59,21 +59,10 @@ protected:
 
 TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     const std::string dir = PrepareFolder("pause_focus");
-    ASSERT_TRUE(
-        WriteFileText(dir + "/config/settings.xml",
-                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n"));
-    ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml",
-                              "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
-                              "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
-                              "\t<introducedSweets_2 value=\"1\"/>\n</data>\n"));
+    ASSERT_TRUE(WriteTester(dir, TesterAtLevelTwo()));
     GameProcess game(dir);
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
-        << game.Stdout();
-    ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 6000)) << game.Stdout();
-    window.MoveTo(100, 500);
-    Pause(1500);
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
     // The game has the focus first, as after the player clicked into it.
     window.Focus();
     Pause(300);

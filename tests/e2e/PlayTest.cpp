@@ -171,24 +171,13 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
 // 30 seconds run out while nobody serves the children.
 TEST_F(PlayTest, TheCountdownRunningOutShowsTheGameOverScreen) {
     const std::string dir = PrepareFolder("play_gameover");
-    ASSERT_TRUE(
-        WriteFileText(dir + "/config/settings.xml",
-                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n"));
-    const std::string profile = "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
-                                "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
-                                "\t<introducedSweets_2 value=\"1\"/>\n\t<score value=\"1750\"/>\n"
-                                "\t<coins value=\"2\"/>\n</data>\n";
-    ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml", profile));
+    const std::string profile = TesterAtLevelTwo("\t<score value=\"1750\"/>\n\t<coins value=\"2\"/>\n");
+    ASSERT_TRUE(WriteTester(dir, profile));
 
     GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     EXPECT_EQ(LoadedProfileName(game.Stdout()), "Tester");
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
-        << game.Stdout();
-    ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 6000)) << game.Stdout();
-    window.MoveTo(100, 500);
-    Pause(1500);
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png"));
     // 30 s of level time, and the penalties of children left waiting.
     Pause(29000);

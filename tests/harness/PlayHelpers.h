@@ -51,6 +51,22 @@ inline bool ClickUntilOutput(GameWindow& window, GameProcess& game, float x, flo
     return false;
 }
 
+// The profile of a player "Tester" past level 1 who has seen the first two
+// kinds (no pages before level 2), with the elements `more` after those.
+inline std::string TesterAtLevelTwo(const std::string& more = "") {
+    return "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
+           "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
+           "\t<introducedSweets_2 value=\"1\"/>\n" +
+           more + "</data>\n";
+}
+
+// Settings that name "Tester" as the current player, and that profile.
+inline bool WriteTester(const std::string& dir, const std::string& profile) {
+    return WriteFileText(dir + "/config/settings.xml",
+                         "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n") &&
+           WriteFileText(dir + "/config/profiles/tester.xml", profile);
+}
+
 // Menu buttons (centres) and the places of play in the designed area.
 struct Menu {
     static constexpr float START_X = 960, START_Y = 725;
@@ -59,6 +75,20 @@ struct Menu {
     static constexpr float FULL_X = 1065, FULL_Y = 900;
     static constexpr float EXIT_X = 960, EXIT_Y = 1005;
 };
+
+// From the menu's start button into a level that shows no pages first: true
+// once it has started, with the pointer moved off the play field and 1.5 s
+// of play behind it.
+inline bool StartLevelFromMenu(GameWindow& window, GameProcess& game, int level) {
+    Pause(800);
+    const std::string number = std::to_string(level);
+    if (!ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: " + number) ||
+        !game.WaitForOutput("Game.StartLevel: " + number, 6000))
+        return false;
+    window.MoveTo(100, 500);
+    Pause(1500);
+    return true;
+}
 
 // Centre of stack `index` of a bag of `count` stacks: the bag is centred,
 // 30 of its left end, then 100 per stack with 20 between, 10 + 18 from the top.
