@@ -70,3 +70,16 @@ function(bk_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
     set_property(GLOBAL APPEND PROPERTY BK_FUZZERS ${name})
 endfunction()
+
+# bk_add_program_folders(): adds every folder beside the calling
+# CMakeLists.txt that has a CMakeLists.txt of its own, in name order. bench/,
+# tools/ and fuzz/ keep each program in a folder of its own this way.
+function(bk_add_program_folders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

@@ -2,8 +2,9 @@
 // and bitmap fonts, as fast as it can (vsync off) and reports frames per
 // second, draw calls, CPU time and allocations per frame. See the README beside the peer programs for the
 // scene and the output lines.
-#include "AllocCounter.h"
+#include "BenchSupport.h"
 #include "Scene.h"
+#include "support/AllocationCounter.h"
 
 #include "platform/draw2d/Max2D.h"
 #include "platform/window/TWindow.h"
@@ -13,64 +14,29 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
-struct Options {
-    int frames = 600;
-    int warmup = 30;
-    int width = 1920;
-    int height = 1080;
+struct Options : bench::FrameOptions {
     std::string assets;
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string screenshot;
 };
 
-bool ParseInt(const char* s, int& out, int min) {
-    char* end = nullptr;
-    long v = std::strtol(s, &end, 10);
-    if (!s[0] || *end || v < min || v > 100000)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (i + 1 >= argc)
-            return false;
-        const char* v = argv[++i];
-        bool ok = true;
-        if (a == "--frames")
-            ok = ParseInt(v, o.frames, 1);
-        else if (a == "--warmup")
-            ok = ParseInt(v, o.warmup, 0);
-        else if (a == "--width")
-            ok = ParseInt(v, o.width, 1);
-        else if (a == "--height")
-            ok = ParseInt(v, o.height, 1);
-        else if (a == "--assets")
-            o.assets = v;
-        else if (a == "--font")
-            o.font = v;
-        else if (a == "--screenshot")
-            o.screenshot = v;
+    return bench::ParseOptions(argc, argv, o, [&](const std::string& name, const char* value) {
+        if (name == "--assets")
+            o.assets = value;
+        else if (name == "--font")
+            o.font = value;
+        else if (name == "--screenshot")
+            o.screenshot = value;
         else
             return false;
-        if (!ok)
-            return false;
-    }
-    return true;
+        return true;
+    });
 }
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +66,8 @@ int main(int argc, char** argv) {
         max2d::Flip(0);
     }
     glFinish();
-    uint64_t allocs0 = AllocationCount();
-    double cpu0 = CpuSeconds();
+    long allocs0 = AllocationCount();
+    double cpu0 = bench::ProcessCpuSeconds();
     int maxCalls = 0, maxCallsFrame = 0;
     auto t0 = std::chrono::steady_clock::now();
     // the main thread's share of a frame: the software rasteriser starts only
@@ -122,8 +88,8 @@ int main(int argc, char** argv) {
     }
     glFinish();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double cpu = CpuSeconds() - cpu0;
-    uint64_t allocs = AllocationCount() - allocs0;
+    double cpu = bench::ProcessCpuSeconds() - cpu0;
+    long allocs = AllocationCount() - allocs0;
     std::printf("frames=%d seconds=%.3f fps=%.1f\n", opt.frames, seconds, opt.frames / seconds);
     std::fflush(stdout);
     std::fprintf(stderr, "drawcalls=%d\n", max2d::DrawCallsLastFrame());
@@ -134,11 +100,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (!opt.screenshot.empty()) {
         scene.DrawFrame(f - 1);
-        auto shot = max2d::GrabPixmap(0, 0, opt.width, opt.height);
-        auto rgb = shot ? shot->Convert(TPixmap::PF_RGB888) : nullptr;
-        if (!rgb || !max2d::SavePixmapPNG(*rgb, opt.screenshot, 5)) {
-            std::fprintf(stderr, "bench-scene: cannot save %s: %s\n", opt.screenshot.c_str(),
-                         max2d::LastError().c_str());
+        if (!bench::SaveFrame(opt.width, opt.height, opt.screenshot, error)) {
+            std::fprintf(stderr, "bench-scene: %s\n", error.c_str());
             return 1;
         }
         max2d::Flip(0);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/ModuleInit.h"
 #include "app/TGraphicsManager.h"
 #include "base/TInputSource.h"
@@ -41,54 +42,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Options {
-    int frames = 600;
-    int warmup = 60;
-    int width = 1920;
-    int height = 1080;
+struct Options : bench::FrameOptions {
+    Options() { warmup = 60; }
     std::string root = BK_DEFAULT_ROOT;
     std::string screenshot;
     bool breakdown = false;
 };
 
-bool ParseInt(const char* s, int& out, int min) {
-    char* end = nullptr;
-    const long v = std::strtol(s, &end, 10);
-    if (!s[0] || *end || v < min || v > 100000)
-        return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 bool Parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--breakdown") {
+    return bench::ParseOptions(
+        argc, argv, o,
+        [&](const std::string& name, const char* value) {
+            if (name == "--root")
+                o.root = value;
+            else if (name == "--screenshot")
+                o.screenshot = value;
+            else
+                return false;
+            return true;
+        },
+        [&](const std::string& name) {
+            if (name != "--breakdown")
+                return false;
             o.breakdown = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* v = argv[++i];
-        bool ok = true;
-        if (a == "--frames")
-            ok = ParseInt(v, o.frames, 1);
-        else if (a == "--warmup")
-            ok = ParseInt(v, o.warmup, 0);
-        else if (a == "--width")
-            ok = ParseInt(v, o.width, 1);
-        else if (a == "--height")
-            ok = ParseInt(v, o.height, 1);
-        else if (a == "--root")
-            o.root = v;
-        else if (a == "--screenshot")
-            o.screenshot = v;
-        else
-            return false;
-        if (!ok)
-            return false;
-    }
-    return true;
+            return true;
+        });
 }
 
 // The mouse as the benchmark moves it.
@@ -111,23 +89,6 @@ public:
     int down = 0, hits = 0;
     float x = 0, y = 0;
 };
-
-// A scratch folder that sees the project's res/ and manifests, so the
-// catalogue loads the real files and nothing is written into the project.
-bool PrepareFolder(const fs::path& root, std::string& error) {
-    std::error_code ec;
-    const fs::path dir = fs::temp_directory_path(ec) / ("bench-game-play-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "config", ec);
-    fs::create_directory_symlink(root / "res", dir / "res", ec);
-    fs::create_symlink(root / "config" / "gui.xml", dir / "config" / "gui.xml", ec);
-    fs::create_symlink(root / "config" / "hud.xml", dir / "config" / "hud.xml", ec);
-    fs::current_path(dir, ec);
-    if (ec || !fs::exists("res/gfx/bg.png")) {
-        error = "no game files below " + root.string();
-        return false;
-    }
-    return true;
-}
 
 // The frame once more, part by part: draw calls a part ends (a run ends when
 // the next draw cannot join it, so a part is charged for the runs it closes).
@@ -188,7 +149,8 @@ int main(int argc, char** argv) {
     }
     std::string error;
     const fs::path start = fs::current_path();
-    if (!PrepareFolder(opt.root, error)) {
+    const std::string scratch = bench::EnterGameFolder(opt.root, "bench-game-play", error);
+    if (scratch.empty()) {
         std::fprintf(stderr, "bench-game-play: %s\n", error.c_str());
         return 1;
     }
@@ -328,15 +290,12 @@ int main(int argc, char** argv) {
     if (opt.breakdown)
         PrintBreakdown(*game);
     std::error_code ec;
-    const fs::path scratch = fs::current_path();
     fs::current_path(start, ec);
     if (!opt.screenshot.empty()) {
         gm->Cls();
         game->Render();
-        auto shot = max2d::GrabPixmap(0, 0, opt.width, opt.height);
-        auto rgb = shot ? shot->Convert(TPixmap::PF_RGB888) : nullptr;
-        if (!rgb || !max2d::SavePixmapPNG(*rgb, opt.screenshot, 5))
-            std::fprintf(stderr, "bench-game-play: cannot save %s\n", opt.screenshot.c_str());
+        if (!bench::SaveFrame(opt.width, opt.height, opt.screenshot, error))
+            std::fprintf(stderr, "bench-game-play: %s\n", error.c_str());
         max2d::Flip(0);
     }
     fs::remove_all(scratch, ec);

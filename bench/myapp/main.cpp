@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSupport.h"
 #include "app/ModuleInit.h"
 #include "app/TApp.h"
 #include "core/TDeltaTimer.h"
@@ -52,35 +53,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double CpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
 long PeakResidentKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
 
-fs::path g_scratch;
-
-bool PrepareFolder(const std::string& root) {
-    const fs::path dir = fs::temp_directory_path() / ("bench-myapp-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir / "config", ec);
-    for (const char* manifest : {"gui.xml", "hud.xml"})
-        fs::create_symlink(fs::path(root) / "config" / manifest, dir / "config" / manifest, ec);
-    fs::create_directory_symlink(fs::path(root) / "res", dir / "res", ec);
-    g_scratch = dir;
-    return !ec && os::ChangeDir(dir.string());
-}
-
 // Runs the real loop for a while; the CPU share of one core over that time.
 double LoopCpuShare(double seconds) {
-    const double cpu0 = CpuSeconds();
+    const double cpu0 = bench::ProcessCpuSeconds();
     const auto t0 = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - t0).count() < seconds) {
         TDeltaTimer::GetInstance().Loop();
@@ -88,7 +69,7 @@ double LoopCpuShare(double seconds) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("  (%d frames per second while measured)\n", TDeltaTimer::GetInstance().currentFPS);
-    return 100.0 * (CpuSeconds() - cpu0) / wall;
+    return 100.0 * (bench::ProcessCpuSeconds() - cpu0) / wall;
 }
 
 // Ten levels on a clock that moves one update step per iteration.
@@ -144,8 +125,10 @@ int main(int argc, char** argv) {
         else if (a == "--seconds")
             seconds = std::atof(argv[i + 1]);
     }
-    if (!PrepareFolder(root)) {
-        std::fprintf(stderr, "bench-myapp: cannot prepare a scratch folder for %s\n", root.c_str());
+    std::string error;
+    const std::string scratch = bench::EnterGameFolder(root, "bench-myapp", error);
+    if (scratch.empty()) {
+        std::fprintf(stderr, "bench-myapp: cannot prepare a scratch folder: %s\n", error.c_str());
         return 1;
     }
     AddModuleInitStep("frame", TFrameScreenService::InitializeFrameModule);
@@ -186,7 +169,7 @@ int main(int argc, char** argv) {
     std::printf("peak resident memory after %d levels: %ld kB\n", levels, PeakResidentKb());
     std::fflush(stdout);
     std::error_code ec;
-    fs::remove_all(g_scratch, ec);
+    fs::remove_all(scratch, ec);
     // The process ends here: what the game would store on the way out is of
     // no interest to the figures.
     std::_Exit(levels >= 10 ? 0 : 2);

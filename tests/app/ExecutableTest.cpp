@@ -1,22 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <map>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "harness/GameHarness.h"
 #include "platform/os/OsFiles.h"
 #include "support/LogLines.h"
 
@@ -24,144 +19,25 @@
 // real X events sent to its window from outside.
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace harness;
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-}
-
-// A variable for the game's environment: set to `value`, or removed when
-// `value` is null.
-struct EnvSetting {
-    const char* name;
-    const char* value;
-};
-
-class GameProcess {
-public:
-    explicit GameProcess(const std::string& dir, const std::vector<EnvSetting>& env = {}) {
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0)
-                _exit(120);
-            for (const auto& e : env) {
-                if (e.value)
-                    setenv(e.name, e.value, 1);
-                else
-                    unsetenv(e.name);
-            }
-            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0)
-                _exit(121);
-            dup2(out, 1);
-            dup2(err, 2);
-            execl(BK_GAME_EXE, BK_GAME_EXE, static_cast<char*>(nullptr));
-            _exit(122);
-        }
-    }
-    ~GameProcess() {
-        if (pid > 0 && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // Exit status, or -1 when the game is still running after the timeout.
-    int WaitExit(int timeoutMs) {
-        int status = 0;
-        const bool done = WaitFor(
-            [&] {
-                const pid_t r = waitpid(pid, &status, WNOHANG);
-                return r == pid;
-            },
-            timeoutMs);
-        if (!done)
-            return -1;
-        exited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    pid_t pid = -1;
-    bool exited = false;
-};
-
-Window FindWindowNamed(Display* d, Window w, const std::string& name) {
-    char* title = nullptr;
-    if (XFetchName(d, w, &title) && title) {
-        const bool match = name == title;
-        XFree(title);
-        if (match)
-            return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = FindWindowNamed(d, children[i], name);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-bool WindowIsMapped(Display* d, Window w) {
-    XWindowAttributes a{};
-    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
-}
-
-std::string PrepareFolder(const std::string& dir) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir + "/config");
-    // The game reads its manifests and pictures relative to its folder; the
-    // settings it writes stay in the scratch folder.
-    const char* src = std::getenv("BK_SOURCE_DIR");
-    if (src) {
-        std::error_code ec;
-        std::filesystem::create_directory_symlink(std::filesystem::path(src) / "res", dir + "/res", ec);
-        for (const char* manifest : {"gui.xml", "hud.xml"})
-            std::filesystem::create_symlink(std::filesystem::path(src) / "config" / manifest,
-                                            dir + "/config/" + manifest, ec);
-    }
-    // A stale log from an earlier run must be emptied, not appended to.
+// A fresh folder for the game; a stale log from an earlier run in it must be
+// emptied, not appended to.
+std::string PrepareFolderWithOldLog(const std::string& name) {
+    const std::string dir = PrepareFolder(name);
     os::WriteFileAtomic(dir + "/log.app.txt", "old content\r\n");
     return dir;
-}
-
-std::string Read(const std::string& path) {
-    std::string s;
-    os::ReadWholeFile(path, s);
-    return s;
 }
 
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        display = XOpenDisplay(nullptr);
-        if (!display)
+        if (!window.Ok())
             FAIL() << "no X display (DISPLAY is not set or the server is gone)";
     }
-    void TearDown() override {
-        if (display)
-            XCloseDisplay(display);
-    }
-    Window WaitForGameWindow() {
-        Window w = 0;
-        WaitFor(
-            [&] {
-                w = FindWindowNamed(display, DefaultRootWindow(display), "Brimkettle");
-                return w && WindowIsMapped(display, w);
-            },
-            20000);
-        return w;
-    }
+    Window WaitForGameWindow() { return window.WaitForWindow() ? window.window : 0; }
     void ExpectCleanLog(const std::string& dir) {
-        const std::string log = Read(dir + "/log.app.txt");
+        const std::string log = ReadFile(dir + "/log.app.txt");
         bool ok = false;
         const auto lines = testlog::SplitLines(log, "\r\n", &ok);
         EXPECT_TRUE(ok) << log;
@@ -176,56 +52,40 @@ protected:
         EXPECT_TRUE(eventManagerOk) << log;
         EXPECT_EQ(log.find("old content"), std::string::npos);
     }
-    Display* display = nullptr;
+    GameWindow window;
 };
 
 TEST_F(ExecutableTest, EscapeEndsTheGameAndShutDownRuns) {
-    const std::string dir = PrepareFolder("scratch_escape");
+    const std::string dir = PrepareFolderWithOldLog("scratch_escape");
     GameProcess game(dir);
-    const Window w = WaitForGameWindow();
-    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+    ASSERT_NE(WaitForGameWindow(), 0u) << ReadFile(dir + "/stderr.txt");
 
-    // Keys go to the focused window, as after a click on it under a window manager.
-    XSetInputFocus(display, w, RevertToPointerRoot, CurrentTime);
-    XSync(display, False);
-    const KeyCode esc = XKeysymToKeycode(display, XK_Escape);
     int status = -1;
     // Repeat until it lands: the first press may come before the game polls.
+    // Keys go to the focused window, as after a click on it under a window
+    // manager; held as long as a finger would, since the keyboard is read
+    // once per update step.
     for (int attempt = 0; attempt < 40 && status < 0; ++attempt) {
-        // Held as long as a finger would: the keyboard is read once per update step.
-        XTestFakeKeyEvent(display, esc, True, CurrentTime);
-        XFlush(display);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        XTestFakeKeyEvent(display, esc, False, CurrentTime);
-        XFlush(display);
+        window.TapKey(XK_Escape, 120);
         status = game.WaitExit(500);
     }
-    ASSERT_EQ(status, 0) << Read(dir + "/stderr.txt");
+    ASSERT_EQ(status, 0) << ReadFile(dir + "/stderr.txt");
 
-    const std::string out = Read(dir + "/stdout.txt");
+    const std::string out = ReadFile(dir + "/stdout.txt");
     EXPECT_NE(out.find("exit now"), std::string::npos) << out;
     EXPECT_NE(out.find("Storing configuration"), std::string::npos) << out;
     ExpectCleanLog(dir);
 }
 
 TEST_F(ExecutableTest, CloseRequestEndsTheGameAndShutDownRuns) {
-    const std::string dir = PrepareFolder("scratch_close");
+    const std::string dir = PrepareFolderWithOldLog("scratch_close");
     GameProcess game(dir);
-    const Window w = WaitForGameWindow();
-    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+    ASSERT_NE(WaitForGameWindow(), 0u) << ReadFile(dir + "/stderr.txt");
 
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, w, False, NoEventMask, &ev);
-    XFlush(display);
-    ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
+    window.RequestClose();
+    ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
 
-    const std::string out = Read(dir + "/stdout.txt");
+    const std::string out = ReadFile(dir + "/stdout.txt");
     EXPECT_EQ(out.find("exit now"), std::string::npos) << out;
     EXPECT_NE(out.find("Storing configuration"), std::string::npos) << out;
     ExpectCleanLog(dir);
@@ -237,11 +97,11 @@ TEST(ExecutableWithoutDisplayTest, UncreatableLogFileEndsTheProgram) {
     ASSERT_TRUE(os::CreateDir(dir));
     // A folder where the log file should be: it can be neither emptied nor written.
     ASSERT_TRUE(os::CreateDir(dir + "/log.app.txt"));
-    const std::string cmd = "cd '" + dir + "' && '" BK_GAME_EXE "' > stdout.txt 2> stderr.txt";
+    const std::string cmd = "cd '" + dir + "' && '" + GameExecutable() + "' > stdout.txt 2> stderr.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string err = Read(dir + "/stderr.txt");
+    const std::string err = ReadFile(dir + "/stderr.txt");
     EXPECT_NE(err.find("Cannot create logfile: log.app.txt"), std::string::npos) << err;
 }
 
@@ -253,23 +113,22 @@ TEST_F(ExecutableTest, TerminateSignalsEndTheGameAndShutDownRuns) {
         int signal;
     } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
     for (const auto& c : cases) {
-        const std::string dir = PrepareFolder(std::string("scratch_signal_") + c.what);
+        const std::string dir = PrepareFolderWithOldLog(std::string("scratch_signal_") + c.what);
         GameProcess game(dir);
         const Window w = WaitForGameWindow();
-        ASSERT_NE(w, 0u) << c.what << "\n" << Read(dir + "/stderr.txt");
+        ASSERT_NE(w, 0u) << c.what << "\n" << ReadFile(dir + "/stderr.txt");
         ASSERT_EQ(kill(game.pid, c.signal), 0);
-        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
+        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << ReadFile(dir + "/stderr.txt");
 
-        const std::string out = Read(dir + "/stdout.txt");
+        const std::string out = ReadFile(dir + "/stdout.txt");
         EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
-        EXPECT_NE(Read(dir + "/log.app.txt")
+        EXPECT_NE(ReadFile(dir + "/log.app.txt")
                       .find("APP.RUN(): Terminate request by signal " + std::to_string(c.signal) + "."),
                   std::string::npos)
-            << Read(dir + "/log.app.txt");
+            << ReadFile(dir + "/log.app.txt");
         ExpectCleanLog(dir);
         // Gone from the screen, not left behind by a stuck process.
-        EXPECT_TRUE(WaitFor(
-            [&] { return FindWindowNamed(display, DefaultRootWindow(display), "Brimkettle") == 0; }, 5000));
+        EXPECT_TRUE(window.WaitForNoWindow(5000));
     }
 }
 
@@ -284,16 +143,16 @@ TEST_F(ExecutableTest, WindowLostToAnotherClientEndsTheGame) {
         {"client killed", [](Display* d, Window w) { XKillClient(d, w); }},
     };
     for (const auto& c : cases) {
-        const std::string dir = PrepareFolder(std::string("scratch_lost_") + c.what);
+        const std::string dir = PrepareFolderWithOldLog(std::string("scratch_lost_") + c.what);
         GameProcess game(dir);
         const Window w = WaitForGameWindow();
-        ASSERT_NE(w, 0u) << c.what << "\n" << Read(dir + "/stderr.txt");
+        ASSERT_NE(w, 0u) << c.what << "\n" << ReadFile(dir + "/stderr.txt");
         // Let a few frames pass so the loss comes in the middle of play.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        c.act(display, w);
-        XSync(display, False);
-        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << Read(dir + "/stderr.txt");
-        const std::string out = Read(dir + "/stdout.txt");
+        Pause(300);
+        c.act(window.display, w);
+        window.Sync();
+        ASSERT_EQ(game.WaitExit(20000), 0) << c.what << "\n" << ReadFile(dir + "/stderr.txt");
+        const std::string out = ReadFile(dir + "/stdout.txt");
         EXPECT_NE(out.find("Storing configuration"), std::string::npos) << c.what << "\n" << out;
         ExpectCleanLog(dir);
     }
@@ -311,7 +170,7 @@ std::string UnusedDisplay() {
 }
 
 // Runs the game to its end with the given environment; returns the status.
-int RunToEnd(const std::string& dir, const std::vector<EnvSetting>& env) {
+int RunToEnd(const std::string& dir, const std::map<std::string, std::string>& env) {
     GameProcess game(dir, env);
     return game.WaitExit(30000);
 }
@@ -320,26 +179,26 @@ TEST(ExecutableWithoutDisplayTest, NoDisplayIsExplainedInOneSentence) {
     const std::string unused = UnusedDisplay();
     const struct {
         const char* what;
-        const char* display;
+        std::string display;
         std::string expected;
     } cases[] = {
-        {"no server", unused.c_str(), "Brimkettle cannot reach the X display \"" + unused + "\";"},
-        {"DISPLAY not set", nullptr,
-         "Brimkettle found no X display to open its window on (DISPLAY is not set);"},
+        {"no server", unused, "Brimkettle cannot reach the X display \"" + unused + "\";"},
+        // an empty value removes the variable
+        {"DISPLAY not set", "", "Brimkettle found no X display to open its window on (DISPLAY is not set);"},
     };
     for (const auto& c : cases) {
-        const std::string dir =
-            PrepareFolder(std::string("scratch_nodisplay_") + (c.display ? "bad" : "unset"));
+        const std::string dir = PrepareFolderWithOldLog(std::string("scratch_nodisplay_") +
+                                                        (c.display.empty() ? "unset" : "bad"));
         const int status = RunToEnd(dir, {{"DISPLAY", c.display}});
         EXPECT_NE(status, 0) << c.what;
         EXPECT_NE(status, -1) << c.what << ": still running";
-        const std::string err = Read(dir + "/stderr.txt");
+        const std::string err = ReadFile(dir + "/stderr.txt");
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.what << "\n" << err;
         EXPECT_NE(err.find("xvfb-run -s '-screen 0 1920x1080x24' ./run"), std::string::npos) << err;
         EXPECT_NE(err.find("Failed to initialize graphics! No render engine available."), std::string::npos)
             << err;
         // The reason is in the log too, not only on the console.
-        const std::string log = Read(dir + "/log.app.txt");
+        const std::string log = ReadFile(dir + "/log.app.txt");
         EXPECT_NE(log.find("Cannot open the window: cannot connect to the X display."), std::string::npos)
             << log;
         EXPECT_FALSE(std::filesystem::exists(dir + "/config/settings.xml")) << "no settings without a window";
@@ -417,23 +276,22 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
         GTEST_SKIP() << "no Xvfb to start a server of our own";
     PrivateServer server(true);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-    const std::string dir = PrepareFolder("scratch_server_ended");
-    GameProcess game(dir, {{"DISPLAY", server.display.c_str()}});
-    Display* d = nullptr;
-    WaitFor([&] { return (d = XOpenDisplay(server.display.c_str())) != nullptr; }, 5000);
-    ASSERT_TRUE(d);
-    Window w = 0;
-    WaitFor(
-        [&] {
-            w = FindWindowNamed(d, DefaultRootWindow(d), "Brimkettle");
-            return w && WindowIsMapped(d, w);
-        },
-        20000);
-    XCloseDisplay(d);
-    ASSERT_NE(w, 0u) << Read(dir + "/stderr.txt");
+    const std::string dir = PrepareFolderWithOldLog("scratch_server_ended");
+    GameProcess game(dir, {{"DISPLAY", server.display}});
+    {
+        std::unique_ptr<GameWindow> window;
+        WaitFor(
+            [&] {
+                window = std::make_unique<GameWindow>(server.display);
+                return window->Ok();
+            },
+            5000);
+        ASSERT_TRUE(window->Ok());
+        ASSERT_TRUE(window->WaitForWindow()) << ReadFile(dir + "/stderr.txt");
+    }
     server.Stop();
-    ASSERT_EQ(game.WaitExit(20000), 0) << Read(dir + "/stderr.txt");
-    EXPECT_NE(Read(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
+    ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
+    EXPECT_NE(ReadFile(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
 }
 
 TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {
@@ -441,17 +299,17 @@ TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {
         GTEST_SKIP() << "no Xvfb to start a server without GLX";
     PrivateServer server(false);
     ASSERT_FALSE(server.display.empty()) << "Xvfb without GLX did not start";
-    const std::string dir = PrepareFolder("scratch_noglx");
-    const int status = RunToEnd(dir, {{"DISPLAY", server.display.c_str()}});
+    const std::string dir = PrepareFolderWithOldLog("scratch_noglx");
+    const int status = RunToEnd(dir, {{"DISPLAY", server.display}});
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1) << "still running";
-    const std::string err = Read(dir + "/stderr.txt");
+    const std::string err = ReadFile(dir + "/stderr.txt");
     EXPECT_NE(err.find("Brimkettle needs OpenGL (GLX 1.3) to draw its window, and the X display \"" +
                        server.display + "\" offers none;"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
-    const std::string log = Read(dir + "/log.app.txt");
+    const std::string log = ReadFile(dir + "/log.app.txt");
     EXPECT_NE(log.find("Cannot open the window: the display offers no GLX 1.3."), std::string::npos) << log;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/window/TWindow.h"
+#include "support/XClientRequests.h"
 
 // Real X input through the XTest extension, sent on a connection of its own as
 // another program would, aimed at the game window.
@@ -43,18 +44,7 @@ public:
         XFlush(display);
     }
     // Asks the window to close the way a window manager's close button does.
-    void SendCloseRequest() {
-        Window w = TWindow::GetInstance().NativeWindow();
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = w;
-        ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        ev.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, w, False, NoEventMask, &ev);
-        XFlush(display);
-    }
+    void SendCloseRequest() { testx::SendCloseRequest(display, TWindow::GetInstance().NativeWindow()); }
     void Sync() { XSync(display, False); }
 
     // Runs step() every few milliseconds until it returns true or time is up.

@@ -3,14 +3,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "GameHarness.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 #include "support/WindowManager.h"
 
 // The real game's window as a player meets it on a desktop, on the bare
@@ -21,18 +19,7 @@
 // outside is letterboxed at the next frame.
 namespace {
 
-using namespace e2e;
-
-// Where the designed 1920 x 1080 area sits in a window of this size.
-struct Fit {
-    float scale, left, top;
-    static Fit Of(int w, int h) {
-        const float s = std::min(w / 1920.0f, h / 1080.0f);
-        return {s, (w - 1920.0f * s) * 0.5f, (h - 1080.0f * s) * 0.5f};
-    }
-};
-
-const std::string NO_SOUND = "unix:/nonexistent/sound";
+using namespace harness;
 
 class GameWindowTest : public ::testing::TestWithParam<bool> {
 protected:
@@ -44,36 +31,17 @@ protected:
             ASSERT_TRUE(manager.Start()) << "openbox did not take the display";
         }
         // Keys may not follow the pointer: it rests outside every window.
-        XTestFakeMotionEvent(window.display, -1, 1, 1, CurrentTime);
-        window.Sync();
+        window.MoveAway();
     }
     void TearDown() override { manager.Stop(); }
 
-    // A click at a designed position of a window that may be letterboxed.
+    // A click at a designed position, the pointer back outside afterwards.
     void ClickDesigned(float x, float y) {
-        const Fit fit = Fit::Of(window.Width(), window.Height());
-        int rx = 0, ry = 0;
-        Window child = 0;
-        XTranslateCoordinates(window.display, window.window, DefaultRootWindow(window.display), 0, 0, &rx,
-                              &ry, &child);
-        XTestFakeMotionEvent(window.display, -1, rx + static_cast<int>(fit.left + x * fit.scale),
-                             ry + static_cast<int>(fit.top + y * fit.scale), CurrentTime);
-        window.Sync();
-        Pause(100);
-        window.Button(true);
-        Pause(120);
-        window.Button(false);
-        Pause(100);
-        XTestFakeMotionEvent(window.display, -1, 1, 1, CurrentTime);
-        window.Sync();
+        window.Click(x, y);
+        window.MoveAway();
     }
     // A key pressed without giving the window the focus first.
-    void Tap(KeySym sym, int holdMs = 150) {
-        window.Key(sym, true);
-        Pause(holdMs);
-        window.Key(sym, false);
-        Pause(60);
-    }
+    void Tap(KeySym sym) { window.TapKey(sym, 150, KeyFocus::Leave); }
     bool ClickUntilSize(float x, float y, int w, int h) {
         for (int attempt = 0; attempt < 6; ++attempt) {
             ClickDesigned(x, y);
@@ -91,45 +59,18 @@ protected:
         return false;
     }
     int HoldEscapeWithoutFocus(GameProcess& game) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            Tap(XK_Escape, 300);
-            const int status = game.WaitExit(1000);
-            if (status >= 0)
-                return status;
-        }
-        return -1;
+        return HoldEscapeUntilExit(window, game, KeyFocus::Leave);
     }
     // F12 until the screenshot exists.
     std::shared_ptr<TPixmap> Screenshot(const std::string& dir, const std::string& name) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            Tap(XK_F12);
-            if (WaitFor([&] { return FileExists(dir + "/" + name); }, 1500))
-                return LoadScreenshot(dir + "/" + name);
-        }
-        return nullptr;
+        if (!TakeScreenshot(window, dir, name, KeyFocus::Leave))
+            return nullptr;
+        return LoadScreenshot(dir + "/" + name);
     }
 
     GameWindow window;
     testwm::Openbox manager;
 };
-
-// Mean per-channel difference of a designed region in two letterboxed
-// pictures of one size.
-double DesignedDifference(const TPixmap& a, const TPixmap& b, float x0, float y0, float x1, float y1) {
-    const Fit fit = Fit::Of(a.width, a.height);
-    double sum = 0;
-    int n = 0;
-    for (int y = static_cast<int>(fit.top + y0 * fit.scale); y < static_cast<int>(fit.top + y1 * fit.scale);
-         ++y)
-        for (int x = static_cast<int>(fit.left + x0 * fit.scale);
-             x < static_cast<int>(fit.left + x1 * fit.scale); ++x) {
-            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
-            for (int shift : {0, 8, 16})
-                sum += std::abs(static_cast<int>((p >> shift) & 255) - static_cast<int>((q >> shift) & 255));
-            n += 3;
-        }
-    return n ? sum / n : 0;
-}
 
 TEST_P(GameWindowTest, TheKeyboardReachesTheGameOnceItStarts) {
     const std::string dir = PrepareFolder(GetParam() ? "keys_managed" : "keys_bare");
@@ -173,15 +114,7 @@ TEST_P(GameWindowTest, TheCloseRequestStoresTheSettingsAndEnds) {
         // the title bar's close button: the manager asks the game to close
         testwm::Openbox::CloseWindow(window.display, window.window);
     } else {
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = window.window;
-        ev.xclient.message_type = XInternAtom(window.display, "WM_PROTOCOLS", False);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = static_cast<long>(XInternAtom(window.display, "WM_DELETE_WINDOW", False));
-        ev.xclient.data.l[1] = CurrentTime;
-        XSendEvent(window.display, window.window, False, NoEventMask, &ev);
-        window.Sync();
+        window.RequestClose();
     }
     ASSERT_EQ(game.WaitExit(10000), 0) << game.Stderr();
     EXPECT_NE(game.Stdout().find("Storing configuration"), std::string::npos) << game.Stdout();
@@ -215,10 +148,8 @@ TEST_P(GameWindowTest, SizesAskedForAreGivenAndClicksLandInThem) {
     ASSERT_EQ(before->width, 1280);
     ASSERT_EQ(before->height, 1024);
     for (int y : {0, 75, 151, 872, 1023})
-        EXPECT_EQ(RegionMean(*before, 0, y * 1080.0f / 1024, 1920, (y + 1) * 1080.0f / 1024).Brightness(),
-                  0.0)
-            << "bar row " << y;
-    EXPECT_GT(RegionMean(*before, 0, 300 * 1080.0f / 1024, 1920, 800 * 1080.0f / 1024).Brightness(), 10.0);
+        EXPECT_EQ(PixelMean(*before, 0, y, 1280, y + 1).Brightness(), 0.0) << "bar row " << y;
+    EXPECT_GT(PixelMean(*before, 0, 300, 1280, 800).Brightness(), 10.0);
 
     // "New Player Profile" at its designed place in the letterboxed window:
     // the welcome text shows another name (a new random name may be the old
@@ -230,8 +161,8 @@ TEST_P(GameWindowTest, SizesAskedForAreGivenAndClicksLandInThem) {
         const std::string name = "screenshot_00" + std::to_string(attempt + 2) + ".png";
         auto after = Screenshot(dir, name);
         ASSERT_TRUE(after) << game.Log();
-        EXPECT_LT(DesignedDifference(*before, *after, 760, 980, 1160, 1030), 1.0) << "the exit button";
-        renamed = DesignedDifference(*before, *after, 700, 600, 1220, 650) > 1.0;
+        EXPECT_LT(SameSizeDifference(*before, *after, 760, 980, 1160, 1030), 1.0) << "the exit button";
+        renamed = SameSizeDifference(*before, *after, 700, 600, 1220, 650) > 1.0;
     }
     EXPECT_TRUE(renamed) << "the welcome text never changed";
 

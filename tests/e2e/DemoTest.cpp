@@ -4,15 +4,15 @@
 #include <map>
 #include <string>
 
-#include "GameHarness.h"
-#include "PlayHelpers.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
 
 // The game playing its demo: it gets through the first two levels by itself
 // with the real input path, a real Escape ends it, and the player's settings
 // and profiles are exactly as they were.
 namespace {
 
-using namespace e2e;
+using namespace harness;
 namespace fs = std::filesystem;
 
 // Every file under `dir` by relative path, with its bytes.
@@ -25,19 +25,6 @@ std::map<std::string, std::string> Snapshot(const std::string& dir) {
         files[rel] = entry.is_directory() ? std::string("<dir>") : ReadFile(entry.path().string());
     }
     return files;
-}
-
-// What a window manager sends when the title bar's close button is pressed.
-void RequestClose(GameWindow& window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window.window;
-    ev.xclient.message_type = XInternAtom(window.display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(window.display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(window.display, window.window, False, NoEventMask, &ev);
-    XFlush(window.display);
 }
 
 class DemoTest : public ::testing::Test {
@@ -95,7 +82,7 @@ TEST_F(DemoTest, ClosingTheWindowEndsTheDemoWithoutStoringTheSettings) {
     GameProcess game(dir, {}, {"--demo"});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     ASSERT_TRUE(game.WaitForOutput("Game.GenerateLevel: 1", 30000)) << game.Stdout();
-    RequestClose(window);
+    window.RequestClose();
     EXPECT_EQ(game.WaitExit(20000), 0) << game.Stderr();
     EXPECT_FALSE(FileExists(dir + "/config/settings.xml"));
     EXPECT_NE(game.Stdout().find("demo: configuration not stored"), std::string::npos) << game.Stdout();

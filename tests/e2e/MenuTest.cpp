@@ -3,15 +3,15 @@
 #include <string>
 
 #include "AudioTestSupport.h"
-#include "GameHarness.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 
 // The start screen of the real game: what a first start shows and plays, the
 // screenshot key, the window-size buttons and the ways out.
 namespace {
 
-using namespace e2e;
+using namespace harness;
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -79,7 +79,7 @@ TEST_F(MenuTest, FirstStartShowsTheMenuWithMusicAndHeldEscapeEnds) {
 // frames look the same as before, only larger.
 TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
     const std::string dir = PrepareFolder("menu_sizes");
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     window.MoveTo(100, 500);
     ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
@@ -118,7 +118,7 @@ TEST_F(MenuTest, WindowSizeButtonsReopenTheWindowWithEverythingStillDrawn) {
 TEST_F(MenuTest, TheExitButtonEndsTheGameAndStoresTheSettingsSwitchesOnlyLogged) {
     const std::string dir = PrepareFolder("menu_exit");
     // Switches are compared lower-cased; one without its dash is no switch.
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}}, {"-OpenGL", "bufferedopengl"});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}}, {"-OpenGL", "bufferedopengl"});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     Pause(800);
     int status = -1;

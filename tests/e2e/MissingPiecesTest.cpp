@@ -3,16 +3,28 @@
 #include <filesystem>
 #include <string>
 
-#include "GameHarness.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 
 // The real game when something it needs is not there: no sound server,
 // settings that cannot be written, a screenshot that cannot be stored. Each is
 // logged, and the player can go on.
 namespace {
 
-using namespace e2e;
+using namespace harness;
+
+// From the menu into level 1, back to the menu with Escape, and Escape held
+// until the game ends with status 0.
+void PlayLevelOneAndQuit(GameWindow& window, GameProcess& game) {
+    Pause(800);
+    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
+        << game.Stdout();
+    Pause(800);
+    window.TapKey(XK_Escape);
+    Pause(800);
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+}
 
 class MissingPiecesTest : public ::testing::Test {
 protected:
@@ -23,16 +35,9 @@ protected:
 TEST_F(MissingPiecesTest, WithoutTheSoundServerTheGamePlaysSilently) {
     const std::string dir = PrepareFolder("missing_sound");
     // No PulseAudio, and no other sound system to fall back on.
-    GameProcess game(dir,
-                     {{"PULSE_SERVER", "unix:/nonexistent/sound"}, {"ALSA_CONFIG_PATH", "/nonexistent"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}, {"ALSA_CONFIG_PATH", "/nonexistent"}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
-        << game.Stdout();
-    Pause(800);
-    window.TapKey(XK_Escape);
-    Pause(800);
-    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOneAndQuit(window, game));
     const std::string log = game.Log();
     EXPECT_NE(log.find("No working audio engine found. Disabling sound."), std::string::npos) << log;
 }
@@ -41,16 +46,10 @@ TEST_F(MissingPiecesTest, SettingsThatCannotBeWrittenAreLoggedAndPlayGoesOn) {
     const std::string dir = PrepareFolder("missing_settings");
     // A folder where the settings file belongs: it can be neither read nor replaced.
     std::filesystem::create_directories(dir + "/config/settings.xml");
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     EXPECT_EQ(window.Width(), 960);
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 1"))
-        << game.Stdout();
-    Pause(800);
-    window.TapKey(XK_Escape);
-    Pause(800);
-    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+    ASSERT_NO_FATAL_FAILURE(PlayLevelOneAndQuit(window, game));
     EXPECT_NE(game.Stdout().find("Storing configuration"), std::string::npos);
     const std::string log = game.Log();
     EXPECT_NE(log.find("settings.xml"), std::string::npos) << log;
@@ -63,7 +62,7 @@ TEST_F(MissingPiecesTest, AScreenshotThatCannotBeWrittenIsReportedAndLeavesNoFil
     // A dangling link counts as a free name, and the writer follows it into a
     // folder that does not exist: the write fails even for root.
     std::filesystem::create_symlink("no_such_folder/shot.png", dir + "/screenshot_001.png");
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
     const bool reported = WaitFor(

@@ -1,23 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <X11/Xutil.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AudioTestSupport.h"
-#include "GameHarness.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 
 // The real game when the player turns to another window during play, and the
 // M key: play holds under the veil and goes on from where it stood; the sound
 // goes off and on again and the choice is there at the next start.
 namespace {
 
-using namespace e2e;
+using namespace harness;
 
 // "<tag>N" lines on standard output, in order.
 std::vector<int> NumbersAfter(const std::string& out, const std::string& tag) {
@@ -48,27 +46,9 @@ public:
     Window window;
 };
 
-// The game window's pixels as the X server holds them (no key needed, so
-// it works while the game has no focus), as a picture in the designed area.
-std::shared_ptr<TPixmap> Capture(GameWindow& window) {
-    XImage* image =
-        XGetImage(window.display, window.window, 0, 0, window.Width(), window.Height(), AllPlanes, ZPixmap);
-    if (!image)
-        return nullptr;
-    auto picture = TPixmap::Create(image->width, image->height, TPixmap::PF_RGB888);
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-            picture->WritePixel(x, y, 0xff000000u | static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff));
-    XDestroyImage(image);
-    return picture;
-}
-
 // The loudest of the 100 ms windows between two frame positions.
 double Loudest(const std::vector<float>& stereo, size_t from, size_t to) {
-    double loudest = 0;
-    for (size_t f = from; f + 4410 <= to && 2 * (f + 4410) <= stereo.size(); f += 4410)
-        loudest = std::max(loudest, audiotest::Rms(stereo, 0, f, f + 4410));
-    return loudest;
+    return audiotest::LoudestWindowRms(stereo, 0, from, to, 4410);
 }
 
 class PauseMuteTest : public ::testing::Test {
@@ -79,25 +59,14 @@ protected:
 
 TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     const std::string dir = PrepareFolder("pause_focus");
-    ASSERT_TRUE(
-        WriteFileText(dir + "/config/settings.xml",
-                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n"));
-    ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml",
-                              "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
-                              "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
-                              "\t<introducedSweets_2 value=\"1\"/>\n</data>\n"));
+    ASSERT_TRUE(WriteTester(dir, TesterAtLevelTwo()));
     GameProcess game(dir);
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
-        << game.Stdout();
-    ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 6000)) << game.Stdout();
-    window.MoveTo(100, 500);
-    Pause(1500);
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
     // The game has the focus first, as after the player clicked into it.
     window.Focus();
     Pause(300);
-    const auto playing = Capture(window);
+    const auto playing = CaptureWindow(window);
     ASSERT_TRUE(playing);
 
     const double lit = RegionMean(*playing, 0, 300, 600, 700).Brightness();
@@ -110,10 +79,10 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
     ASSERT_TRUE(game.WaitForOutput("Game paused, time left: ", 3000)) << game.Stdout();
     // The first veiled frame may take a moment in a slow (sanitizer) build.
     std::shared_ptr<TPixmap> early;
-    ASSERT_TRUE(WaitFor([&] { return veiled(early = Capture(window)); }, 8000))
+    ASSERT_TRUE(WaitFor([&] { return veiled(early = CaptureWindow(window)); }, 8000))
         << lit << " then " << (early ? RegionMean(*early, 0, 300, 600, 700).Brightness() : -1.0);
     Pause(4500);
-    const auto late = Capture(window);
+    const auto late = CaptureWindow(window);
     ASSERT_TRUE(early && late);
     window.Focus();
     ASSERT_TRUE(game.WaitForOutput("Game resumed, time left: ", 3000)) << game.Stdout();
@@ -143,7 +112,7 @@ TEST_F(PauseMuteTest, FocusTakenAwayForFiveSecondsHoldsThePlay) {
         WaitFor([&] { return NumbersAfter(game.Stdout(), "Game resumed, time left: ").size() == 2; }, 3000));
     EXPECT_TRUE(WaitFor(
         [&] {
-            const auto back = Capture(window);
+            const auto back = CaptureWindow(window);
             return back && RegionMean(*back, 0, 300, 600, 700).Brightness() > 0.8 * lit;
         },
         3000))

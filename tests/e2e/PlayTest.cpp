@@ -5,9 +5,9 @@
 #include <string>
 
 #include "AudioTestSupport.h"
-#include "GameHarness.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 
 // A player's first evenings with the real game: levels 1 and 2 played to
 // their end by dragging sweets onto the children, the progress stored and
@@ -15,7 +15,7 @@
 // running out.
 namespace {
 
-using namespace e2e;
+using namespace harness;
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -26,10 +26,7 @@ int Count(const std::string& text, const std::string& what) {
 
 // Loudest 10 ms window of the recording between two frame positions.
 double Loudest(const std::vector<float>& stereo, size_t from, size_t to) {
-    double loudest = 0;
-    for (size_t f = from; f + 441 <= to && 2 * (f + 441) <= stereo.size(); f += 441)
-        loudest = std::max(loudest, audiotest::Rms(stereo, 0, f, f + 441));
-    return loudest;
+    return audiotest::LoudestWindowRms(stereo, 0, from, to, 441);
 }
 
 // Clicks through the introduction pages until the level is announced.
@@ -147,7 +144,7 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
 
     // The next evening: the same player continues with level 3.
     {
-        GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+        GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
         ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
         EXPECT_EQ(LoadedProfileName(game.Stdout()), name);
         Pause(800);
@@ -174,24 +171,13 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
 // 30 seconds run out while nobody serves the children.
 TEST_F(PlayTest, TheCountdownRunningOutShowsTheGameOverScreen) {
     const std::string dir = PrepareFolder("play_gameover");
-    ASSERT_TRUE(
-        WriteFileText(dir + "/config/settings.xml",
-                      "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n"));
-    const std::string profile = "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
-                                "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
-                                "\t<introducedSweets_2 value=\"1\"/>\n\t<score value=\"1750\"/>\n"
-                                "\t<coins value=\"2\"/>\n</data>\n";
-    ASSERT_TRUE(WriteFileText(dir + "/config/profiles/tester.xml", profile));
+    const std::string profile = TesterAtLevelTwo("\t<score value=\"1750\"/>\n\t<coins value=\"2\"/>\n");
+    ASSERT_TRUE(WriteTester(dir, profile));
 
-    GameProcess game(dir, {{"PULSE_SERVER", "unix:/nonexistent/sound"}});
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     EXPECT_EQ(LoadedProfileName(game.Stdout()), "Tester");
-    Pause(800);
-    ASSERT_TRUE(ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: 2"))
-        << game.Stdout();
-    ASSERT_TRUE(game.WaitForOutput("Game.StartLevel: 2", 6000)) << game.Stdout();
-    window.MoveTo(100, 500);
-    Pause(1500);
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
     ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png"));
     // 30 s of level time, and the penalties of children left waiting.
     Pause(29000);

@@ -98,6 +98,15 @@ void GameTest::StartLevelWithoutPages() {
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
 }
 
+void GameTest::StartOwnLevelWithoutPages(const std::shared_ptr<TGameLevel>& level) {
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 2;
+    game->StartOldGame();
+    game->currentLevel = level;
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
+}
+
 std::shared_ptr<TSprite> GameTest::SolidSprite(int w, int h, uint32_t argb, const std::string& name) {
     auto pix = TPixmap::Create(w, h);
     pix->ClearPixels(argb);

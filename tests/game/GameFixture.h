@@ -39,6 +39,9 @@ protected:
     // Runs the start sequence up to the started level for a profile that has
     // seen every kind (no pages).
     void StartLevelWithoutPages();
+    // The same at level 2, with `level` played in place of the one the start
+    // generates.
+    void StartOwnLevelWithoutPages(const std::shared_ptr<TGameLevel>& level);
     void MouseTo(float x, float y) {
         input->x = x;
         input->y = y;

@@ -29,12 +29,7 @@ protected:
         ASSERT_TRUE(child);
         child->neededSweetIDs = wishes;
         child->recreateNeededSweetsGraphic = 1;
-        for (int id = 1; id <= 8; ++id)
-            profile->SetIntroducedSweet(id, 1);
-        profile->currentLevelNumber = 2;
-        game->StartOldGame();
-        game->currentLevel = level;
-        ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(StartOwnLevelWithoutPages(level));
         ASSERT_TRUE(StepUntil([&] { return child->HasState(TSweetReceiver::STATE_RECEIVING); }, 5000))
             << "states " << child->states << " at " << child->area.GetX() << "," << child->area.GetY();
     }
@@ -218,12 +213,7 @@ TEST_F(TGamePlayTest, LevelWithoutKindsHasAnEmptyBagToPressOn) {
     auto level = std::make_shared<TGameLevel>();
     level->possibleSlots = {0, 1, 0, 0};
     level->GenerateRandomWave(2, 0);
-    for (int id = 1; id <= 8; ++id)
-        profile->SetIntroducedSweet(id, 1);
-    profile->currentLevelNumber = 2;
-    game->StartOldGame();
-    game->currentLevel = level;
-    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(StartOwnLevelWithoutPages(level));
     EXPECT_TRUE(game->sweetBag->sweetStacks.empty());
     EXPECT_FLOAT_EQ(game->sweetBag->area.GetX(), 0.5f * (1920 - 60));
     MouseTo(960, 60);

@@ -31,6 +31,14 @@ std::shared_ptr<TSprite> RegisterLollipop() {
     return sprite;
 }
 
+// A blue lollipop whose 80 x 80 area starts at (x, y).
+std::shared_ptr<TSweet> Lollipop(float x, float y) {
+    auto sweet = std::make_shared<TSweet>();
+    sweet->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
+    sweet->area.SetXY(x, y);
+    return sweet;
+}
+
 // Inked pixels (not background) in a row of the window.
 int InkedAlongRow(int y, int x0, int x1) {
     int n = 0;
@@ -88,9 +96,7 @@ TEST_F(SweetDisplayTest, FlightFollowsItsCurvesAndLands) {
 // is drawn half as large again; a sweet without a picture draws nothing.
 TEST_F(SweetDisplayTest, DrawnAtItsSizeCentredOnItsArea) {
     ASSERT_NE(RegisterLollipop(), nullptr);
-    auto sweet = std::make_shared<TSweet>();
-    sweet->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
-    sweet->area.SetXY(60, 60);
+    auto sweet = Lollipop(60, 60);
     sweet->Render(0, 0);
     const int normal = InkedAlongRow(100, 0, 320);
     EXPECT_GT(normal, 20);
@@ -115,9 +121,7 @@ TEST_F(SweetDisplayTest, DrawnAtItsSizeCentredOnItsArea) {
 // Dying: shrinking and spinning, and the drawing state is given back.
 TEST_F(SweetDisplayTest, DyingSweetShrinksAndRestoresTheDrawingState) {
     ASSERT_NE(RegisterLollipop(), nullptr);
-    auto sweet = std::make_shared<TSweet>();
-    sweet->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
-    sweet->area.SetXY(60, 60);
+    auto sweet = Lollipop(60, 60);
     sweet->Render(0, 0);
     const int normal = InkedAlongRow(100, 0, 320);
 
@@ -160,9 +164,7 @@ TEST_F(SweetDisplayTest, SteadyFramesDoNotAllocate) {
     auto still = std::make_shared<TTextEntity>();
     still->value = "-2s";
     still->area.SetXY(600, 300);
-    auto sweet = std::make_shared<TSweet>();
-    sweet->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
-    sweet->area.SetXY(500, 500);
+    auto sweet = Lollipop(500, 500);
     auto dying = std::make_shared<TSweet>();
     dying->sweetID = TSweetTypes::LOLLIPOP_BLUE_BOODLE;
     dying->Die();

@@ -1,19 +1,16 @@
 #include "InstalledGame.h"
 
-#include <fcntl.h>
 #include <linux/capability.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
-#include "GameHarness.h"
+#include "harness/GameFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -26,40 +23,23 @@ std::string BuildDir() {
     return dir ? dir : "";
 }
 
-// Runs the program with its output into `log`; its exit status, or -1.
-int RunTo(const std::vector<std::string>& args, const std::string& log) {
-    const int pid = fork();
-    if (pid == 0) {
-        const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0)
-            _exit(121);
-        dup2(out, 1);
-        dup2(out, 2);
-        // A staging root from the surroundings would put the files elsewhere.
-        unsetenv("DESTDIR");
-        std::vector<char*> argv;
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(122);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 } // namespace
 
 std::string InstallInto(const std::string& prefix) {
     std::error_code ec;
     fs::remove_all(prefix, ec);
     const std::string log = prefix + ".install.txt";
-    const int status = RunTo({BK_CMAKE, "--install", BuildDir(), "--prefix", prefix}, log);
+    harness::ProcessSpec spec;
+    spec.exe = BK_CMAKE;
+    spec.args = {"--install", BuildDir(), "--prefix", prefix};
+    spec.stdoutPath = spec.stderrPath = log;
+    // A staging root from the surroundings would put the files elsewhere.
+    spec.env = {{"DESTDIR", ""}};
+    harness::ChildProcess cmake(spec);
+    const int status = cmake.WaitExit(150000);
     if (status == 0)
         return "";
-    return "cmake --install ended with " + std::to_string(status) + ":\n" + e2e::ReadFile(log);
+    return "cmake --install ended with " + std::to_string(status) + ":\n" + harness::ReadFile(log);
 }
 
 std::map<std::string, std::string> Listing(const std::string& root) {
@@ -146,69 +126,18 @@ bool DropModeOverride() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-InstalledGame::InstalledGame(const std::string& exe, const std::string& startDir, const std::string& out,
-                             const std::map<std::string, std::string>& env, bool readOnlyModes)
-    : outDir(out) {
-    const std::string stdoutPath = outDir + "/stdout.txt";
-    const std::string stderrPath = outDir + "/stderr.txt";
-    pid = fork();
-    if (pid == 0) {
-        const int o = open(stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int e = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (o < 0 || e < 0)
-            _exit(121);
-        dup2(o, 1);
-        dup2(e, 2);
-        if (chdir(startDir.c_str()) != 0)
-            _exit(120);
-        for (const auto& [key, value] : env) {
-            if (value.empty())
-                unsetenv(key.c_str());
-            else
-                setenv(key.c_str(), value.c_str(), 1);
-        }
-        if (readOnlyModes && !DropModeOverride())
-            _exit(123);
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        execv(exe.c_str(), argv);
-        _exit(122);
-    }
-}
-
-InstalledGame::~InstalledGame() {
-    if (pid > 0 && !exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-}
-
-int InstalledGame::WaitExit(int timeoutMs) {
-    e2e::WaitFor([&] { return !Running(); }, timeoutMs);
-    return exited ? exitStatus : -1;
-}
-
-bool InstalledGame::Running() {
-    if (exited)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) != pid)
-        return true;
-    exited = true;
-    exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return false;
-}
-
-std::string InstalledGame::Stdout() const {
-    return e2e::ReadFile(outDir + "/stdout.txt");
-}
-
-std::string InstalledGame::Stderr() const {
-    return e2e::ReadFile(outDir + "/stderr.txt");
-}
-
-bool InstalledGame::WaitForOutput(const std::string& text, int timeoutMs) {
-    e2e::WaitFor([&] { return Stdout().find(text) != std::string::npos || !Running(); }, timeoutMs);
-    return Stdout().find(text) != std::string::npos;
+harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir,
+                                       const std::string& outDir,
+                                       const std::map<std::string, std::string>& env, bool readOnlyModes) {
+    harness::ProcessSpec spec;
+    spec.exe = exe;
+    spec.workDir = startDir;
+    spec.stdoutPath = outDir + "/stdout.txt";
+    spec.stderrPath = outDir + "/stderr.txt";
+    spec.env = env;
+    if (readOnlyModes)
+        spec.beforeExec = DropModeOverride;
+    return spec;
 }
 
 } // namespace installtest

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "harness/ChildProcess.h"
+
 namespace installtest {
 
 // `cmake --install` of the build tree the suite belongs to, into `prefix`
@@ -28,30 +30,12 @@ void MakeWritable(const std::string& root);
 // again; true when they are gone (always true for an ordinary user).
 bool DropModeOverride();
 
-class InstalledGame {
-public:
-    // Starts `exe` in `startDir`, standard output and error into `outDir`.
-    // Environment entries replace the inherited ones; an empty value removes one.
-    // With `readOnlyModes`, root's power to ignore file modes is dropped first.
-    InstalledGame(const std::string& exe, const std::string& startDir, const std::string& outDir,
-                  const std::map<std::string, std::string>& env, bool readOnlyModes);
-    ~InstalledGame();
-    InstalledGame(const InstalledGame&) = delete;
-    InstalledGame& operator=(const InstalledGame&) = delete;
-
-    // Exit status, or -1 while it still runs after the timeout.
-    int WaitExit(int timeoutMs);
-    bool Running();
-    std::string Stdout() const;
-    std::string Stderr() const;
-    bool WaitForOutput(const std::string& text, int timeoutMs);
-
-    int pid = -1;
-
-private:
-    std::string outDir;
-    bool exited = false;
-    int exitStatus = -1;
-};
+// The installed program `exe` started in `startDir`, standard output and
+// error into `outDir`. Environment entries replace the inherited ones; an
+// empty value removes one. With `readOnlyModes`, root's power to ignore file
+// modes is dropped first (status 123 when that fails).
+harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir,
+                                       const std::string& outDir,
+                                       const std::map<std::string, std::string>& env, bool readOnlyModes);
 
 } // namespace installtest

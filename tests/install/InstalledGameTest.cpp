@@ -7,17 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "GameHarness.h"
 #include "InstalledGame.h"
-#include "PlayHelpers.h"
-#include "Screenshots.h"
+#include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
+#include "harness/Screenshots.h"
 
 // The installed game: every file in its freedesktop place, and played from a
 // read-only prefix it writes only into the user's own game folder.
 namespace {
 
 namespace fs = std::filesystem;
-using namespace e2e;
+using namespace harness;
 using namespace installtest;
 
 // Width and height from a PNG's header; 0 x 0 when it is not a PNG.
@@ -58,30 +58,6 @@ std::string ErrorLines(const std::string& log) {
         start = end + 1;
     }
     return errors;
-}
-
-// Escape held until the game ends; its exit status, or -1.
-int HoldEscapeUntilExit(GameWindow& window, InstalledGame& game) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        window.TapKey(XK_Escape, 300);
-        const int status = game.WaitExit(1000);
-        if (status >= 0)
-            return status;
-    }
-    return -1;
-}
-
-// The window manager's close button, as a client message.
-void RequestClose(GameWindow& window) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = window.window;
-    ev.xclient.message_type = XInternAtom(window.display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(window.display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(window.display, window.window, False, NoEventMask, &ev);
-    XFlush(window.display);
 }
 
 class InstalledGameTest : public ::testing::Test {
@@ -159,27 +135,25 @@ TEST_F(InstalledGameTest, FromAReadOnlyPrefixItPlaysAndWritesOnlyIntoTheUsersGam
     // As root the modes mean nothing unless root gives up overriding them;
     // a write into the prefix from a program started that way must fail.
     const fs::path probe = prefix / "bin/probe";
-    const int pid = fork();
-    if (pid == 0) {
-        if (!DropModeOverride())
-            _exit(3);
-        execl("/bin/sh", "sh", "-c", ("exec 2>/dev/null; echo x > '" + probe.string() + "'").c_str(),
-              static_cast<char*>(nullptr));
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    const bool modesHold = WIFEXITED(status) && WEXITSTATUS(status) != 3;
+    ProcessSpec probeSpec;
+    probeSpec.exe = "/bin/sh";
+    probeSpec.args = {"-c", "echo x > '" + probe.string() + "'"};
+    probeSpec.stdoutPath = probeSpec.stderrPath = (scratch / "out/probe.txt").string();
+    probeSpec.beforeExec = DropModeOverride;
+    ChildProcess prober(probeSpec);
+    const int status = prober.WaitExit(10000);
+    ASSERT_GE(status, 0) << "the probe did not end";
+    const bool modesHold = status != 123;
     if (modesHold) {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the read-only prefix took a write";
+        EXPECT_NE(status, 0) << "the read-only prefix took a write";
         EXPECT_FALSE(fs::exists(probe));
     }
 
     const fs::path folder = scratch / "xdg/brimkettle";
     // Started from inside the prefix, as a launcher might.
-    InstalledGame game(
+    ChildProcess game(InstalledGameSpec(
         (prefix / "bin/brimkettle").string(), (prefix / "bin").string(), (scratch / "out").string(),
-        {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", (scratch / "xdg").string()}}, modesHold);
+        {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", (scratch / "xdg").string()}}, modesHold));
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     ASSERT_TRUE(game.WaitForOutput("loaded profile: ", 10000)) << game.Stdout() << game.Stderr();
     window.MoveTo(100, 500);
@@ -223,15 +197,16 @@ TEST_F(InstalledGameTest, AMovedPrefixIsFollowedAndTheDefaultFolderKeepsTheSetti
     fs::create_directory_symlink(scratch / "gone/share/brimkettle/res", folder / "res");
     fs::create_symlink(scratch / "gone/share/brimkettle/config/gui.xml", folder / "config/gui.xml");
 
-    InstalledGame game((prefix / "bin/brimkettle").string(), scratch.string(), (scratch / "out").string(),
-                       {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", ""}}, false);
+    ChildProcess game(
+        InstalledGameSpec((prefix / "bin/brimkettle").string(), scratch.string(), (scratch / "out").string(),
+                          {{"HOME", (scratch / "home").string()}, {"XDG_DATA_HOME", ""}}, false));
     ASSERT_TRUE(window.WaitForSize(1280, 720, 20000)) << window.Width() << " x " << window.Height() << "\n"
                                                       << game.Stderr();
     EXPECT_TRUE(game.WaitForOutput("loaded profile: ", 10000)) << game.Stdout();
     Pause(500);
     int exitStatus = -1;
     for (int attempt = 0; attempt < 10 && exitStatus < 0; ++attempt) {
-        RequestClose(window);
+        window.RequestClose();
         exitStatus = game.WaitExit(2000);
     }
     ASSERT_EQ(exitStatus, 0) << game.Stderr();
@@ -258,9 +233,9 @@ TEST_F(InstalledGameTest, AGameFolderThatCannotBeMadeEndsTheGameWithTheReason) {
     MakeReadOnly(prefix.string());
     const auto lockedBefore = Listing((scratch / "locked").string());
     const auto prefixBefore = Listing(prefix.string());
-    InstalledGame game((prefix / "bin/brimkettle").string(), (prefix / "bin").string(),
-                       (scratch / "out").string(),
-                       {{"HOME", (scratch / "locked").string()}, {"XDG_DATA_HOME", ""}}, true);
+    ChildProcess game(InstalledGameSpec(
+        (prefix / "bin/brimkettle").string(), (prefix / "bin").string(), (scratch / "out").string(),
+        {{"HOME", (scratch / "locked").string()}, {"XDG_DATA_HOME", ""}}, true));
     const int status = game.WaitExit(20000);
     if (status == 123)
         GTEST_SKIP() << "root cannot give up overriding file modes here";

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -116,6 +117,13 @@ double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to) {
         sum += v * v;
     }
     return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+double LoudestWindowRms(const std::vector<float>& stereo, int side, size_t from, size_t to, size_t window) {
+    double loudest = 0;
+    for (size_t f = from; f + window <= to && 2 * (f + window) <= stereo.size(); f += window)
+        loudest = std::max(loudest, Rms(stereo, side, f, f + window));
+    return loudest;
 }
 
 double ToneAmplitude(const std::vector<float>& stereo, int side, size_t from, size_t to, double frequency,

@@ -21,6 +21,9 @@ std::vector<float> Sine(double frequency, double seconds, int rate, int channels
 
 // RMS of one side (0 left, 1 right) of interleaved stereo, over [from, to) frames.
 double Rms(const std::vector<float>& stereo, int side, size_t from, size_t to);
+// The loudest RMS of one side over consecutive windows of `window` frames that
+// fit whole in [from, to) and in the recording; 0 when none does.
+double LoudestWindowRms(const std::vector<float>& stereo, int side, size_t from, size_t to, size_t window);
 // Strength of one frequency in one side (Goertzel), normalised to a sine's amplitude.
 double ToneAmplitude(const std::vector<float>& stereo, int side, size_t from, size_t to, double frequency,
                      int rate = 44100);

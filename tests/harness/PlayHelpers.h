@@ -1,17 +1,11 @@
 #pragma once
-// Steps of play shared by the suites that run the real game: waiting, the
-// screenshot key, leaving, and the places of the designed layout.
-#include <chrono>
+// Steps of play shared by the suites that run the real game: the screenshot
+// key, leaving, and the places of the designed layout.
 #include <string>
-#include <thread>
 
-#include "GameHarness.h"
+#include "harness/GameHarness.h"
 
-namespace e2e {
-
-inline void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
+namespace harness {
 
 // The player's name as the game announced it on standard output.
 inline std::string LoadedProfileName(const std::string& out) {
@@ -24,9 +18,10 @@ inline std::string LoadedProfileName(const std::string& out) {
 }
 
 // Presses F12 until the screenshot of that name exists.
-inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std::string& name) {
+inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std::string& name,
+                           KeyFocus focus = KeyFocus::Give) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        window.TapKey(XK_F12);
+        window.TapKey(XK_F12, 120, focus);
         if (WaitFor([&] { return FileExists(dir + "/" + name); }, 1500))
             return true;
     }
@@ -34,9 +29,9 @@ inline bool TakeScreenshot(GameWindow& window, const std::string& dir, const std
 }
 
 // Escape held down until the game ends; its exit status, or -1.
-inline int HoldEscapeUntilExit(GameWindow& window, GameProcess& game) {
+inline int HoldEscapeUntilExit(GameWindow& window, ChildProcess& game, KeyFocus focus = KeyFocus::Give) {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        window.TapKey(XK_Escape, 300);
+        window.TapKey(XK_Escape, 300, focus);
         const int status = game.WaitExit(1000);
         if (status >= 0)
             return status;
@@ -56,6 +51,22 @@ inline bool ClickUntilOutput(GameWindow& window, GameProcess& game, float x, flo
     return false;
 }
 
+// The profile of a player "Tester" past level 1 who has seen the first two
+// kinds (no pages before level 2), with the elements `more` after those.
+inline std::string TesterAtLevelTwo(const std::string& more = "") {
+    return "<?xml version=\"1.0\"?>\n<data>\n\t<name value=\"Tester\"/>\n"
+           "\t<currentLevelNumber value=\"2\"/>\n\t<introducedSweets_1 value=\"1\"/>\n"
+           "\t<introducedSweets_2 value=\"1\"/>\n" +
+           more + "</data>\n";
+}
+
+// Settings that name "Tester" as the current player, and that profile.
+inline bool WriteTester(const std::string& dir, const std::string& profile) {
+    return WriteFileText(dir + "/config/settings.xml",
+                         "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n") &&
+           WriteFileText(dir + "/config/profiles/tester.xml", profile);
+}
+
 // Menu buttons (centres) and the places of play in the designed area.
 struct Menu {
     static constexpr float START_X = 960, START_Y = 725;
@@ -64,6 +75,20 @@ struct Menu {
     static constexpr float FULL_X = 1065, FULL_Y = 900;
     static constexpr float EXIT_X = 960, EXIT_Y = 1005;
 };
+
+// From the menu's start button into a level that shows no pages first: true
+// once it has started, with the pointer moved off the play field and 1.5 s
+// of play behind it.
+inline bool StartLevelFromMenu(GameWindow& window, GameProcess& game, int level) {
+    Pause(800);
+    const std::string number = std::to_string(level);
+    if (!ClickUntilOutput(window, game, Menu::START_X, Menu::START_Y, "Game.GenerateLevel: " + number) ||
+        !game.WaitForOutput("Game.StartLevel: " + number, 6000))
+        return false;
+    window.MoveTo(100, 500);
+    Pause(1500);
+    return true;
+}
 
 // Centre of stack `index` of a bag of `count` stacks: the bag is centred,
 // 30 of its left end, then 100 per stack with 20 between, 10 + 18 from the top.
@@ -78,4 +103,4 @@ inline float DoorX(int slot) {
 }
 constexpr float DOOR_Y = 880.0f;
 
-} // namespace e2e
+} // namespace harness
