@@ -92,7 +92,8 @@ TEST_F(GlyphAtlasTest, FontsOfEveryNameSizeAndStyleShareOneTexture) {
                                 fm.Add("title", FONT, 24, 1), fm.Get("body", 28, -1)};
     for (auto& f : fonts) {
         ASSERT_NE(f->GetCharSprite('Q'), nullptr);
-        EXPECT_EQ(f->GetCharSprite('Q')->PackImage(), fonts[0]->GetCharSprite('A')->PackImage()) << f->uniqueID;
+        EXPECT_EQ(f->GetCharSprite('Q')->PackImage(), fonts[0]->GetCharSprite('A')->PackImage())
+            << f->uniqueID;
         EXPECT_EQ(f->spriteSet, fm.GlyphAtlas(2)->Pack());
     }
     for (auto& f : fonts)
@@ -134,7 +135,8 @@ TEST_F(GlyphAtlasTest, PlacesNeverOverlapAndGrowthKeepsThem) {
     EXPECT_TRUE(grew);
     EXPECT_EQ(atlas->Width(), 64);
     for (size_t i = 0; i < places.size(); ++i)
-        EXPECT_TRUE(Holds(*atlas, places[i], static_cast<uint8_t>(i + 1))) << "place " << i << " after growth";
+        EXPECT_TRUE(Holds(*atlas, places[i], static_cast<uint8_t>(i + 1)))
+            << "place " << i << " after growth";
 }
 
 TEST_F(GlyphAtlasTest, FullAtlasRefusesAndKeepsWhatItHolds) {
@@ -254,7 +256,8 @@ TBitmapFontChar::Ptr SolidGlyph(TBitmapFont& font, uint32_t, TBitmapFontChar::Pt
 // only find nothing.
 std::shared_ptr<TImage> Bordered(const TBitmapFontChar& c, int margin, int format) {
     const int w = static_cast<int>(c.area.w), h = static_cast<int>(c.area.h);
-    auto pix = TPixmap::Create(w + 2 * margin, h + 2 * margin, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8);
+    auto pix =
+        TPixmap::Create(w + 2 * margin, h + 2 * margin, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8);
     pix->ClearPixels(0);
     auto glyph = c.img->Lock(0, true, false);
     for (int y = 0; y < h; ++y)
@@ -317,13 +320,15 @@ TEST_F(GlyphAtlasTest, HalfSizeTextShowsNothingOfItsNeighboursInTheAtlas) {
                             const int cx = static_cast<int>((i - first) % COLS) * CELL + 4 + ox;
                             const int cy = static_cast<int>((i - first) / COLS) * CELL + 4 + oy;
                             if (viaAtlas)
-                                font->GetCharSprite(codes[i])->Draw(static_cast<float>(cx), static_cast<float>(cy));
+                                font->GetCharSprite(codes[i])->Draw(static_cast<float>(cx),
+                                                                    static_cast<float>(cy));
                             else {
                                 // the same rectangle of texels onto the same pixels
                                 const TSpriteRect& a = font->GetCharSprite(codes[i])->area;
-                                max2d::DrawSubImageRect(Bordered(*font->GetChar(codes[i]), 3, font->_pixmapFormat).get(),
-                                                        static_cast<float>(cx), static_cast<float>(cy), a.w, a.h,
-                                                        3, 3, a.w, a.h, 0, 0, 0);
+                                max2d::DrawSubImageRect(
+                                    Bordered(*font->GetChar(codes[i]), 3, font->_pixmapFormat).get(),
+                                    static_cast<float>(cx), static_cast<float>(cy), a.w, a.h, 3, 3, a.w, a.h,
+                                    0, 0, 0);
                             }
                         }
                         return Grab(0, 0, W, H);
@@ -333,8 +338,8 @@ TEST_F(GlyphAtlasTest, HalfSizeTextShowsNothingOfItsNeighboursInTheAtlas) {
                     int x = 0, y = 0;
                     const int d = LargestDifference(*atlas, *own, x, y);
                     const size_t cell = first + static_cast<size_t>((2 * y / CELL) * COLS + 2 * x / CELL);
-                    EXPECT_EQ(d, 0) << font->uniqueID << " offset " << ox << "," << oy << " at window " << x << ","
-                                    << y << " glyph " << (cell < codes.size() ? codes[cell] : 0);
+                    EXPECT_EQ(d, 0) << font->uniqueID << " offset " << ox << "," << oy << " at window " << x
+                                    << "," << y << " glyph " << (cell < codes.size() ? codes[cell] : 0);
                 }
     }
 }

@@ -214,8 +214,8 @@ TEST_F(RenderImageTest, ReturningToAWindowResizedSinceTheContextWasMadeUsesItsSi
         int w, h;
     } cases[] = {{400, 300}, {256, 160}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(ResizeWindow(c.w, c.h)) << c.w << " x " << c.h << ": " << max2d::GraphicsWidth() << " x "
-                                            << max2d::GraphicsHeight();
+        ASSERT_TRUE(ResizeWindow(c.w, c.h))
+            << c.w << " x " << c.h << ": " << max2d::GraphicsWidth() << " x " << max2d::GraphicsHeight();
         ASSERT_EQ(max2d::CurrentGraphics()->_graphics, graphics); // followed, not opened again
         max2d::SetVirtualResolution(static_cast<float>(c.w), static_cast<float>(c.h));
         max2d::SetViewport(0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
