@@ -20,6 +20,8 @@ bk_pkg(vorbisenc vorbisenc)
 bk_pkg(freetype freetype2)
 bk_pkg(glew glew)
 bk_pkg(rtaudio rtaudio)
+# RtAudio links libasound itself; the audio driver also sets libasound's error handler.
+bk_pkg(alsa alsa)
 bk_pkg(x11 x11)
 bk_pkg(xext xext)
 bk_pkg(xxf86vm xxf86vm)

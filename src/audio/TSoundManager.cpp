@@ -13,6 +13,7 @@
 #include "platform/os/OsRandom.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -22,6 +23,27 @@ const char* const ENGINE_NAMES[] = {"AUTOMATIC", "NONE",        "LINUX_ALSA",   
 std::string _configuredEngine = "AUTOMATIC";
 bool _engineEnabled = true;
 std::shared_ptr<TSoundManager> _instance;
+
+// libasound's own lines, which no longer reach standard error: each text once
+// a run, at debug level. While the server is away every reconnect attempt
+// brings the same lines again, which would otherwise fill the log.
+void LogLibraryMessages(const char* source) {
+    constexpr size_t MAX_DISTINCT = 256;
+    static std::unordered_set<std::string> seen;
+    static bool toldDropped = false;
+    int dropped = 0;
+    for (std::string& line : TAudioDriver::TakeLibraryMessages(&dropped)) {
+        if (seen.size() >= MAX_DISTINCT || seen.count(line))
+            continue;
+        TLogger::Log(source, line, LOG_DBG);
+        seen.insert(std::move(line));
+    }
+    if (dropped > 0 && !toldDropped) {
+        toldDropped = true;
+        TLogger::Log(source, std::to_string(dropped) + " more lines of the sound library were left out.",
+                     LOG_DBG);
+    }
+}
 
 std::string Lower(const std::string& s) {
     return StringHelper::ToLowerUnicode(s);
@@ -107,7 +129,9 @@ std::vector<std::string> TSoundManager::GetEngineCandidates() {
 }
 
 int TSoundManager::InitSpecificAudioEngine(const std::string& name) {
-    if (TAudioDriver::Init(name) && TAudioDriver::IsRunning())
+    const bool started = TAudioDriver::Init(name) && TAudioDriver::IsRunning();
+    LogLibraryMessages("SoundManager.SetAudioEngine()");
+    if (started)
         return 1;
     bool configured = name == _configuredEngine;
     TLogger::Log("SoundManager.SetAudioEngine()",
@@ -135,6 +159,8 @@ int TSoundManager::InitAudioEngine() {
 }
 
 void TSoundManager::_WatchAudioEngine() {
+    // from the reconnect attempts and the audio thread
+    LogLibraryMessages("TSoundManager.Update()");
     int64_t now = Time::MilliSecsLong();
     if (TAudioDriver::TakeDeviceLoss()) {
         // The driver keeps the mixer going in silence, so every channel, title

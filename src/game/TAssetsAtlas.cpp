@@ -25,10 +25,9 @@ namespace {
 // give when filtering reaches past its edge (rotated, scaled and half-size
 // drawing read at most one texel beyond the area, two at half size).
 constexpr int PAD = 2;
-// Clear pixels between a place's edge and the padding. Glyphs keep only one
-// clear pixel to their right and below, and text drawn at half size from an
-// odd texel reads one more: without this gap they would show a picture's
-// edge along their own.
+// Clear pixels between a place's edge and the padding, so that the pictures'
+// repeated edges stay apart from the glyphs placed beside the block, which
+// filtering reads past by a texel (the atlas's margin holds only one).
 constexpr int GAP = 2;
 // The white patch for untextured shapes; big enough that filtering inside it
 // never sees anything but white.
@@ -190,7 +189,9 @@ void TAssets::_PackPictures() {
     // One block for all: the pictures sit together, apart from the glyphs,
     // packed tighter than rows of the glyphs' heights would hold them. When
     // the atlas cannot take the block, the largest pictures stay out.
-    const int width = atlas->Width() - 2;
+    // One column for the even corner and the atlas's margins either side;
+    // kept even, as the cells are.
+    const int width = atlas->Width() - 2 - 2 * TGlyphAtlas::MARGIN;
     std::vector<std::pair<int, int>> corners;
     int bx = 0, by = 0;
     size_t kept = sprites.size();

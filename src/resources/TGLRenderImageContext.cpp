@@ -67,9 +67,14 @@ void TGLRenderImageContext::SetRenderImage(TRenderImage* image) {
     }
     max2d::Flush();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_backbuffer));
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixf(_matrix.data());
-    glViewport(0, 0, _width, _height);
+    // The window follows its size live, so what was captured with the context
+    // may be stale: the viewport and projection are the drawing layer's of now.
+    max2d::ResetGLState();
+    if (_gc) {
+        _width = _gc->width;
+        _height = _gc->height;
+    }
+    glGetFloatv(GL_PROJECTION_MATRIX, _matrix.data());
 }
 
 std::shared_ptr<TPixmap> TGLRenderImageContext::CreatePixmapFromRenderImage(TRenderImage* image) {

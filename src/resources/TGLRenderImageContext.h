@@ -6,8 +6,10 @@
 #include "resources/TRenderimageContext.h"
 
 // The render-image context of an OpenGL window. It captures the window's
-// framebuffer, size and projection when it is made and restores them when the
-// window becomes the target again.
+// framebuffer when it is made and binds it again when the window becomes the
+// target; the window's viewport and projection are then those the drawing
+// layer has for the window's size at that moment (the window may have been
+// resized since), and `_width`, `_height` and `_matrix` tell what they were.
 class TGLRenderImageContext : public TRenderimageContext {
 public:
     std::shared_ptr<TGLGraphics> _gc;

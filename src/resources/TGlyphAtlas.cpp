@@ -44,11 +44,12 @@ TGlyphAtlas::Ptr TGlyphAtlas::Create(int format, int width, int height, int maxH
 }
 
 bool TGlyphAtlas::_FromFreed(int w, int h, TAtlasElement& out) {
+    const int fw = w + MARGIN, fh = h + MARGIN;
     size_t best = _freed.size();
     long bestArea = 0;
     for (size_t i = 0; i < _freed.size(); ++i) {
         const TAtlasElement& f = _freed[i];
-        if (f.w < w || f.h < h || !FitsShelf(f.h, h))
+        if (f.w < fw || f.h < fh || !FitsShelf(f.h, fh))
             continue;
         const long area = static_cast<long>(f.w) * f.h;
         if (best == _freed.size() || area < bestArea) {
@@ -75,21 +76,22 @@ bool TGlyphAtlas::_FromFreed(int w, int h, TAtlasElement& out) {
 }
 
 bool TGlyphAtlas::_OnShelf(int w, int h, TAtlasElement& out) {
+    const int fw = w + MARGIN, fh = h + MARGIN;
     Shelf* best = nullptr;
     for (Shelf& s : _shelves) {
-        if (s.x + w <= _width && FitsShelf(s.h, h) && (!best || s.h < best->h))
+        if (s.x + fw <= _width && FitsShelf(s.h, fh) && (!best || s.h < best->h))
             best = &s;
     }
     if (!best) {
-        if (_bottom + h > _height && !_Grow(_bottom + h))
+        if (_bottom + fh > _height && !_Grow(_bottom + fh))
             return false;
-        _shelves.push_back({_bottom, h, 0});
-        _bottom += h;
+        _shelves.push_back({_bottom, fh, MARGIN});
+        _bottom += fh;
         best = &_shelves.back();
     }
     out = {best->x, best->y, w, h};
-    best->x += w;
-    _used[_Key(out.x, out.y)] = {w, h};
+    best->x += fw;
+    _used[_Key(out.x, out.y)] = {fw, fh};
     return true;
 }
 
@@ -120,7 +122,7 @@ bool TGlyphAtlas::_Grow(int neededHeight) {
 }
 
 bool TGlyphAtlas::Add(const TPixmap* pixels, int w, int h, TAtlasElement& out) {
-    if (w < 1 || h < 1 || w > _width || !_pack->image)
+    if (w < 1 || h < 1 || w + 2 * MARGIN > _width || !_pack->image)
         return false;
     if (!_FromFreed(w, h, out) && !_OnShelf(w, h, out))
         return false;

@@ -16,15 +16,26 @@ class TSpritePack;
 // a full picture grows downwards, keeping every placed glyph where it was, so
 // the sprites of earlier glyphs stay valid. Released places are cleared and
 // used again.
+//
+// No place touches another or the picture's edge: each keeps MARGIN clear
+// pixels to its right and below, and the first column and row stay clear.
+// Filtering reads past a drawn area: a pixel centre on a quad's bottom edge
+// is drawn, and at half size (the 1920 x 1080 design in a 960 x 540 window)
+// it samples the row below the area; from an odd position the left column
+// samples the one before it. A glyph's place already ends in a clear pixel
+// of its own (the font's padding, drawn as part of its sprite), so with the
+// margin a glyph has two clear pixels before its neighbours.
 class TGlyphAtlas {
 public:
     using Ptr = std::shared_ptr<TGlyphAtlas>;
+    static constexpr int MARGIN = 1;
 
     // format: 2 (alpha only) or 6 (RGBA8888). maxHeight 0: the texture limit.
     static Ptr Create(int format, int width = 1024, int height = 128, int maxHeight = 0);
 
     // A place of w x h pixels with `pixels` composited at its corner (null:
-    // left clear). False when even the largest picture has no room.
+    // left clear), with MARGIN clear pixels around it that belong to no
+    // place. False when even the largest picture has no room.
     bool Add(const TPixmap* pixels, int w, int h, TAtlasElement& out);
     // Gives a place from Add back; its pixels are cleared when it is reused.
     void Release(const TAtlasElement& place);
@@ -36,8 +47,10 @@ public:
     int PlacedCount() const { return static_cast<int>(_used.size()); }
 
 private:
+    // Shelves, slots and freed places measure whole footprints: a place
+    // with its margin.
     struct Shelf {
-        int y = 0, h = 0, x = 0;
+        int y = 0, h = 0, x = MARGIN;
     };
     struct Slot {
         int w = 0, h = 0;
@@ -51,7 +64,7 @@ private:
 
     int _format = 2;
     int _width = 0, _height = 0, _maxHeight = 0;
-    int _bottom = 0; // top of the room below the last shelf
+    int _bottom = MARGIN; // top of the room below the last shelf
     std::vector<Shelf> _shelves;
     std::vector<TAtlasElement> _freed; // whole slots, x y w h
     std::unordered_map<uint64_t, Slot> _used;

@@ -1,7 +1,8 @@
 // The sound server killed under a playing game and started again: the manager
 // says so once, goes on in silence without burning the processor (the music
 // playlist and its cross-fades keep moving), and plays music and effects again
-// once the server is back. The server is the test's own.
+// once the server is back, and none of it writes the sound library's messages
+// on standard error. The server is the test's own.
 
 #include "AudioFixture.h"
 
@@ -71,6 +72,10 @@ TEST_F(ManagerLoss, GoesOnSilentlyWhileTheServerIsAwayAndIsHeardAgainWhenItIsBac
     Steps(sm, 20);
     EXPECT_GT(ToneAmplitude(before.Snapshot(), 0, from + 8820, before.Frames(), 440.0), 0.3);
 
+    // While the server is away the reconnect attempts go through ALSA on
+    // their own thread; libasound's lines must not reach standard error.
+    const int alsaLines = LogCount("ALSA lib ");
+    TStderrCapture away;
     server.Kill();
     before.Stop();
     Steps(sm, 3);
@@ -110,6 +115,9 @@ TEST_F(ManagerLoss, GoesOnSilentlyWhileTheServerIsAwayAndIsHeardAgainWhenItIsBac
     std::printf("sound back %.0f ms after the server\n", Since(back) * 1000);
     EXPECT_EQ(LogCount("is back"), 1);
     EXPECT_EQ(LogCount("Going on without sound"), 1);
+    const std::string err = away.Stop();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    EXPECT_GT(LogCount("ALSA lib "), alsaLines) << "the attempts' lines are logged instead";
 
     TMonitorRecorder after;
     Record(after);

@@ -1,6 +1,7 @@
 // The glyph atlas that all bitmap fonts share: glyphs of several fonts in one
 // texture, growth that keeps earlier glyphs, reuse of given-back places, and
 // glyphs that survive re-opening the window.
+#include <cstdlib>
 #include <fstream>
 
 #include "DisplayFixture.h"
@@ -29,8 +30,10 @@ bool Holds(TGlyphAtlas& atlas, const TAtlasElement& at, uint8_t value) {
     return true;
 }
 
-bool Overlap(const TAtlasElement& a, const TAtlasElement& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+// The places overlap or touch: less than the atlas's margin between them.
+bool Touch(const TAtlasElement& a, const TAtlasElement& b) {
+    const int m = TGlyphAtlas::MARGIN;
+    return a.x - m < b.x + b.w && b.x < a.x + a.w + m && a.y - m < b.y + b.h && b.y < a.y + a.h + m;
 }
 
 // The window pixels of a w x h area.
@@ -89,7 +92,8 @@ TEST_F(GlyphAtlasTest, FontsOfEveryNameSizeAndStyleShareOneTexture) {
                                 fm.Add("title", FONT, 24, 1), fm.Get("body", 28, -1)};
     for (auto& f : fonts) {
         ASSERT_NE(f->GetCharSprite('Q'), nullptr);
-        EXPECT_EQ(f->GetCharSprite('Q')->PackImage(), fonts[0]->GetCharSprite('A')->PackImage()) << f->uniqueID;
+        EXPECT_EQ(f->GetCharSprite('Q')->PackImage(), fonts[0]->GetCharSprite('A')->PackImage())
+            << f->uniqueID;
         EXPECT_EQ(f->spriteSet, fm.GlyphAtlas(2)->Pack());
     }
     for (auto& f : fonts)
@@ -118,10 +122,12 @@ TEST_F(GlyphAtlasTest, PlacesNeverOverlapAndGrowthKeepsThem) {
         ASSERT_TRUE(atlas->Add(Filled(s[0], s[1], static_cast<uint8_t>(i + 1)).get(), s[0], s[1], at)) << i;
         EXPECT_EQ(at.w, s[0]);
         EXPECT_EQ(at.h, s[1]);
-        EXPECT_LE(at.x + at.w, atlas->Width());
-        EXPECT_LE(at.y + at.h, atlas->Height());
+        EXPECT_GE(at.x, TGlyphAtlas::MARGIN);
+        EXPECT_GE(at.y, TGlyphAtlas::MARGIN);
+        EXPECT_LE(at.x + at.w + TGlyphAtlas::MARGIN, atlas->Width());
+        EXPECT_LE(at.y + at.h + TGlyphAtlas::MARGIN, atlas->Height());
         for (const auto& p : places)
-            EXPECT_FALSE(Overlap(p, at)) << i;
+            EXPECT_FALSE(Touch(p, at)) << i;
         places.push_back(at);
         grew = grew || atlas->Height() > heightSeen;
         heightSeen = atlas->Height();
@@ -129,16 +135,18 @@ TEST_F(GlyphAtlasTest, PlacesNeverOverlapAndGrowthKeepsThem) {
     EXPECT_TRUE(grew);
     EXPECT_EQ(atlas->Width(), 64);
     for (size_t i = 0; i < places.size(); ++i)
-        EXPECT_TRUE(Holds(*atlas, places[i], static_cast<uint8_t>(i + 1))) << "place " << i << " after growth";
+        EXPECT_TRUE(Holds(*atlas, places[i], static_cast<uint8_t>(i + 1)))
+            << "place " << i << " after growth";
 }
 
 TEST_F(GlyphAtlasTest, FullAtlasRefusesAndKeepsWhatItHolds) {
     auto atlas = TGlyphAtlas::Create(2, 32, 16, 32);
     TAtlasElement a, b, c;
-    ASSERT_TRUE(atlas->Add(Filled(32, 16, 7).get(), 32, 16, a));
-    ASSERT_TRUE(atlas->Add(Filled(32, 16, 9).get(), 32, 16, b));
+    // 30 x 14 and the margins fill half the largest picture
+    ASSERT_TRUE(atlas->Add(Filled(30, 14, 7).get(), 30, 14, a));
+    ASSERT_TRUE(atlas->Add(Filled(30, 14, 9).get(), 30, 14, b));
     EXPECT_FALSE(atlas->Add(Filled(8, 8, 1).get(), 8, 8, c));
-    EXPECT_FALSE(atlas->Add(nullptr, 33, 4, c)); // wider than the picture
+    EXPECT_FALSE(atlas->Add(nullptr, 31, 4, c)); // with its margins wider than the picture
     EXPECT_TRUE(Holds(*atlas, a, 7));
     EXPECT_TRUE(Holds(*atlas, b, 9));
 }
@@ -224,4 +232,114 @@ TEST_F(GlyphAtlasTest, ColourFontsUseTheirOwnRgbaAtlas) {
     // its alpha places were given back
     EXPECT_EQ(fm.GlyphAtlas(2)->PlacedCount(), fm.GlyphAtlas(6)->PlacedCount());
     ExpectGlyphDrawsAsItsPicture(*colour, 'A');
+}
+
+namespace {
+
+// Every glyph made a solid white block of its own size, in the font's pixel
+// format: in the atlas, each glyph's neighbours are then as bright as a
+// picture can be.
+TBitmapFontChar::Ptr SolidGlyph(TBitmapFont& font, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+    if (!c || !c->img)
+        return c;
+    const int w = static_cast<int>(c->area.w), h = static_cast<int>(c->area.h);
+    auto pix = TPixmap::Create(w, h, font._pixmapFormat == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pix->WritePixel(x, y, 0xFFFFFFFFu);
+    auto solid = max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+    return TBitmapFontChar::Create(solid, c->area.x, c->area.y, c->area.w, c->area.h, c->charWidth);
+}
+
+// The glyph's picture with a clear border of `margin` pixels, in the atlas's
+// format: a texture of its own, in which filtering past the glyph's edge can
+// only find nothing.
+std::shared_ptr<TImage> Bordered(const TBitmapFontChar& c, int margin, int format) {
+    const int w = static_cast<int>(c.area.w), h = static_cast<int>(c.area.h);
+    auto pix =
+        TPixmap::Create(w + 2 * margin, h + 2 * margin, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8);
+    pix->ClearPixels(0);
+    auto glyph = c.img->Lock(0, true, false);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pix->WritePixel(x + margin, y + margin, glyph->ReadPixel(x, y));
+    return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+}
+
+int LargestDifference(const TPixmap& a, const TPixmap& b, int& atX, int& atY) {
+    int worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+            for (int s = 0; s < 24; s += 8) {
+                const int d = std::abs(static_cast<int>((p >> s) & 255) - static_cast<int>((q >> s) & 255));
+                if (d > worst) {
+                    worst = d;
+                    atX = x;
+                    atY = y;
+                }
+            }
+        }
+    return worst;
+}
+
+} // namespace
+
+// Drawn at half size, a pixel centre on a glyph's bottom edge samples the row
+// below its area, and one on its left edge the column before it; from odd
+// positions (half pixels) and even ones alike, nothing of a neighbour may show.
+// Each glyph is compared with the same rectangle of a picture of its own with
+// nothing around it, drawn onto the same pixels.
+TEST_F(GlyphAtlasTest, HalfSizeTextShowsNothingOfItsNeighboursInTheAtlas) {
+    auto& fm = GetBitmapFontManager();
+    std::vector<TBitmapFont::Ptr> fonts;
+    for (int format : {2, 6})
+        for (int size : {13, 20, 27}) {
+            auto f = fm.Add("solid" + std::to_string(format) + "_" + std::to_string(size), FONT, size, 0);
+            f->SetCharsEffectFunction(1, SolidGlyph);
+            f->_pixmapFormat = format;
+            f->InitFont(nullptr);
+            ASSERT_EQ(f->spriteSet, fm.GlyphAtlas(format)->Pack());
+            fonts.push_back(f);
+        }
+    // the designed area twice the window's size, as 1920 x 1080 in 960 x 540
+    max2d::SetVirtualResolution(2 * W, 2 * H);
+    max2d::SetViewport(0, 0, 2 * W, 2 * H);
+    constexpr int CELL = 40, COLS = 2 * W / CELL, ROWS = 2 * H / CELL;
+    for (const auto& font : fonts) {
+        std::vector<uint32_t> codes;
+        for (uint32_t code = 33; code < 256; ++code)
+            if (font->GetCharSprite(code) && font->GetChar(code)->img)
+                codes.push_back(code);
+        for (int ox : {0, 1})
+            for (int oy : {0, 1})
+                for (size_t first = 0; first < codes.size(); first += COLS * ROWS) {
+                    auto grid = [&](bool viaAtlas) {
+                        max2d::Cls();
+                        for (size_t i = first; i < codes.size() && i < first + COLS * ROWS; ++i) {
+                            const int cx = static_cast<int>((i - first) % COLS) * CELL + 4 + ox;
+                            const int cy = static_cast<int>((i - first) / COLS) * CELL + 4 + oy;
+                            if (viaAtlas)
+                                font->GetCharSprite(codes[i])->Draw(static_cast<float>(cx),
+                                                                    static_cast<float>(cy));
+                            else {
+                                // the same rectangle of texels onto the same pixels
+                                const TSpriteRect& a = font->GetCharSprite(codes[i])->area;
+                                max2d::DrawSubImageRect(
+                                    Bordered(*font->GetChar(codes[i]), 3, font->_pixmapFormat).get(),
+                                    static_cast<float>(cx), static_cast<float>(cy), a.w, a.h, 3, 3, a.w, a.h,
+                                    0, 0, 0);
+                            }
+                        }
+                        return Grab(0, 0, W, H);
+                    };
+                    auto atlas = grid(true), own = grid(false);
+                    ASSERT_TRUE(atlas && own);
+                    int x = 0, y = 0;
+                    const int d = LargestDifference(*atlas, *own, x, y);
+                    const size_t cell = first + static_cast<size_t>((2 * y / CELL) * COLS + 2 * x / CELL);
+                    EXPECT_EQ(d, 0) << font->uniqueID << " offset " << ox << "," << oy << " at window " << x
+                                    << "," << y << " glyph " << (cell < codes.size() ? codes[cell] : 0);
+                }
+    }
 }

@@ -1,12 +1,19 @@
 #include <GL/glew.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "DisplayFixture.h"
+#include "platform/window/TWindow.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGLRenderImage.h"
 #include "resources/TGLRenderImageContext.h"
+#include "support/WindowPixels.h"
+
+// after the test headers: Xlib's macros would clash with theirs
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -16,7 +23,10 @@ uint32_t At(const std::shared_ptr<TPixmap>& p, int x, int y) {
 
 // Draws red into the top-left 4 x 2 pixels and blue into the bottom-right
 // 6 x 2 of a 16 x 8 render image.
-void PaintCorners(TRenderImage* image) {
+// `resetAfter`: give the drawing layer its GL state back afterwards, as code
+// around own GL calls does; without it, what returning to the window set up is
+// what the next drawing gets.
+void PaintCorners(TRenderImage* image, bool resetAfter = true) {
     SetRenderImage(image);
     max2d::SetColor(255, 0, 0);
     max2d::DrawRect(0, 0, 4, 2);
@@ -24,7 +34,8 @@ void PaintCorners(TRenderImage* image) {
     max2d::DrawRect(10, 6, 6, 2);
     max2d::SetColor(255, 255, 255);
     SetRenderImage(nullptr);
-    max2d::ResetGLState();
+    if (resetAfter)
+        max2d::ResetGLState();
 }
 
 } // namespace
@@ -165,6 +176,81 @@ TEST_F(RenderImageTest, StillValidAfterTheWindowIsReopened) {
     EXPECT_EQ(CreatePixmapFromRenderImage(image.get())->ReadPixel(0, 0), 0xFF00FF00u);
     max2d::Flip(0);
     ASSERT_TRUE(max2d::Graphics(W, H));
+}
+
+namespace {
+
+// Resizes the window as another client would and presents frames (which read
+// its events) until the drawing layer has followed the size.
+bool ResizeWindow(int w, int h) {
+    auto* display = static_cast<Display*>(TWindow::GetInstance().NativeDisplay());
+    if (!display)
+        return false;
+    XResizeWindow(display, TWindow::GetInstance().NativeWindow(), static_cast<unsigned>(w),
+                  static_cast<unsigned>(h));
+    XSync(display, False);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        max2d::Flip(0);
+        max2d::FollowWindowSize();
+        if (max2d::GraphicsWidth() == w && max2d::GraphicsHeight() == h)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
+// The window is resizable and follows its size without being opened again, so
+// the context made before a resize serves on: returning to the window after
+// drawing into an image gives the viewport and projection of its size now.
+TEST_F(RenderImageTest, ReturningToAWindowResizedSinceTheContextWasMadeUsesItsSizeNow) {
+    auto image = CreateRenderImage(max2d::CurrentGraphics(), 16, 8);
+    ASSERT_NE(image, nullptr);
+    const auto context = GetRenderImageContext();
+    const auto graphics = max2d::CurrentGraphics()->_graphics;
+    struct Case {
+        int w, h;
+    } cases[] = {{400, 300}, {256, 160}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ResizeWindow(c.w, c.h))
+            << c.w << " x " << c.h << ": " << max2d::GraphicsWidth() << " x " << max2d::GraphicsHeight();
+        ASSERT_EQ(max2d::CurrentGraphics()->_graphics, graphics); // followed, not opened again
+        max2d::SetVirtualResolution(static_cast<float>(c.w), static_cast<float>(c.h));
+        max2d::SetViewport(0, 0, static_cast<float>(c.w), static_cast<float>(c.h));
+        // a new image from the same context, drawn into; then a frame in window pixels
+        auto second = CreateRenderImage(max2d::CurrentGraphics(), 8, 8);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(GetRenderImageContext(), context) << c.w;
+        PaintCorners(image.get(), false);
+        max2d::Cls();
+        max2d::SetColor(0, 255, 0);
+        max2d::DrawRect(0, 0, 10, 10);
+        max2d::DrawRect(static_cast<float>(c.w - 10), static_cast<float>(c.h - 10), 10, 10);
+        max2d::SetColor(255, 255, 255);
+        max2d::DrawImage(image.get(), static_cast<float>(c.w / 2), static_cast<float>(c.h / 2));
+        const struct Probe {
+            int x, y;
+            Rgba colour;
+        } probes[] = {{0, 0, GREEN},
+                      {9, 9, GREEN},
+                      {10, 10, BLACK},
+                      {c.w - 10, c.h - 10, GREEN},
+                      {c.w - 1, c.h - 1, GREEN},
+                      {c.w - 11, c.h - 11, BLACK},
+                      {c.w / 2, c.h / 2, RED},
+                      {c.w / 2 + 15, c.h / 2 + 7, BLUE}};
+        for (const auto& p : probes)
+            EXPECT_EQ(Pixel(p.x, p.y), p.colour) << c.w << " x " << c.h << " at " << p.x << "," << p.y;
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.w);
+        EXPECT_EQ(viewport[3], c.h);
+    }
+    max2d::Flip(0);
+    ASSERT_TRUE(ResizeWindow(W, H));
+    testsupport::ResetDrawState(W, H);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/audio/TAudioDevice.h"
 
+#include "platform/audio/TAlsaMessages.h"
 #include "platform/audio/TMixer.h"
 
 #include <RtAudio.h>
@@ -119,6 +120,8 @@ bool TAudioDevice::IsKnownEngine(const std::string& engine) {
 
 std::unique_ptr<TAudioDevice> TAudioDevice::Open(const std::string& engine, bool warnings, TMixer* mixer,
                                                  std::string* error) {
+    // Before RtAudio first reaches libasound, on whichever thread that is.
+    TAlsaMessages::Install();
     const EngineName* wanted = FindEngine(engine);
     if (!wanted) {
         *error = "unknown audio engine \"" + engine + "\"";

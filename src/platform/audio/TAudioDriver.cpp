@@ -1,5 +1,6 @@
 #include "platform/audio/TAudioDriver.h"
 
+#include "platform/audio/TAlsaMessages.h"
 #include "platform/audio/TAudioDevice.h"
 #include "platform/audio/TChannel.h"
 #include "platform/audio/TMixer.h"
@@ -255,6 +256,10 @@ std::shared_ptr<TChannel> TAudioDriver::CueMusic(const std::string& url, bool lo
     auto channel = AllocChannel();
     channel->PlayStream(std::move(stream), true);
     return channel;
+}
+
+std::vector<std::string> TAudioDriver::TakeLibraryMessages(int* dropped) {
+    return TAlsaMessages::Take(dropped);
 }
 
 const std::string& TAudioDriver::GetLastError() {

@@ -74,6 +74,11 @@ public:
     // cannot be opened as Ogg Vorbis.
     static std::shared_ptr<TChannel> CueMusic(const std::string& url, bool loop);
 
+    // libasound's own error lines since the last call, oldest first (see
+    // TAlsaMessages: they no longer reach standard error); `dropped` receives
+    // how many were lost to a full store.
+    static std::vector<std::string> TakeLibraryMessages(int* dropped = nullptr);
+
     static const std::string& GetLastError();
     static void SetLastError(const std::string& text);
 };

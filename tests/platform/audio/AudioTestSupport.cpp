@@ -375,6 +375,39 @@ void TPrivateSoundServer::Kill() {
     pid_ = -1;
 }
 
+TStderrCapture::TStderrCapture(const std::string& file) : file_(file) {
+    std::fflush(stderr);
+    const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    saved_ = ::dup(2);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+TStderrCapture::~TStderrCapture() {
+    Stop();
+}
+
+std::string TStderrCapture::Stop() {
+    if (saved_ < 0)
+        return "";
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+    std::FILE* f = std::fopen(file_.c_str(), "rb");
+    std::string text;
+    if (f) {
+        char buf[4096];
+        size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
 double ProcessCpuSeconds() {
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);

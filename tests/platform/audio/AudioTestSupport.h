@@ -88,4 +88,21 @@ private:
 // CPU time this process has used, in seconds, all threads together.
 double ProcessCpuSeconds();
 
+// While it lives, whatever any thread of this process writes to standard error
+// (file descriptor 2, so libraries writing there directly too) goes to a file
+// in the working folder instead; Stop() gives standard error back and returns
+// what was written.
+class TStderrCapture {
+public:
+    explicit TStderrCapture(const std::string& file = "stderr.capture.txt");
+    ~TStderrCapture();
+    TStderrCapture(const TStderrCapture&) = delete;
+    TStderrCapture& operator=(const TStderrCapture&) = delete;
+    std::string Stop();
+
+private:
+    std::string file_;
+    int saved_ = -1;
+};
+
 } // namespace audiotest
