@@ -49,6 +49,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int STEP_MS = 33;
+// Longer than any level's allowance (about 5 minutes of game time).
+constexpr int64_t STALL_STEPS = 30 * 330;
 
 struct Options {
     int seeds = 5;
@@ -154,6 +156,7 @@ std::vector<Try> PlayRun(TMyApp& app, os::TManualClock& clock, const Options& o,
     int lastLeftMs = 0;
     int64_t startedMs = 0;
     int lastStartStep = game->levelStartStep;
+    int64_t lastProgress = 0;
     // Generous: level 15 alone is about 200 s of game time.
     const int64_t maxSteps = 30LL * 60 * 90;
     for (int64_t step = 0; step < maxSteps; ++step) {
@@ -167,7 +170,15 @@ std::vector<Try> PlayRun(TMyApp& app, os::TManualClock& clock, const Options& o,
         const bool started =
             game->levelStartStep == TGame::STARTSTEP_STARTED && lastStartStep != game->levelStartStep;
         lastStartStep = game->levelStartStep;
+        // Levels end by the countdown at the latest: a run that goes this long
+        // without a level starting or ending has stalled.
+        if (step - lastProgress > STALL_STEPS) {
+            std::fprintf(g_out, "seed %d: stalled at level %d on screen \"%s\" (start step %d)\n", seed,
+                         game->GetLevelNumber(), CurrentScreen().c_str(), game->levelStartStep);
+            break;
+        }
         if (!level && started && game->currentLevel && CurrentScreen() == "game") {
+            lastProgress = step;
             level = game->currentLevel;
             current = Try();
             current.level = game->GetLevelNumber();
@@ -198,6 +209,7 @@ std::vector<Try> PlayRun(TMyApp& app, os::TManualClock& clock, const Options& o,
             current.timeLeft = current.won ? level->GetTimeLeft() / 1000.0 : 0.0;
             current.gameSeconds = (clock.now - startedMs) / 1000.0;
             tries.push_back(current);
+            lastProgress = step;
             std::fprintf(g_out,
                          "seed %d level %2d: %s, time left %6.1f s, penalties %3d (%6.1f s), handed %3d, "
                          "sent home %2d, %5.1f s played\n",

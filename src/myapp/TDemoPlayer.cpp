@@ -31,6 +31,9 @@ constexpr float PAGE_Y = 600.0f;
 constexpr float REST_Y_ABOVE_BAG = 160.0f;
 // A child's walking pace at the door (designed units a second), about.
 constexpr float WALK_IN_SPEED = 350.0f;
+// How far a stroke bows out at its middle, as a share of its length.
+constexpr float STROKE_ARC = 0.06f;
+constexpr float PI = 3.14159265f;
 } // namespace
 
 TDemoPlayer::TDemoPlayer(std::shared_ptr<TInputSource> wrapped) {
@@ -185,7 +188,10 @@ int TDemoPlayer::_MoveTo(float x, float y, float seconds) {
     const float u = _strokeDuration > 0.0f ? std::min(1.0f, _strokeTime / _strokeDuration) : 1.0f;
     // The smooth stroke of a hand: no jerk at either end.
     const float s = u * u * u * (10.0f + u * (-15.0f + 6.0f * u));
-    float nx = _strokeFromX + (x - _strokeFromX) * s, ny = _strokeFromY + (y - _strokeFromY) * s;
+    // A wrist swings in a slight arc rather than a ruled line.
+    const float dx = x - _strokeFromX, dy = y - _strokeFromY;
+    const float bow = STROKE_ARC * std::sin(PI * s) * (dx < 0.0f ? -1.0f : 1.0f);
+    float nx = _strokeFromX + dx * s - dy * bow, ny = _strokeFromY + dy * s + dx * bow;
     const float step = std::hypot(nx - px, ny - py), most = MAX_POINTER_SPEED * seconds;
     if (step > most) {
         nx = px + (nx - px) / step * most;
@@ -360,8 +366,10 @@ void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
     float x, y;
     DropPoint(child, x, y);
     _MoveTo(x, y, seconds);
-    // Let go only where the game will hand it to this child.
-    if (IsOverChild(child, _input->pointerX, _input->pointerY) &&
-        game.FindDropSweetTarget(game.draggedSweet.get()).get() == &child)
+    // Let go only where the game hands it to a child that takes it.
+    if (!IsOverChild(child, _input->pointerX, _input->pointerY))
+        return;
+    std::shared_ptr<TGameEntity> target = game.FindDropSweetTarget(game.draggedSweet.get());
+    if (target && target->IsA("TSweetReceiver") && target->TryDropEntity(game.draggedSweet.get()))
         _Release();
 }
