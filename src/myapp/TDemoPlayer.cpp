@@ -27,8 +27,9 @@ std::string Lower(std::string text) {
 // Where a page click goes: the middle of the designed area, on the paper.
 constexpr float PAGE_X = 960.0f;
 constexpr float PAGE_Y = 600.0f;
-// Where the hand rests above the bag while there is nothing to carry.
-constexpr float REST_Y_ABOVE_BAG = 160.0f;
+// Where the hand rests while there is nothing to carry: just below the bag,
+// in sight and near the stacks (the bag sits at the top of the screen).
+constexpr float REST_Y_BELOW_BAG = 140.0f;
 // A child's walking pace at the door (designed units a second), about.
 constexpr float WALK_IN_SPEED = 350.0f;
 // How far a stroke bows out at its middle, as a share of its length.
@@ -302,7 +303,8 @@ void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
         if (!_Plan(game, 0)) {
             if (game.sweetBag)
                 _MoveTo(game.sweetBag->GetScreenX() + 0.5f * game.sweetBag->GetScreenWidth(),
-                        game.sweetBag->GetScreenY() - REST_Y_ABOVE_BAG, seconds);
+                        game.sweetBag->GetScreenY() + game.sweetBag->GetScreenHeight() + REST_Y_BELOW_BAG,
+                        seconds);
             return;
         }
         _hand = THand::TO_STACK;

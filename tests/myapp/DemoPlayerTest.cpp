@@ -8,6 +8,7 @@
 #include "game/TGame.h"
 #include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweet.h"
+#include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
 #include "game/TSweetStack.h"
 #include "myapp/TDemoPlanner.h"
@@ -370,6 +371,24 @@ TEST_F(DemoPlayerTest, ThePointerMovesInASmoothStrokeAtAHandsPace) {
     EXPECT_LT(steps.front(), middle / 3.0f);
     EXPECT_LT(steps.back(), middle / 3.0f);
     game->introductionsToShow.clear();
+    game->levelStartStep = TGame::STARTSTEP_NONE;
+}
+
+TEST_F(DemoPlayerTest, WithNothingToCarryTheHandRestsInSightBelowTheBag) {
+    ShowScreen("game");
+    auto game = TGame::GetInstance();
+    auto bag = std::make_shared<TSweetBag>();
+    bag->area.SetXY(700.0f, 10.0f);
+    bag->area.SetWH(520.0f, TSweetBag::HEIGHT);
+    game->sweetBag = bag;
+    game->levelStartStep = TGame::STARTSTEP_STARTED;
+    player->Input().SetPointer(960.0f, 800.0f);
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(player->Input().pointerX, 960.0f);
+    EXPECT_GT(player->Input().pointerY, 10.0f + TSweetBag::HEIGHT);
+    EXPECT_LT(player->Input().pointerY, 540.0f);
+    EXPECT_EQ(player->Input().buttonDown, 0);
+    game->sweetBag.reset();
     game->levelStartStep = TGame::STARTSTEP_NONE;
 }
 
