@@ -136,10 +136,17 @@ TDemoPlanner::TChoice TDemoPlanner::Choose(const std::vector<TChild>& children,
             ready[i] = ReadyAt(s);
             if (static_cast<int>(i) != a.stack)
                 continue;
+            // The next one after the first is taken: one still ready, the one
+            // in production, the one after that, or (a full stack stood
+            // still) one made from the moment of taking.
             if (s.ready > 1)
                 ready[i] = 0.0f;
+            else if (s.full)
+                ready[i] = a.taken + s.duration;
+            else if (s.ready == 1)
+                ready[i] = std::max(0.0f, s.nextIn);
             else
-                ready[i] = s.full ? a.taken + s.duration : std::max(s.nextIn, a.taken);
+                ready[i] = std::max(0.0f, s.nextIn) + s.duration;
         }
         const TChild& at = children[static_cast<size_t>(a.child)];
         const float release = a.done - DROP_SECONDS;
