@@ -30,7 +30,7 @@ public:
     // A target that moves further than this starts a new stroke; less is
     // followed within the stroke (a child still walking in).
     static constexpr float RETARGET_DISTANCE = 40.0f;
-    // How often an empty hand looks again whether its plan still holds.
+    // How often the hand looks again whether its plan still holds.
     static constexpr float REPLAN_SECONDS = 0.2f;
     // Pause before clicking on a screen that has just come up (its fade).
     static constexpr float SCREEN_SETTLE_SECONDS = 1.0f;
