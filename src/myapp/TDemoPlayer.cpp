@@ -1,10 +1,12 @@
 #include "myapp/TDemoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/TWindowInputSource.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"
+#include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweet.h"
 #include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
@@ -25,8 +27,14 @@ std::string Lower(std::string text) {
 // Where a page click goes: the middle of the designed area, on the paper.
 constexpr float PAGE_X = 960.0f;
 constexpr float PAGE_Y = 600.0f;
-// Where the hand rests above the bag while there is nothing to carry.
-constexpr float REST_Y_ABOVE_BAG = 160.0f;
+// Where the hand rests while there is nothing to carry: just below the bag,
+// in sight and near the stacks (the bag sits at the top of the screen).
+constexpr float REST_Y_BELOW_BAG = 140.0f;
+// A child's walking pace at the door (designed units a second), about.
+constexpr float WALK_IN_SPEED = 350.0f;
+// How far a stroke bows out at its middle, as a share of its length.
+constexpr float STROKE_ARC = 0.06f;
+constexpr float PI = 3.14159265f;
 } // namespace
 
 TDemoPlayer::TDemoPlayer(std::shared_ptr<TInputSource> wrapped) {
@@ -49,40 +57,107 @@ int TDemoPlayer::CanServe(const TSweetReceiver& receiver) {
     return receiver.HasState(gone) ? 0 : 1;
 }
 
-std::shared_ptr<TSweetStack> TDemoPlayer::ChooseStack(const std::vector<std::shared_ptr<TSweetStack>>& stacks,
-                                                      int sweetID) {
-    std::shared_ptr<TSweetStack> best;
-    for (const auto& stack : stacks) {
-        if (!stack || stack->sweetID != sweetID)
+TDemoPlanner::TChild TDemoPlayer::LookAt(const TSweetReceiver& receiver,
+                                         const std::vector<std::shared_ptr<TSweet>>& flying) {
+    TDemoPlanner::TChild child;
+    DropPoint(receiver, child.x, child.y);
+    child.wishes = receiver.neededSweetIDs;
+    // A sweet in the air counts as given: another of its kind would be one
+    // too many.
+    for (const auto& sweet : flying) {
+        if (!sweet || !sweet->HasState(TSweet::STATE_AUTO_MOVEMENT) ||
+            sweet->GetTargetEntity().get() != &receiver)
             continue;
-        if (!best || stack->availableSweets.GetCount() > best->availableSweets.GetCount())
-            best = stack;
+        auto wish = std::find(child.wishes.begin(), child.wishes.end(), sweet->sweetID);
+        if (wish != child.wishes.end())
+            child.wishes.erase(wish);
     }
-    return best;
+    child.level = receiver.impatienceLevel;
+    if (!receiver.HasState(TSweetReceiver::STATE_RECEIVING) || !receiver.impatienceTimer) {
+        // Still walking in: its patience starts at the door.
+        const float walk =
+            receiver.target ? std::max(0.0f, receiver.GetScreenY() - receiver.target->y) : 0.0f;
+        child.penaltyIn = TDemoPlanner::PATIENCE_SECONDS + walk / WALK_IN_SPEED;
+        return child;
+    }
+    TIntervalTimer& timer = *receiver.impatienceTimer;
+    const float untilAction = static_cast<float>(timer.getTimeUntilAction()) / 1000.0f;
+    if (untilAction > 0.0f)
+        child.penaltyIn = untilAction;
+    else if (!receiver.HasState(TSweetReceiver::STATE_BECAME_IMPATIENT))
+        child.penaltyIn = 0.0f;
+    else
+        child.penaltyIn = std::max(0.0f, static_cast<float>(timer.getTimeUntilExpire()) / 1000.0f) +
+                          TDemoPlanner::PATIENCE_SECONDS;
+    return child;
+}
+
+TDemoPlanner::TStack TDemoPlayer::LookAt(const TSweetStack& stack) {
+    TDemoPlanner::TStack look;
+    look.x = stack.GetScreenX() + 0.5f * stack.GetScreenWidth();
+    look.y = stack.GetScreenY() + 0.5f * stack.GetScreenHeight();
+    look.kind = stack.sweetID;
+    look.ready = stack.availableSweets.GetCount();
+    look.full = stack.ReachedAvailableLimit();
+    std::shared_ptr<TSweet> next = stack.nextSweets.GetFirstSweet();
+    if (next)
+        look.duration = stack.GetSweetProductionDuration(next.get()) / 1000.0f;
+    look.nextIn = look.full ? look.duration : (1.0f - stack.GetProductionProgress()) * look.duration;
+    return look;
 }
 
 int TDemoPlayer::ChooseTask(const std::vector<std::shared_ptr<TSweetReceiver>>& receivers,
-                            const std::vector<std::shared_ptr<TSweetStack>>& stacks, TTask& task) {
-    TTask fallback;
+                            const std::vector<std::shared_ptr<TSweetStack>>& stacks,
+                            const std::vector<std::shared_ptr<TSweet>>& flying, float handX, float handY,
+                            int heldKind, TTask& task) {
+    std::vector<TDemoPlanner::TChild> children;
+    std::vector<std::shared_ptr<TSweetReceiver>> childOf;
+    int keepChild = -1, keepStack = -1;
     for (const auto& receiver : receivers) {
         if (!receiver || !CanServe(*receiver))
             continue;
-        for (int sweetID : receiver->neededSweetIDs) {
-            std::shared_ptr<TSweetStack> stack = ChooseStack(stacks, sweetID);
-            if (!stack)
-                continue;
-            if (stack->availableSweets.GetCount() > 0) {
-                task = {receiver, stack, sweetID};
-                return 1;
-            }
-            if (!fallback.stack)
-                fallback = {receiver, stack, sweetID};
-        }
+        TDemoPlanner::TChild child = LookAt(*receiver, flying);
+        if (child.wishes.empty())
+            continue;
+        if (receiver == task.receiver)
+            keepChild = static_cast<int>(children.size());
+        children.push_back(std::move(child));
+        childOf.push_back(receiver);
     }
-    if (!fallback.stack)
+    std::vector<TDemoPlanner::TStack> looks;
+    std::vector<std::shared_ptr<TSweetStack>> stackOf;
+    for (const auto& stack : stacks) {
+        if (!stack)
+            continue;
+        if (stack == task.stack)
+            keepStack = static_cast<int>(looks.size());
+        looks.push_back(LookAt(*stack));
+        stackOf.push_back(stack);
+    }
+    const TDemoPlanner::TChoice choice =
+        TDemoPlanner::Choose(children, looks, handX, handY, heldKind, keepChild, keepStack);
+    if (choice.child < 0) {
+        task = {};
         return 0;
-    task = fallback;
+    }
+    task.receiver = childOf[static_cast<size_t>(choice.child)];
+    task.stack = choice.stack >= 0 ? stackOf[static_cast<size_t>(choice.stack)] : nullptr;
+    task.sweetID = choice.kind;
     return 1;
+}
+
+void TDemoPlayer::DropPoint(const TSweetReceiver& receiver, float& x, float& y) {
+    x = receiver.GetScreenX() + 0.5f * receiver.GetScreenWidth();
+    y = receiver.GetScreenY() + 0.4f * receiver.GetScreenHeight();
+}
+
+int TDemoPlayer::IsOverChild(const TSweetReceiver& receiver, float x, float y) {
+    const float w = receiver.GetScreenWidth(), h = receiver.GetScreenHeight();
+    const float left = receiver.GetScreenX() + DROP_INSET * w, top = receiver.GetScreenY() + DROP_INSET * h;
+    return x >= left && x <= left + (1.0f - 2.0f * DROP_INSET) * w && y >= top &&
+                   y <= top + (1.0f - 2.0f * DROP_INSET) * h
+               ? 1
+               : 0;
 }
 
 std::vector<std::shared_ptr<TSweetReceiver>> TDemoPlayer::GetDoorReceivers(TGame& game) {
@@ -98,15 +173,33 @@ std::vector<std::shared_ptr<TSweetReceiver>> TDemoPlayer::GetDoorReceivers(TGame
 }
 
 int TDemoPlayer::_MoveTo(float x, float y, float seconds) {
-    const float dx = x - _input->pointerX, dy = y - _input->pointerY;
-    const float distance = std::sqrt(dx * dx + dy * dy);
-    const float step = POINTER_SPEED * seconds;
-    if (distance <= step || distance <= REACH) {
-        _input->SetPointer(x, y);
-        return 1;
+    const float px = _input->pointerX, py = _input->pointerY;
+    const bool finished = _strokeTime >= _strokeDuration;
+    if (!_inStroke || finished || std::hypot(x - _strokeToX, y - _strokeToY) > RETARGET_DISTANCE) {
+        _strokeFromX = px;
+        _strokeFromY = py;
+        _strokeTime = 0.0f;
+        _strokeDuration = TDemoPlanner::MoveSeconds(px, py, x, y);
+        _inStroke = 1;
     }
-    _input->SetPointer(_input->pointerX + dx / distance * step, _input->pointerY + dy / distance * step);
-    return 0;
+    // A target that moves a little (a child walking in) is followed.
+    _strokeToX = x;
+    _strokeToY = y;
+    _strokeTime += seconds;
+    const float u = _strokeDuration > 0.0f ? std::min(1.0f, _strokeTime / _strokeDuration) : 1.0f;
+    // The smooth stroke of a hand: no jerk at either end.
+    const float s = u * u * u * (10.0f + u * (-15.0f + 6.0f * u));
+    // A wrist swings in a slight arc rather than a ruled line.
+    const float dx = x - _strokeFromX, dy = y - _strokeFromY;
+    const float bow = STROKE_ARC * std::sin(PI * s) * (dx < 0.0f ? -1.0f : 1.0f);
+    float nx = _strokeFromX + dx * s - dy * bow, ny = _strokeFromY + dy * s + dx * bow;
+    const float step = std::hypot(nx - px, ny - py), most = MAX_POINTER_SPEED * seconds;
+    if (step > most) {
+        nx = px + (nx - px) / step * most;
+        ny = py + (ny - py) / step * most;
+    }
+    _input->SetPointer(nx, ny);
+    return std::hypot(x - nx, y - ny) <= REACH ? 1 : 0;
 }
 
 void TDemoPlayer::_ClickAt(float x, float y, float seconds) {
@@ -192,61 +285,93 @@ void TDemoPlayer::_UpdateGame(float seconds) {
     _UpdatePlay(*game, seconds);
 }
 
-void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
+int TDemoPlayer::_Plan(TGame& game, int heldKind) {
+    _sincePlan = 0.0f;
     const auto stacks =
         game.sweetBag ? game.sweetBag->sweetStacks : std::vector<std::shared_ptr<TSweetStack>>();
+    return ChooseTask(GetDoorReceivers(game), stacks, game.activeSweets, _input->pointerX, _input->pointerY,
+                      heldKind, _task);
+}
+
+void TDemoPlayer::_UpdatePlay(TGame& game, float seconds) {
+    _sincePlan += seconds;
     if (_hand == THand::IDLE) {
         if (_input->buttonDown) {
             _input->SetButton(0);
             return;
         }
-        if (!ChooseTask(GetDoorReceivers(game), stacks, _task)) {
+        if (!_Plan(game, 0)) {
             if (game.sweetBag)
                 _MoveTo(game.sweetBag->GetScreenX() + 0.5f * game.sweetBag->GetScreenWidth(),
-                        game.sweetBag->GetScreenY() - REST_Y_ABOVE_BAG, seconds);
+                        game.sweetBag->GetScreenY() + game.sweetBag->GetScreenHeight() + REST_Y_BELOW_BAG,
+                        seconds);
             return;
         }
         _hand = THand::TO_STACK;
     }
-    const bool wanted =
-        _task.receiver && CanServe(*_task.receiver) && _task.receiver->HasNeededSweetBySweetID(_task.sweetID);
-    if (_hand == THand::TO_STACK) {
-        if (!wanted || !_task.stack) {
+    if (_hand == THand::GRAB && game.draggedSweet) {
+        // Whom to bring it to is decided now that it is in the hand.
+        _hand = THand::TO_CHILD;
+        if (!_Plan(game, game.draggedSweet->sweetID)) {
             _Release();
             return;
         }
-        const TSweetStack& stack = *_task.stack;
-        if (_MoveTo(stack.GetScreenX() + 0.5f * stack.GetScreenWidth(),
-                    stack.GetScreenY() + 0.5f * stack.GetScreenHeight(), seconds)) {
-            _input->SetButton(1);
-            _hand = THand::GRAB;
-            _inHand = 0.0f;
-        }
-        return;
     }
-    if (_hand == THand::GRAB) {
-        _inHand += seconds;
-        if (game.draggedSweet) {
-            _hand = THand::TO_CHILD;
-        } else if (!wanted || _inHand > GRAB_PATIENCE_SECONDS) {
-            _Release();
-        } else {
-            // Waiting at an empty stack while another has a wished sweet
-            // ready wastes the children's patience: go there instead.
-            TTask other;
-            if (ChooseTask(GetDoorReceivers(game), stacks, other) && other.stack != _task.stack &&
-                other.stack->availableSweets.GetCount() > 0)
+    if (_hand == THand::TO_STACK || _hand == THand::GRAB) {
+        // Children and stacks change while the hand is on its way or waits:
+        // a more urgent child or a sweet ready elsewhere changes the plan.
+        if (_sincePlan >= REPLAN_SECONDS) {
+            const std::shared_ptr<TSweetStack> before = _task.stack;
+            if (!_Plan(game, 0) || !_task.stack) {
                 _Release();
+                return;
+            }
+            if (_task.stack != before && _hand == THand::GRAB) {
+                _input->SetButton(0);
+                _hand = THand::TO_STACK;
+                return;
+            }
         }
+        const TSweetStack& stack = *_task.stack;
+        if (_hand == THand::TO_STACK) {
+            if (_MoveTo(stack.GetScreenX() + 0.5f * stack.GetScreenWidth(),
+                        stack.GetScreenY() + 0.5f * stack.GetScreenHeight(), seconds)) {
+                // Held down: the controller takes the sweet the moment it is
+                // ready.
+                _input->SetButton(1);
+                _hand = THand::GRAB;
+                _inHand = 0.0f;
+            }
+            return;
+        }
+        _inHand += seconds;
+        if (_inHand > GRAB_PATIENCE_SECONDS)
+            _Release();
         return;
     }
-    // Carrying: a sweet nobody wants any more is let go and flies home.
-    if (!game.draggedSweet || !wanted) {
+    // Carrying.
+    if (!game.draggedSweet) {
         _Release();
         return;
     }
+    const int kind = game.draggedSweet->sweetID;
+    const bool wanted =
+        _task.receiver && CanServe(*_task.receiver) && _task.receiver->HasNeededSweetBySweetID(kind);
+    if (!wanted || _sincePlan >= REPLAN_SECONDS) {
+        if (!_Plan(game, kind)) {
+            // Nobody wants it any more: let go, and it flies home.
+            _Release();
+            return;
+        }
+    }
     const TSweetReceiver& child = *_task.receiver;
-    if (_MoveTo(child.GetScreenX() + 0.5f * child.GetScreenWidth(),
-                child.GetScreenY() + 0.5f * child.GetScreenHeight(), seconds))
+    float x, y;
+    DropPoint(child, x, y);
+    _MoveTo(x, y, seconds);
+    // Let go only where the game hands it to a child that takes it.
+    if (!IsOverChild(child, _input->pointerX, _input->pointerY))
+        return;
+    std::shared_ptr<TGameEntity> target = game.FindDropSweetTarget(game.draggedSweet.get());
+    if (target && target->IsA("TSweetReceiver") && target->TryDropEntity(game.draggedSweet.get()))
         _Release();
 }

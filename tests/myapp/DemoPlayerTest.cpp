@@ -6,9 +6,12 @@
 
 #include "base/TInputSource.h"
 #include "game/TGame.h"
+#include "game/TGameTimeIntervalTimer.h"
 #include "game/TSweet.h"
+#include "game/TSweetBag.h"
 #include "game/TSweetReceiver.h"
 #include "game/TSweetStack.h"
+#include "myapp/TDemoPlanner.h"
 #include "myapp/TDemoPlayer.h"
 #include "myapp/TDemoPlayerInput.h"
 #include "screens/TScreen.h"
@@ -87,48 +90,123 @@ TEST(DemoPlayerChoices, OnlyChildrenAtTheDoorWithWishesAreServed) {
     EXPECT_EQ(TDemoPlayer::CanServe(*gone), 0) << "dead";
 }
 
-TEST(DemoPlayerChoices, TheStackOfTheKindWithTheMostSweetsReadyIsTaken) {
-    const std::vector<StackPtr> stacks = {Stack(1, 3), Stack(2, 1), Stack(2, 2), Stack(3, 0), Stack(3, 0)};
-    EXPECT_EQ(TDemoPlayer::ChooseStack(stacks, 1), stacks[0]);
-    EXPECT_EQ(TDemoPlayer::ChooseStack(stacks, 2), stacks[2]);
-    // Nothing ready: the hand waits at the first stack of the kind.
-    EXPECT_EQ(TDemoPlayer::ChooseStack(stacks, 3), stacks[3]);
-    EXPECT_EQ(TDemoPlayer::ChooseStack(stacks, 4), nullptr);
-    EXPECT_EQ(TDemoPlayer::ChooseStack({nullptr, Stack(4, 1)}, 4)->sweetID, 4);
+// A child waiting at the door of `slot` (1 to 4, as the game places them),
+// `untilImpatient` seconds before its next penalty.
+ReceiverPtr AtDoor(int slot, std::vector<int> wishes, float untilImpatient, int level = 0) {
+    auto child = Child(std::move(wishes), TSweetReceiver::STATE_RECEIVING);
+    child->area.SetXY(static_cast<float>(slot * 300 + 100), 560.0f);
+    child->area.SetWH(200.0f, 250.0f);
+    child->impatienceLevel = level;
+    TIntervalTimer& timer = *child->impatienceTimer;
+    timer.timer +=
+        static_cast<int64_t>(untilImpatient * 1000.0f) - static_cast<int64_t>(timer.getTimeUntilAction());
+    return child;
 }
 
-TEST(DemoPlayerChoices, TheFirstWishThatCanBeCarriedNowIsChosen) {
-    const std::vector<StackPtr> stacks = {Stack(1, 0), Stack(2, 2), Stack(3, 1)};
-    auto leaving = Child({2}, TSweetReceiver::STATE_MOVING_OUT);
-    auto unknownKind = Child({7});
-    auto waitsForOne = Child({1, 3});
-    auto second = Child({2});
-    TDemoPlayer::TTask task;
-    ASSERT_TRUE(TDemoPlayer::ChooseTask({nullptr, leaving, unknownKind, waitsForOne, second}, stacks, task));
-    // The child walking out and the kind the bag lacks are skipped; kind 1 is
-    // not ready, so the same child's kind 3 is carried first.
-    EXPECT_EQ(task.receiver, waitsForOne);
-    EXPECT_EQ(task.sweetID, 3);
-    EXPECT_EQ(task.stack, stacks[2]);
+// A stack in the bag at `x`.
+StackPtr InBag(int sweetID, int ready, float x) {
+    auto stack = Stack(sweetID, ready);
+    stack->area.SetXY(x, 18.0f);
+    stack->area.SetWH(100.0f, 80.0f);
+    return stack;
 }
 
-TEST(DemoPlayerChoices, WithNothingReadyTheHandWaitsForTheFirstWish) {
-    const std::vector<StackPtr> stacks = {Stack(1, 0), Stack(2, 0)};
-    auto first = Child({2, 1});
-    TDemoPlayer::TTask task;
-    ASSERT_TRUE(TDemoPlayer::ChooseTask({first, Child({1})}, stacks, task));
-    EXPECT_EQ(task.receiver, first);
-    EXPECT_EQ(task.sweetID, 2);
-    EXPECT_EQ(task.stack, stacks[1]);
+// A sweet of `sweetID` flying to `child` after a drop.
+std::shared_ptr<TSweet> Flying(int sweetID, const ReceiverPtr& child) {
+    auto sweet = std::make_shared<TSweet>();
+    sweet->sweetID = sweetID;
+    sweet->SetState(TSweet::STATE_AUTO_MOVEMENT, 1);
+    sweet->targetEntity = child;
+    return sweet;
 }
 
-TEST(DemoPlayerChoices, NothingToDoWithoutAChildToServe) {
-    const std::vector<StackPtr> stacks = {Stack(1, 3)};
+// A prepared door: the choice among real children and stacks, from a hand
+// resting above the middle of the bag.
+class DemoPlayerDoor : public ::testing::Test {
+protected:
+    int Choose(const std::vector<ReceiverPtr>& children, const std::vector<StackPtr>& stacks,
+               const std::vector<std::shared_ptr<TSweet>>& flying = {}, int heldKind = 0) {
+        return TDemoPlayer::ChooseTask(children, stacks, flying, 960.0f, 250.0f, heldKind, task);
+    }
     TDemoPlayer::TTask task;
-    EXPECT_FALSE(TDemoPlayer::ChooseTask({}, stacks, task));
-    EXPECT_FALSE(
-        TDemoPlayer::ChooseTask({Child({1}, TSweetReceiver::STATE_FINISHED), Child({9})}, stacks, task));
-    EXPECT_FALSE(TDemoPlayer::ChooseTask({Child({1})}, {}, task));
+};
+
+TEST_F(DemoPlayerDoor, TheChildAboutToGrowImpatientIsServedFirst) {
+    const std::vector<StackPtr> stacks = {InBag(1, 2, 700.0f), InBag(5, 2, 900.0f), InBag(6, 2, 1100.0f)};
+    // Door order would serve the first child; the fourth has been waiting
+    // longest and costs three seconds at its next penalty.
+    auto calm = AtDoor(1, {1, 1}, 4.5f);
+    auto impatient = AtDoor(4, {6, 5}, 1.5f, 2);
+    ASSERT_TRUE(Choose({calm, AtDoor(2, {5}, 3.5f), impatient}, stacks));
+    EXPECT_EQ(task.receiver, impatient);
+    EXPECT_EQ(task.stack->sweetID, task.sweetID);
+    EXPECT_TRUE(impatient->HasNeededSweetBySweetID(task.sweetID));
+}
+
+TEST_F(DemoPlayerDoor, AReadySweetGoesBeforeOneStillInProduction) {
+    auto empty = InBag(1, 0, 700.0f);
+    const std::vector<StackPtr> stacks = {empty, InBag(5, 1, 900.0f)};
+    auto waitsForOne = AtDoor(1, {1}, 3.0f);
+    auto second = AtDoor(3, {5}, 3.0f);
+    ASSERT_TRUE(Choose({waitsForOne, second}, stacks));
+    EXPECT_EQ(task.receiver, second);
+    EXPECT_EQ(task.sweetID, 5);
+}
+
+TEST_F(DemoPlayerDoor, SweetsInTheAirCountAsGiven) {
+    const std::vector<StackPtr> stacks = {InBag(1, 3, 700.0f), InBag(5, 3, 900.0f)};
+    auto child = AtDoor(2, {1, 5}, 1.0f, 1);
+    auto other = AtDoor(3, {5}, 4.0f);
+    // The first child's kind 1 is on its way: only its kind 5 is left to
+    // bring, and with that in the air too there is nothing more for it.
+    ASSERT_TRUE(Choose({child, other}, stacks, {Flying(1, child)}));
+    EXPECT_EQ(task.receiver, child);
+    EXPECT_EQ(task.sweetID, 5);
+    ASSERT_TRUE(Choose({child, other}, stacks, {Flying(1, child), Flying(5, child)}));
+    EXPECT_EQ(task.receiver, other);
+    EXPECT_FALSE(Choose({child}, stacks, {Flying(1, child), Flying(5, child)}));
+    // A sweet flying home is no gift.
+    auto home = Flying(1, nullptr);
+    home->targetEntity = stacks[0];
+    EXPECT_EQ(TDemoPlayer::LookAt(*child, {home}).wishes, (std::vector<int>{1, 5}));
+}
+
+TEST_F(DemoPlayerDoor, ASweetInTheHandGoesOnlyToAChildThatWantsIt) {
+    const std::vector<StackPtr> stacks = {InBag(1, 1, 700.0f), InBag(5, 1, 900.0f)};
+    auto wantsOne = AtDoor(1, {1}, 0.5f, 3);
+    auto wantsFive = AtDoor(4, {5, 5}, 5.0f);
+    ASSERT_TRUE(Choose({wantsOne, wantsFive}, stacks, {}, 5));
+    EXPECT_EQ(task.receiver, wantsFive);
+    EXPECT_EQ(task.stack, nullptr) << "nothing to fetch";
+    EXPECT_FALSE(Choose({wantsOne}, stacks, {}, 5)) << "nobody wants it: it goes home";
+}
+
+TEST_F(DemoPlayerDoor, OnlyChildrenAtTheDoorAndKindsInTheBagAreChosen) {
+    const std::vector<StackPtr> stacks = {InBag(1, 3, 700.0f)};
+    EXPECT_FALSE(Choose({}, stacks));
+    EXPECT_FALSE(Choose({Child({1}, TSweetReceiver::STATE_FINISHED), AtDoor(2, {9}, 0.5f, 4)}, stacks));
+    EXPECT_FALSE(Choose({AtDoor(1, {1}, 1.0f)}, {}));
+    // A child still walking in may be served on its way.
+    auto walking = Child({1}, TSweetReceiver::STATE_MOVING_IN);
+    walking->area.SetXY(700.0f, 900.0f);
+    walking->SetTarget(700.0f, 810.0f);
+    ASSERT_TRUE(Choose({nullptr, walking}, stacks));
+    EXPECT_EQ(task.receiver, walking);
+    EXPECT_GT(TDemoPlayer::LookAt(*walking, {}).penaltyIn, TDemoPlanner::PATIENCE_SECONDS)
+        << "its patience starts at the door";
+}
+
+TEST_F(DemoPlayerDoor, ASweetIsLetGoOnlyWellInsideTheChild) {
+    auto child = AtDoor(2, {1}, 3.0f);
+    float x, y;
+    TDemoPlayer::DropPoint(*child, x, y);
+    EXPECT_TRUE(TDemoPlayer::IsOverChild(*child, x, y));
+    const struct {
+        float x, y;
+    } outside[] = {
+        {child->area.GetX() + 10.0f, y}, {x, child->area.GetY() + 5.0f}, {x - 300.0f, y}, {x, 1079.0f}};
+    for (const auto& p : outside)
+        EXPECT_FALSE(TDemoPlayer::IsOverChild(*child, p.x, p.y)) << p.x << ", " << p.y;
 }
 
 TEST(DemoPlayerInputTest, TheDemosHandReplacesTheRealMouse) {
@@ -262,20 +340,55 @@ TEST_F(DemoPlayerTest, ARealEscapeStopsIt) {
     EXPECT_EQ(player->StopRequested(), 1);
 }
 
-TEST_F(DemoPlayerTest, ThePointerMovesAtAHandsPace) {
+TEST_F(DemoPlayerTest, ThePointerMovesInASmoothStrokeAtAHandsPace) {
     ShowScreen("game");
     auto game = TGame::GetInstance();
     game->levelStartStep = TGame::STARTSTEP_INTRODUCTION;
     game->introductionsToShow = {"welcome"};
     player->Input().SetPointer(0.0f, 0.0f);
-    Run(TDemoPlayer::SCREEN_SETTLE_SECONDS + STEP);
-    const float x = player->Input().pointerX, y = player->Input().pointerY;
-    // One step further the pointer has moved at most one step's distance.
-    player->Update(STEP);
-    const float dx = player->Input().pointerX - x, dy = player->Input().pointerY - y;
-    EXPECT_GT(dx * dx + dy * dy, 0.0f);
-    EXPECT_LE(std::sqrt(dx * dx + dy * dy), TDemoPlayer::POINTER_SPEED * STEP + 0.01f);
+    // Until the screen has settled the hand rests, then it heads for the
+    // page (960, 600): slow at first, quickest midway, slow again, never
+    // faster than a hand, there in about the time the planner reckons with.
+    Run(TDemoPlayer::SCREEN_SETTLE_SECONDS - STEP);
+    std::vector<float> steps;
+    float x = player->Input().pointerX, y = player->Input().pointerY;
+    for (int i = 0; i < 60 && (x != 960.0f || y != 600.0f); ++i) {
+        player->Update(STEP);
+        const float nx = player->Input().pointerX, ny = player->Input().pointerY;
+        const float step = std::hypot(nx - x, ny - y);
+        EXPECT_LE(step, TDemoPlayer::MAX_POINTER_SPEED * STEP + 0.01f);
+        if (step > 0.0f || !steps.empty())
+            steps.push_back(step);
+        x = nx;
+        y = ny;
+    }
+    EXPECT_FLOAT_EQ(x, 960.0f);
+    EXPECT_FLOAT_EQ(y, 600.0f);
+    ASSERT_GE(steps.size(), 5u);
+    const float reckoned = TDemoPlanner::MoveSeconds(std::hypot(960.0f, 600.0f));
+    EXPECT_LE(steps.size() * STEP, reckoned + 2 * STEP);
+    const float middle = steps[steps.size() / 2];
+    EXPECT_LT(steps.front(), middle / 3.0f);
+    EXPECT_LT(steps.back(), middle / 3.0f);
     game->introductionsToShow.clear();
+    game->levelStartStep = TGame::STARTSTEP_NONE;
+}
+
+TEST_F(DemoPlayerTest, WithNothingToCarryTheHandRestsInSightBelowTheBag) {
+    ShowScreen("game");
+    auto game = TGame::GetInstance();
+    auto bag = std::make_shared<TSweetBag>();
+    bag->area.SetXY(700.0f, 10.0f);
+    bag->area.SetWH(520.0f, TSweetBag::HEIGHT);
+    game->sweetBag = bag;
+    game->levelStartStep = TGame::STARTSTEP_STARTED;
+    player->Input().SetPointer(960.0f, 800.0f);
+    Run(2.0f);
+    EXPECT_FLOAT_EQ(player->Input().pointerX, 960.0f);
+    EXPECT_GT(player->Input().pointerY, 10.0f + TSweetBag::HEIGHT);
+    EXPECT_LT(player->Input().pointerY, 540.0f);
+    EXPECT_EQ(player->Input().buttonDown, 0);
+    game->sweetBag.reset();
     game->levelStartStep = TGame::STARTSTEP_NONE;
 }
 
