@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/ModuleInit.h"
 #include "app/TApp.h"
 #include "audio/AudioModule.h"
@@ -86,24 +87,22 @@ fs::path g_scratch;
 // The figures; the game's own progress lines go to /dev/null.
 FILE* g_out = stdout;
 
+// A small window: the software renderer's frames are not what is measured.
 bool PrepareFolder(const std::string& root) {
-    const fs::path dir = fs::temp_directory_path() / ("bench-demo-levels-" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir / "config", ec);
-    for (const char* manifest : {"gui.xml", "hud.xml"})
-        fs::create_symlink(fs::path(root) / "config" / manifest, dir / "config" / manifest, ec);
-    fs::create_directory_symlink(fs::path(root) / "res", dir / "res", ec);
-    // A small window: the software renderer's frames are not what is measured.
-    std::FILE* settings = std::fopen((dir / "config" / "settings.xml").c_str(), "w");
+    std::string error;
+    const std::string dir = bench::EnterGameFolder(root, "bench-demo-levels", error);
+    if (dir.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    g_scratch = dir;
+    std::FILE* settings = std::fopen("config/settings.xml", "w");
     if (!settings)
         return false;
     std::fputs("<?xml version=\"1.0\"?>\n<data>\n\t<screen_width value=\"960\"/>\n"
                "\t<screen_height value=\"540\"/>\n</data>\n",
                settings);
-    std::fclose(settings);
-    g_scratch = dir;
-    return !ec && os::ChangeDir(dir.string());
+    return std::fclose(settings) == 0;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
