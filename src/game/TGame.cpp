@@ -338,15 +338,36 @@ void TGame::_AddScoreText(TGameEntity* receiver, const std::string& value, const
                           float targetY, bool red) {
     auto text = std::make_shared<TTextEntity>();
     text->value = value;
-    text->area.SetXY(receiver->GetScreenX() + 0.5f * receiver->GetScreenWidth(),
-                     receiver->GetScreenY() + 0.5f * receiver->GetScreenHeight());
+    const float x = receiver->GetScreenX() + 0.5f * receiver->GetScreenWidth();
+    const float y = receiver->GetScreenY() + 0.5f * receiver->GetScreenHeight();
+    text->area.SetXY(x, y);
     text->area.SetWH(width, -1);
     text->_font = GetBitmapFontManager().Get(fontName, 40, -1);
     if (red)
         text->color = std::make_shared<TColor>(255, 0, 0);
     text->ResizeToImageCache();
     text->StartAutoMovementToPosition(std::make_shared<TVec2D>(DesignedWidth() - 50.0f, targetY));
+    // The last sweet of a child gives "1.000" and "250" in one step from one
+    // point; flying together they would read as one smeared number.
+    int sameStart = 0;
+    for (const auto& e : activeScoreEntities) {
+        auto* other = dynamic_cast<TTextEntity*>(e.get());
+        if (other && other->anim_startTime == text->anim_startTime && other->anim_startPosition.x == x &&
+            other->anim_startPosition.y == y)
+            ++sameStart;
+    }
+    if (sameStart > 0)
+        text->SetLifetime(sameStart * SCORE_TEXT_GAP);
     activeScoreEntities.push_back(text);
+}
+
+int TGame::GetShownTimeLeft() const {
+    if (!currentLevel)
+        return 0;
+    // Until the level starts its clock has not run: a countdown of 0 (or of
+    // whatever an earlier start left) during the introductions and the
+    // announcement would read as time already up.
+    return levelStartStep == STARTSTEP_STARTED ? currentLevel->GetTimeLeft() : currentLevel->timeToSatisfyLeft;
 }
 
 int TGame::onReceiverReceivesSweet(TGameEntity* receiver, int) {

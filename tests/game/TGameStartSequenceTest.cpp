@@ -161,6 +161,34 @@ TEST_F(TGameStartSequenceTest, GameIsOverOnlyOnceTheLevelHasStarted) {
     EXPECT_EQ(game->IsGameOver(), 1);
 }
 
+TEST_F(TGameStartSequenceTest, CountdownShowsTheWholeAllowanceUntilTheLevelStarts) {
+    // A new player's first level: pages, announcement, then the clock. The
+    // game clock has long been running, so a countdown taken before the
+    // level's start would read 0.
+    GameTime::Update();
+    game->StartOldGame();
+    std::vector<int> seen;
+    for (int i = 0; i < 400 && game->levelStartStep != TGame::STARTSTEP_STARTED; ++i) {
+        ASSERT_EQ(game->GetShownTimeLeft(), 40000) << "step " << game->levelStartStep;
+        if (seen.empty() || seen.back() != game->levelStartStep)
+            seen.push_back(game->levelStartStep);
+        if (game->levelStartStep == TGame::STARTSTEP_INTRODUCTION)
+            Click();
+        else
+            Step();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{TGame::STARTSTEP_NONE, TGame::STARTSTEP_INTRODUCTION,
+                                      TGame::STARTSTEP_ANNOUNCE}));
+    ASSERT_EQ(game->levelStartStep, TGame::STARTSTEP_STARTED);
+    const int started = game->GetShownTimeLeft();
+    EXPECT_LE(started, 40000);
+    EXPECT_GT(started, 39900);
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(game->GetShownTimeLeft(), game->currentLevel->GetTimeLeft());
+    EXPECT_LT(game->GetShownTimeLeft(), started - 900);
+}
+
 TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
     struct TCase {
         int level;
