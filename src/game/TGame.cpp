@@ -367,7 +367,8 @@ int TGame::GetShownTimeLeft() const {
     // Until the level starts its clock has not run: a countdown of 0 (or of
     // whatever an earlier start left) during the introductions and the
     // announcement would read as time already up.
-    return levelStartStep == STARTSTEP_STARTED ? currentLevel->GetTimeLeft() : currentLevel->timeToSatisfyLeft;
+    return levelStartStep == STARTSTEP_STARTED ? currentLevel->GetTimeLeft()
+                                               : currentLevel->timeToSatisfyLeft;
 }
 
 int TGame::onReceiverReceivesSweet(TGameEntity* receiver, int) {

@@ -145,7 +145,8 @@ TEST_F(LanguagesDisplayTest, TheGameOverHintKeepsToOneLineInEveryLanguage) {
     for (const char* language : {"en", "de"}) {
         TGameTexts::Setup(language);
         const std::string hint = TScreenGameOver::GetHintText();
-        const auto block = font->GetBlockDimension(hint, TScreenGameOver::HINT_WIDTH, TScreenGameOver::HINT_HEIGHT);
+        const auto block =
+            font->GetBlockDimension(hint, TScreenGameOver::HINT_WIDTH, TScreenGameOver::HINT_HEIGHT);
         EXPECT_LT(block.y, 1.5f * line) << language << ": " << hint << " wraps";
         EXPECT_LE(font->GetWidth(hint), TScreenGameOver::HINT_WIDTH - 20) << language;
     }
