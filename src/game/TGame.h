@@ -125,6 +125,11 @@ private:
     void _UpdatePickUp();
     void _AddScoreText(TGameEntity* receiver, const std::string& value, const char* fontName, float width,
                        float targetY, bool red);
+    // Empties the field's lists (the score texts only with `scoreTexts`) and
+    // the pages still to show.
+    void _ClearField(int scoreTexts);
+    // The bag for the current level's kinds, centred.
+    void _BuildBag();
     void _CentreBag();
     void _RenderHudText(const std::string& text, float y);
 };

@@ -113,6 +113,29 @@ TEST_F(TGamePlayTest, TheLastSweetsTwoTextsRiseOneAfterTheOther) {
     ASSERT_TRUE(StepUntil([&] { return game->activeScoreEntities.empty(); }, 5000));
 }
 
+TEST_F(TGamePlayTest, TheLastChildsTextsFlyOffBetweenLevels) {
+    PlayOneChild({1}, {1});
+    child->ReceiveSweet(1);
+    ASSERT_EQ(ScoreTexts(), (std::vector<std::string>{"1.000", "250"}));
+    std::vector<std::shared_ptr<TTextEntity>> texts;
+    for (const auto& e : game->activeScoreEntities)
+        texts.push_back(std::dynamic_pointer_cast<TTextEntity>(e));
+    // The child walks off and the level is over before the texts arrive.
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_NONE; }, 3000));
+    ASSERT_FALSE(game->activeScoreEntities.empty()) << "nothing left to watch";
+    const float y = texts[1]->area.GetY();
+    Step();
+    Step();
+    EXPECT_NE(texts[1]->area.GetY(), y) << "hangs in the air between the levels";
+    // They end their flight and vanish by themselves; the next level's
+    // preparation does not wipe them in mid-air.
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 3000));
+    EXPECT_EQ(game->activeScoreEntities.size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return game->activeScoreEntities.empty(); }, 5000));
+    EXPECT_TRUE(texts[0]->IsDead());
+    EXPECT_TRUE(texts[1]->IsDead());
+}
+
 TEST_F(TGamePlayTest, NeglectedChildCostsOneTwoAndThreeSeconds) {
     PlayOneChild({1}, {1});
     const int left = game->currentLevel->timeToSatisfyLeft;

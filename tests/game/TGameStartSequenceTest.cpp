@@ -243,4 +243,33 @@ TEST_F(TGameStartSequenceTest, LeavingAndEnteringAgainRestartsTheCurrentLevel) {
     EXPECT_EQ(game->GetScore(), 10);
 }
 
+TEST_F(TGameStartSequenceTest, EnteringAgainClearsWhatTheLastVisitLeft) {
+    // Level 3 announced, then back to the menu, a new player profile and in
+    // again: level 1 of one kind starts on an empty field.
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 3;
+    game->StartOldGame();
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_ANNOUNCE; }, 2000));
+    ASSERT_EQ(game->activeHudEntities.size(), 1u);
+    ASSERT_EQ(game->sweetBag->sweetStacks.size(), 3u);
+
+    profile->currentLevelNumber = 0;
+    profile->introducedSweets.assign(TPlayerProfile::KIND_COUNT, 0);
+    game->StartOldGame();
+    EXPECT_TRUE(game->activeHudEntities.empty()) << "the old announcement";
+    EXPECT_TRUE(game->activeScoreEntities.empty());
+    EXPECT_TRUE(game->activeSweets.empty());
+    EXPECT_TRUE(game->introductionsToShow.empty());
+    // The bag the field shows while the level waits for its preparation is
+    // already this level's: no kind the player has not been shown yet.
+    ASSERT_EQ(game->sweetBag->sweetStacks.size(), 1u);
+    EXPECT_EQ(game->sweetBag->sweetStacks[0]->sweetID, 1);
+    EXPECT_FLOAT_EQ(game->sweetBag->area.GetX(), 0.5f * (1920 - game->sweetBag->area.GetW()));
+    Step();
+    EXPECT_TRUE(game->activeHudEntities.empty());
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_INTRODUCTION; }, 2000));
+    EXPECT_EQ(game->introductionsToShow, (Pages{"welcome", "sweet_1"}));
+}
+
 } // namespace
