@@ -41,13 +41,14 @@ TEST_F(InputTest, APressIsTakenOnceEvenWhenAlreadyLetGo) {
     in.OnKey(77, true);
     EXPECT_EQ(in.KeyHit(77), 1);
     EXPECT_TRUE(in.TakeKeyPress(77));
-    // Focus loss and flushing forget a press nobody took.
-    for (auto forget : {&TInput::FlushKeys, &TInput::ReleaseAll}) {
-        in.OnKey(77, false);
-        in.OnKey(77, true);
-        (in.*forget)();
-        EXPECT_FALSE(in.TakeKeyPress(77));
-    }
+    // Flushing and focus loss forget a press nobody took.
+    in.OnKey(77, false);
+    in.OnKey(77, true);
+    in.FlushKeys();
+    EXPECT_FALSE(in.TakeKeyPress(77));
+    in.OnKey(77, true);
+    in.ReleaseAll();
+    EXPECT_FALSE(in.TakeKeyPress(77));
     EXPECT_FALSE(in.TakeKeyPress(0));
     EXPECT_FALSE(in.TakeKeyPress(256));
 }
