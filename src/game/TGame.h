@@ -38,11 +38,6 @@ public:
     // How long a score text waits behind one that the same child gave in the
     // same step, so that the two rise one after the other.
     static constexpr int SCORE_TEXT_GAP = 300;
-    // The head-up display's text boxes: "score" at the panel's size, the
-    // smaller one for a text too wide for its box.
-    static constexpr int HUD_FONT_SIZE = 40;
-    static constexpr int HUD_SMALL_FONT_SIZE = 32;
-    static constexpr float HUD_TEXT_WIDTH = 190.0f;
 
     TGame();
     ~TGame() override;

@@ -98,17 +98,11 @@ void TGame::RenderActiveHudEntities() {
 }
 
 void TGame::_RenderHudText(const std::string& text, float y) {
-    auto font = GetBitmapFontManager().Get("score", HUD_FONT_SIZE, -1);
+    auto font = GetBitmapFontManager().Get("score", 40, -1);
     if (!font)
         return;
-    // A long career's score outgrows the box at the panel's size (eight
-    // figures were cut to "12.345..."): the smaller score font keeps them
-    // whole.
-    if (font->GetWidth(text) > HUD_TEXT_WIDTH)
-        if (auto small = GetBitmapFontManager().Get("score", HUD_SMALL_FONT_SIZE, -1))
-            font = small;
     const float w = static_cast<float>(TGraphicsManager::GetInstance()->GetWidth());
-    font->drawBlock(text, w - 200.0f, y, HUD_TEXT_WIDTH, 60.0f, &ALIGN_RIGHT_CENTER);
+    font->drawBlock(text, w - 200.0f, y, 190.0f, 60.0f, &ALIGN_RIGHT_CENTER);
 }
 
 void TGame::RenderHud() {

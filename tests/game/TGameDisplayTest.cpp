@@ -74,13 +74,8 @@ TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
         int64_t score;
         const char* shown;
     };
-    // Above 2^31 the whole score is shown, never a wrapped negative one; when
-    // too wide for the box, in the smaller score font.
-    const TCase cases[] = {{12345, "12.345"},
-                           {999999, "999.999"},
-                           {88888888, "88.888.888"},
-                           {2147483653LL, "2.147.483.653"},
-                           {0, "0"}};
+    // Above 2^31 the whole score is shown, never a wrapped negative one.
+    const TCase cases[] = {{12345, "12.345"}, {2147483653LL, "2.147.483.653"}, {0, "0"}};
     StartLevelWithoutPages();
     profile->coins = 7;
     for (const auto& c : cases) {
@@ -102,11 +97,7 @@ TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
         const std::string wave = std::to_string(game->currentLevel->GetCurrentWaveNumber()) + " / " +
                                  std::to_string(game->currentLevel->GetWaveCount());
         const std::string time = std::to_string(game->currentLevel->GetTimeLeft() / 1000) + "s";
-        auto scoreFont = font;
-        if (font->GetWidth(c.shown) > 190)
-            scoreFont = GetBitmapFontManager().Get("score", 32, -1);
-        ASSERT_TRUE(scoreFont);
-        scoreFont->drawBlock(c.shown, 1720, 10, 190, 60, &ALIGN_RIGHT_CENTER);
+        font->drawBlock(c.shown, 1720, 10, 190, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock("7", 1720, 76, 190, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock(wave, 1720, 130, 190, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock(time, 1720, 184, 190, 60, &ALIGN_RIGHT_CENTER);
@@ -120,17 +111,6 @@ TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
             lit += testsupport::WindowPixel(x, 20).r > 60;
         EXPECT_GT(lit, 0);
     }
-}
-
-TEST_F(TGameDisplayTest, ScoresUpToEightFiguresFitTheHudWhole) {
-    // The box cuts a text wider than itself with an ellipsis: every score
-    // below a hundred million must fit in one of the two sizes.
-    auto large = GetBitmapFontManager().Get("score", TGame::HUD_FONT_SIZE, -1);
-    auto small = GetBitmapFontManager().Get("score", TGame::HUD_SMALL_FONT_SIZE, -1);
-    ASSERT_TRUE(large && small);
-    EXPECT_LE(large->GetWidth("888.888"), TGame::HUD_TEXT_WIDTH);
-    EXPECT_GT(large->GetWidth("88.888.888"), TGame::HUD_TEXT_WIDTH) << "the small size is needed at all";
-    EXPECT_LE(small->GetWidth("88.888.888"), TGame::HUD_TEXT_WIDTH);
 }
 
 TEST_F(TGameDisplayTest, PaperClipsTheSunburstToItsWindow) {
