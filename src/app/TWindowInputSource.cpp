@@ -32,7 +32,12 @@ int TWindowInputSource::MouseZ() {
     return TInput::GetInstance().MouseZ();
 }
 int TWindowInputSource::KeyDown(int key) {
-    return TInput::GetInstance().KeyDown(key) ? 1 : 0;
+    // The managers sample keys once a step: a key pressed and let go between
+    // two samples (a quick tap, a slow frame) reads as down for that one
+    // sample, so the tap becomes a hit instead of being lost.
+    TInput& input = TInput::GetInstance();
+    const bool pressed = input.TakeKeyPress(key);
+    return (input.KeyDown(key) || pressed) ? 1 : 0;
 }
 int TWindowInputSource::AppSuspended() {
     return TWindow::GetInstance().AppSuspended() ? 1 : 0;

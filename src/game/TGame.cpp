@@ -96,6 +96,8 @@ void TGame::AddCoins(int coins) {
 void TGame::StartNewGame() {
     GetPlayerProfile()->currentLevelNumber = 1;
     currentLevel = GenerateLevel(1);
+    _ClearField(1);
+    _BuildBag();
     SetLevelStartStep(STARTSTEP_NONE);
 }
 
@@ -105,6 +107,10 @@ void TGame::StartOldGame() {
     auto profile = GetPlayerProfile();
     profile->currentLevelNumber = std::clamp(profile->currentLevelNumber, 1, MAX_LEVEL_NUMBER);
     currentLevel = GenerateLevel(profile->currentLevelNumber);
+    // What an earlier visit left (its announcement, texts, sweets, a bag of
+    // other kinds) would otherwise stay on the field until the preparation.
+    _ClearField(1);
+    _BuildBag();
     SetLevelStartStep(STARTSTEP_NONE);
 }
 
@@ -119,12 +125,9 @@ int TGame::SetLevelStartStep(int step) {
 void TGame::PrepareLevel() {
     if (!currentLevel)
         os::FatalError("Cannot prepare level");
-    activeSweets.clear();
-    draggedSweet.reset();
-    activeEntities.clear();
-    activeScoreEntities.clear();
-    activeHudEntities.clear();
-    introductionsToShow.clear();
+    // The last child's texts of the level before may still be on their way
+    // up: they finish their flight rather than vanish in mid-air.
+    _ClearField(0);
 
     currentLevel->Reset();
     auto profile = GetPlayerProfile();
@@ -134,6 +137,22 @@ void TGame::PrepareLevel() {
         if (!profile->GetIntroducedSweet(id))
             introductionsToShow.push_back("sweet_" + std::to_string(id));
     }
+    _BuildBag();
+}
+
+void TGame::_ClearField(int scoreTexts) {
+    activeSweets.clear();
+    draggedSweet.reset();
+    activeEntities.clear();
+    if (scoreTexts)
+        activeScoreEntities.clear();
+    activeHudEntities.clear();
+    introductionsToShow.clear();
+}
+
+void TGame::_BuildBag() {
+    if (!currentLevel)
+        return;
     if (!sweetBag)
         sweetBag = std::make_shared<TSweetBag>();
     sweetBag->Initialize(currentLevel->possibleSweetIDs);
@@ -208,7 +227,8 @@ int TGame::Update() {
         SetLevelStartStep(STARTSTEP_START);
     if (levelStartStep == STARTSTEP_START)
         StartLevel();
-    if (levelStartStep == STARTSTEP_STARTED)
+    const bool played = levelStartStep == STARTSTEP_STARTED;
+    if (played)
         _UpdatePlay();
 
     if (levelStartStep != STARTSTEP_NONE && currentLevel && currentLevel->IsComplete()) {
@@ -219,6 +239,10 @@ int TGame::Update() {
         TGameConfig::GetInstance().SavePlayerProfile();
         currentLevel = GenerateLevel(profile->currentLevelNumber);
     }
+    // Outside play (between two levels, on the pages) the last child's texts
+    // still fly off and vanish instead of hanging in the air.
+    if (!played)
+        UpdateActiveScoreEntities();
     UpdateActiveHudEntities();
     return 1;
 }
@@ -338,15 +362,37 @@ void TGame::_AddScoreText(TGameEntity* receiver, const std::string& value, const
                           float targetY, bool red) {
     auto text = std::make_shared<TTextEntity>();
     text->value = value;
-    text->area.SetXY(receiver->GetScreenX() + 0.5f * receiver->GetScreenWidth(),
-                     receiver->GetScreenY() + 0.5f * receiver->GetScreenHeight());
+    const float x = receiver->GetScreenX() + 0.5f * receiver->GetScreenWidth();
+    const float y = receiver->GetScreenY() + 0.5f * receiver->GetScreenHeight();
+    text->area.SetXY(x, y);
     text->area.SetWH(width, -1);
     text->_font = GetBitmapFontManager().Get(fontName, 40, -1);
     if (red)
         text->color = std::make_shared<TColor>(255, 0, 0);
     text->ResizeToImageCache();
     text->StartAutoMovementToPosition(std::make_shared<TVec2D>(DesignedWidth() - 50.0f, targetY));
+    // The last sweet of a child gives "1.000" and "250" in one step from one
+    // point; flying together they would read as one smeared number.
+    int sameStart = 0;
+    for (const auto& e : activeScoreEntities) {
+        auto* other = dynamic_cast<TTextEntity*>(e.get());
+        if (other && other->anim_startTime == text->anim_startTime && other->anim_startPosition.x == x &&
+            other->anim_startPosition.y == y)
+            ++sameStart;
+    }
+    if (sameStart > 0)
+        text->SetLifetime(sameStart * SCORE_TEXT_GAP);
     activeScoreEntities.push_back(text);
+}
+
+int TGame::GetShownTimeLeft() const {
+    if (!currentLevel)
+        return 0;
+    // Until the level starts its clock has not run: a countdown of 0 (or of
+    // whatever an earlier start left) during the introductions and the
+    // announcement would read as time already up.
+    return levelStartStep == STARTSTEP_STARTED ? currentLevel->GetTimeLeft()
+                                               : currentLevel->timeToSatisfyLeft;
 }
 
 int TGame::onReceiverReceivesSweet(TGameEntity* receiver, int) {

@@ -35,6 +35,9 @@ public:
 
     static constexpr int SCORE_PER_SWEET = 250;
     static constexpr int SCORE_PER_RECEIVER = 1000;
+    // How long a score text waits behind one that the same child gave in the
+    // same step, so that the two rise one after the other.
+    static constexpr int SCORE_TEXT_GAP = 300;
 
     TGame();
     ~TGame() override;
@@ -72,6 +75,9 @@ public:
     virtual void AddScore(int points);
     virtual int GetCoins();
     virtual void AddCoins(int coins);
+    // The countdown the head-up display shows, in ms: the level's whole
+    // allowance until its clock starts, then its time left.
+    int GetShownTimeLeft() const;
     // The profile's level number clamped to the playable range.
     int GetLevelNumber();
 
@@ -119,6 +125,11 @@ private:
     void _UpdatePickUp();
     void _AddScoreText(TGameEntity* receiver, const std::string& value, const char* fontName, float width,
                        float targetY, bool red);
+    // Empties the field's lists (the score texts only with `scoreTexts`) and
+    // the pages still to show.
+    void _ClearField(int scoreTexts);
+    // The bag for the current level's kinds, centred.
+    void _BuildBag();
     void _CentreBag();
     void _RenderHudText(const std::string& text, float y);
 };

@@ -116,7 +116,7 @@ void TGame::RenderHud() {
         _RenderHudText(std::to_string(currentLevel->GetCurrentWaveNumber()) + " / " +
                            std::to_string(currentLevel->GetWaveCount()),
                        130);
-        _RenderHudText(std::to_string(currentLevel->GetTimeLeft() / 1000) + "s", 184);
+        _RenderHudText(std::to_string(GetShownTimeLeft() / 1000) + "s", 184);
     }
 }
 

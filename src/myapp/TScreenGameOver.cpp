@@ -78,8 +78,8 @@ void TScreenGameOver::Render() {
     if (auto font = TBitmapFontManager::GetInstance().Get("score", 40)) {
         if (_hint.empty())
             _hint = GetHintText();
-        font->drawBlock(_hint, static_cast<float>(W / 2 - 300), static_cast<float>(H / 2 + 150), 600, 100,
-                        &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+        font->drawBlock(_hint, static_cast<float>(W / 2 - HINT_WIDTH / 2), static_cast<float>(H / 2 + 150),
+                        HINT_WIDTH, HINT_HEIGHT, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     }
     RenderInterface();
 }

@@ -14,6 +14,10 @@ public:
 
     static constexpr float VEIL_ALPHA = 0.6f;
     static inline const char* HINT = "Hit ESCAPE to return to main menu";
+    // Wide enough for the hint on one line in every language: at 600 the
+    // last word dropped onto a line of its own.
+    static constexpr int HINT_WIDTH = 1000;
+    static constexpr int HINT_HEIGHT = 100;
     // The hint in the chosen language (HINT in English).
     static std::string GetHintText();
 

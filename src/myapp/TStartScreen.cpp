@@ -33,6 +33,10 @@ std::string TStartScreen::GetStartCaption(int levelNumber) {
 
 std::string TStartScreen::GetWelcomeText(const std::string& playerName, int levelNumber) {
     std::string text = TGameTexts::Get("start.welcome_back", {TBitmapFont::EscapeMarkup(playerName)});
+    // A name that ends its own sentence ("Walter Sr.") takes no second full
+    // stop after it.
+    if (!playerName.empty() && playerName.back() == '.' && text.size() > 1 && text.back() == '.')
+        text.pop_back();
     if (levelNumber > 1)
         text += "\n" + TGameTexts::Get("start.last_level", {std::to_string(levelNumber)});
     return text;

@@ -153,6 +153,31 @@ TEST_F(TWindowInputSourceTest, WheelAndKeys) {
     }));
 }
 
+TEST_F(TWindowInputSourceTest, AKeyTappedBetweenTwoStepsIsAHit) {
+    framedisplay::Open(960, 540);
+    PointAt(10, 10, 20, 20);
+    // Pressed and let go before the managers look again, as a quick tap or
+    // a slow frame gives: one hit, then up.
+    for (int round = 0; round < 2; ++round) {
+        x.Key(XK_m, true);
+        x.Key(XK_m, false);
+        x.Sync();
+        int hits = 0;
+        ASSERT_TRUE(TXInjector::RunUntil([&] {
+            Step();
+            hits += keys->isHit(77);
+            return hits > 0;
+        })) << "round "
+            << round;
+        for (int i = 0; i < 5; ++i) {
+            Step();
+            hits += keys->isHit(77);
+        }
+        EXPECT_EQ(hits, 1) << "round " << round;
+        EXPECT_EQ(keys->isDown(77), 0);
+    }
+}
+
 TEST_F(TWindowInputSourceTest, FocusLossReleasesButtonsWithoutStaleHits) {
     framedisplay::Open(960, 540);
     PointAt(200, 200, 400, 400);

@@ -2,6 +2,7 @@
 // stacks, score and its floating texts, impatience penalties.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,57 @@ TEST_F(TGamePlayTest, ChildServedThreeSweetsScoresFinishedBeforeReceived) {
     EXPECT_FLOAT_EQ(text->anim_endPosition->y, 35.0f);
     // They fly, vanish and leave the list.
     ASSERT_TRUE(StepUntil([&] { return game->activeScoreEntities.empty(); }, 5000));
+}
+
+TEST_F(TGamePlayTest, TheLastSweetsTwoTextsRiseOneAfterTheOther) {
+    PlayOneChild({1, 2}, {1, 2});
+    child->ReceiveSweet(1);
+    Step();
+    child->ReceiveSweet(2);
+    ASSERT_EQ(ScoreTexts(), (std::vector<std::string>{"250", "1.000", "250"}));
+    std::vector<std::shared_ptr<TTextEntity>> texts;
+    for (const auto& e : game->activeScoreEntities)
+        texts.push_back(std::dynamic_pointer_cast<TTextEntity>(e));
+    // The first sweet's text and the child's "1.000" leave at once; the
+    // "250" given in the same step waits, else it would cover the "1.000"
+    // all the way up.
+    EXPECT_FALSE(texts[0]->HasState(TTextEntity::STATE_HAS_LIFETIME));
+    EXPECT_FALSE(texts[1]->HasState(TTextEntity::STATE_HAS_LIFETIME));
+    ASSERT_TRUE(texts[2]->HasState(TTextEntity::STATE_HAS_LIFETIME));
+    EXPECT_EQ(texts[2]->lifeTime - GameTime::MilliSecs(), TGame::SCORE_TEXT_GAP);
+    const float startX = texts[2]->area.GetX(), startY = texts[2]->area.GetY();
+    Step();
+    Step();
+    EXPECT_LT(texts[1]->area.GetY(), startY) << "the 1.000 is on its way";
+    EXPECT_FLOAT_EQ(texts[2]->area.GetX(), startX);
+    EXPECT_FLOAT_EQ(texts[2]->area.GetY(), startY);
+    ASSERT_TRUE(StepUntil([&] { return texts[2]->area.GetY() != startY; }, 1000));
+    // Apart all the way up: the later one is still well behind.
+    EXPECT_GT(texts[2]->area.GetY() - texts[1]->area.GetY(), 40.0f);
+    ASSERT_TRUE(StepUntil([&] { return game->activeScoreEntities.empty(); }, 5000));
+}
+
+TEST_F(TGamePlayTest, TheLastChildsTextsFlyOffBetweenLevels) {
+    PlayOneChild({1}, {1});
+    child->ReceiveSweet(1);
+    ASSERT_EQ(ScoreTexts(), (std::vector<std::string>{"1.000", "250"}));
+    std::vector<std::shared_ptr<TTextEntity>> texts;
+    for (const auto& e : game->activeScoreEntities)
+        texts.push_back(std::dynamic_pointer_cast<TTextEntity>(e));
+    // The child walks off and the level is over before the texts arrive.
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_NONE; }, 3000));
+    ASSERT_FALSE(game->activeScoreEntities.empty()) << "nothing left to watch";
+    const float y = texts[1]->area.GetY();
+    Step();
+    Step();
+    EXPECT_NE(texts[1]->area.GetY(), y) << "hangs in the air between the levels";
+    // They end their flight and vanish by themselves; the next level's
+    // preparation does not wipe them in mid-air.
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 3000));
+    EXPECT_EQ(game->activeScoreEntities.size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return game->activeScoreEntities.empty(); }, 5000));
+    EXPECT_TRUE(texts[0]->IsDead());
+    EXPECT_TRUE(texts[1]->IsDead());
 }
 
 TEST_F(TGamePlayTest, NeglectedChildCostsOneTwoAndThreeSeconds) {

@@ -161,6 +161,34 @@ TEST_F(TGameStartSequenceTest, GameIsOverOnlyOnceTheLevelHasStarted) {
     EXPECT_EQ(game->IsGameOver(), 1);
 }
 
+TEST_F(TGameStartSequenceTest, CountdownShowsTheWholeAllowanceUntilTheLevelStarts) {
+    // A new player's first level: pages, announcement, then the clock. The
+    // game clock has long been running, so a countdown taken before the
+    // level's start would read 0.
+    GameTime::Update();
+    game->StartOldGame();
+    std::vector<int> seen;
+    for (int i = 0; i < 400 && game->levelStartStep != TGame::STARTSTEP_STARTED; ++i) {
+        ASSERT_EQ(game->GetShownTimeLeft(), 40000) << "step " << game->levelStartStep;
+        if (seen.empty() || seen.back() != game->levelStartStep)
+            seen.push_back(game->levelStartStep);
+        if (game->levelStartStep == TGame::STARTSTEP_INTRODUCTION)
+            Click();
+        else
+            Step();
+    }
+    EXPECT_EQ(seen, (std::vector<int>{TGame::STARTSTEP_NONE, TGame::STARTSTEP_INTRODUCTION,
+                                      TGame::STARTSTEP_ANNOUNCE}));
+    ASSERT_EQ(game->levelStartStep, TGame::STARTSTEP_STARTED);
+    const int started = game->GetShownTimeLeft();
+    EXPECT_LE(started, 40000);
+    EXPECT_GT(started, 39900);
+    for (int i = 0; i < 30; ++i)
+        Step();
+    EXPECT_EQ(game->GetShownTimeLeft(), game->currentLevel->GetTimeLeft());
+    EXPECT_LT(game->GetShownTimeLeft(), started - 900);
+}
+
 TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
     struct TCase {
         int level;
@@ -213,6 +241,35 @@ TEST_F(TGameStartSequenceTest, LeavingAndEnteringAgainRestartsTheCurrentLevel) {
     EXPECT_EQ(game->IsGameOver(), 0);
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 5000));
     EXPECT_EQ(game->GetScore(), 10);
+}
+
+TEST_F(TGameStartSequenceTest, EnteringAgainClearsWhatTheLastVisitLeft) {
+    // Level 3 announced, then back to the menu, a new player profile and in
+    // again: level 1 of one kind starts on an empty field.
+    for (int id = 1; id <= 8; ++id)
+        profile->SetIntroducedSweet(id, 1);
+    profile->currentLevelNumber = 3;
+    game->StartOldGame();
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_ANNOUNCE; }, 2000));
+    ASSERT_EQ(game->activeHudEntities.size(), 1u);
+    ASSERT_EQ(game->sweetBag->sweetStacks.size(), 3u);
+
+    profile->currentLevelNumber = 0;
+    profile->introducedSweets.assign(TPlayerProfile::KIND_COUNT, 0);
+    game->StartOldGame();
+    EXPECT_TRUE(game->activeHudEntities.empty()) << "the old announcement";
+    EXPECT_TRUE(game->activeScoreEntities.empty());
+    EXPECT_TRUE(game->activeSweets.empty());
+    EXPECT_TRUE(game->introductionsToShow.empty());
+    // The bag the field shows while the level waits for its preparation is
+    // already this level's: no kind the player has not been shown yet.
+    ASSERT_EQ(game->sweetBag->sweetStacks.size(), 1u);
+    EXPECT_EQ(game->sweetBag->sweetStacks[0]->sweetID, 1);
+    EXPECT_FLOAT_EQ(game->sweetBag->area.GetX(), 0.5f * (1920 - game->sweetBag->area.GetW()));
+    Step();
+    EXPECT_TRUE(game->activeHudEntities.empty());
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_INTRODUCTION; }, 2000));
+    EXPECT_EQ(game->introductionsToShow, (Pages{"welcome", "sweet_1"}));
 }
 
 } // namespace

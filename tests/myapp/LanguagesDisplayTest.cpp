@@ -3,6 +3,7 @@
 // file lacks shows in English.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "game/TGame.h"
 #include "game/TGameTexts.h"
 #include "localization/TLocalization.h"
+#include "myapp/TScreenGameOver.h"
 #include "myapp/TStartScreen.h"
 #include "resources/TBitmapFontManager.h"
 
@@ -21,6 +23,19 @@ namespace fs = std::filesystem;
 
 std::shared_ptr<TStartScreen> StartScreen() {
     return std::dynamic_pointer_cast<TStartScreen>(TScreenManager::GetInstance()->Get("startscreen"));
+}
+
+// Pixels of a read-back region light enough to be the hint's letters: the
+// veil leaves nothing of the field that light.
+int BrightPixels(const std::shared_ptr<TPixmap>& pixels) {
+    int count = 0;
+    for (int y = 0; y < pixels->height; ++y)
+        for (int x = 0; x < pixels->width; ++x) {
+            const uint32_t c = pixels->ReadPixel(x, y);
+            if (((c >> 0) & 255) > 150 && ((c >> 8) & 255) > 150 && ((c >> 16) & 255) > 150)
+                ++count;
+        }
+    return count;
 }
 
 class LanguagesDisplayTest : public ScreensDisplayFixture {
@@ -121,6 +136,32 @@ TEST_F(LanguagesDisplayTest, CaptionsFitTheirButtonsInEveryLanguage) {
                 << language << ": " << caption;
         }
     }
+}
+
+TEST_F(LanguagesDisplayTest, TheGameOverHintKeepsToOneLineInEveryLanguage) {
+    auto font = TBitmapFontManager::GetInstance().Get("score", 40);
+    ASSERT_NE(font, nullptr);
+    const float line = static_cast<float>(font->GetMaxCharHeight());
+    for (const char* language : {"en", "de"}) {
+        TGameTexts::Setup(language);
+        const std::string hint = TScreenGameOver::GetHintText();
+        const auto block =
+            font->GetBlockDimension(hint, TScreenGameOver::HINT_WIDTH, TScreenGameOver::HINT_HEIGHT);
+        EXPECT_LT(block.y, 1.5f * line) << language << ": " << hint << " wraps";
+        EXPECT_LE(font->GetWidth(hint), TScreenGameOver::HINT_WIDTH - 20) << language;
+    }
+    // As drawn: the hint's ink lies on one line around the middle of its
+    // block, nothing in the rows where a second line would go.
+    TGameTexts::Setup("en");
+    ShowScreen("gameover");
+    Step();
+    DrawScreen();
+    const float mid = 540 + 150 + TScreenGameOver::HINT_HEIGHT / 2.0f;
+    auto above = Grab(360, mid - 0.5f * line - 45, 1560, mid - 0.5f * line - 5);
+    auto below = Grab(360, mid + 0.5f * line + 5, 1560, mid + 0.5f * line + 45);
+    EXPECT_LT(BrightPixels(above), 20) << "a line above the middle one";
+    EXPECT_LT(BrightPixels(below), 20) << "a line below the middle one";
+    EXPECT_GT(BrightPixels(Grab(360, mid - 0.5f * line, 1560, mid + 0.5f * line)), 200);
 }
 
 TEST_F(LanguagesDisplayTest, TheWelcomePageIsGerman) {

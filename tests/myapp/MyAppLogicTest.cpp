@@ -76,6 +76,15 @@ TEST(StartScreenTextTest, CaptionAndWelcomeFollowTheLevel) {
     }
 }
 
+TEST(StartScreenTextTest, ANameEndingInAFullStopGetsNoSecondOne) {
+    EXPECT_EQ(TStartScreen::GetWelcomeText("Walter Sr.", 1),
+              "Welcome back |color=190,150,0|Walter Sr.|/color|");
+    EXPECT_EQ(TStartScreen::GetWelcomeText("Walter Sr.", 4),
+              "Welcome back |color=190,150,0|Walter Sr.|/color|\nLast Level: 4");
+    EXPECT_EQ(TStartScreen::GetWelcomeText("Ye olde man", 1),
+              "Welcome back |color=190,150,0|Ye olde man|/color|.");
+}
+
 TEST(StartScreenTextTest, ANameCannotChangeTheMarkup) {
     // A name from a profile file is outside text: its bars must come out as
     // text, and the gold colour must still be closed by our own markup.

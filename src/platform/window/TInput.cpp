@@ -17,6 +17,14 @@ int TInput::KeyHit(int key) {
     return n;
 }
 
+bool TInput::TakeKeyPress(int key) {
+    if (!ValidKey(key))
+        return false;
+    const bool pressed = keyPressed[key];
+    keyPressed[key] = false;
+    return pressed;
+}
+
 bool TInput::MouseDown(int button) const {
     return ValidButton(button) && buttonDown[button];
 }
@@ -32,6 +40,7 @@ int TInput::MouseHit(int button) {
 void TInput::FlushKeys() {
     keyDown.fill(false);
     keyHits.fill(0);
+    keyPressed.fill(false);
 }
 
 void TInput::FlushMouse() {
@@ -41,6 +50,7 @@ void TInput::FlushMouse() {
 
 void TInput::ReleaseAll() {
     keyDown.fill(false);
+    keyPressed.fill(false);
     buttonDown.fill(false);
 }
 
@@ -49,8 +59,10 @@ void TInput::OnKey(int key, bool down) {
         return;
     // auto-repeat arrives as further presses of a held key; the input
     // managers make their own repeats, so only the first press counts
-    if (down && !keyDown[key])
+    if (down && !keyDown[key]) {
         ++keyHits[key];
+        keyPressed[key] = true;
+    }
     keyDown[key] = down;
 }
 

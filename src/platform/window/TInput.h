@@ -15,6 +15,9 @@ public:
     // keys 1..255 in the virtual-key numbering of TKeyMap
     bool KeyDown(int key) const;
     int KeyHit(int key);
+    // 1 once for a key pressed since the last call, even when it was let go
+    // again before anyone looked: a tap shorter than a step is still a press.
+    bool TakeKeyPress(int key);
     // buttons 1 left, 2 right, 3 middle
     bool MouseDown(int button) const;
     int MouseHit(int button);
@@ -45,6 +48,7 @@ private:
 
     std::array<bool, KEY_COUNT> keyDown{};
     std::array<int, KEY_COUNT> keyHits{};
+    std::array<bool, KEY_COUNT> keyPressed{};
     std::array<bool, BUTTON_COUNT> buttonDown{};
     std::array<int, BUTTON_COUNT> buttonHits{};
     int mouseX = 0, mouseY = 0, mouseZ = 0;

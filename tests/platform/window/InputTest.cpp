@@ -24,6 +24,35 @@ TEST_F(InputTest, HitsCountPressesAndAreResetByReading) {
     EXPECT_TRUE(in.KeyDown(65)) << "reading hits does not release the key";
 }
 
+TEST_F(InputTest, APressIsTakenOnceEvenWhenAlreadyLetGo) {
+    in.OnKey(77, true);
+    in.OnKey(77, false);
+    EXPECT_FALSE(in.KeyDown(77));
+    EXPECT_TRUE(in.TakeKeyPress(77)) << "a tap between two reads";
+    EXPECT_FALSE(in.TakeKeyPress(77));
+    // Held: one press however long, and auto-repeat adds none.
+    in.OnKey(77, true);
+    in.OnKey(77, true);
+    EXPECT_TRUE(in.TakeKeyPress(77));
+    EXPECT_FALSE(in.TakeKeyPress(77));
+    // Taking presses leaves the hit counter alone, and the other way round.
+    EXPECT_EQ(in.KeyHit(77), 2);
+    in.OnKey(77, false);
+    in.OnKey(77, true);
+    EXPECT_EQ(in.KeyHit(77), 1);
+    EXPECT_TRUE(in.TakeKeyPress(77));
+    // Flushing and focus loss forget a press nobody took.
+    in.OnKey(77, false);
+    in.OnKey(77, true);
+    in.FlushKeys();
+    EXPECT_FALSE(in.TakeKeyPress(77));
+    in.OnKey(77, true);
+    in.ReleaseAll();
+    EXPECT_FALSE(in.TakeKeyPress(77));
+    EXPECT_FALSE(in.TakeKeyPress(0));
+    EXPECT_FALSE(in.TakeKeyPress(256));
+}
+
 TEST_F(InputTest, AutoRepeatOfAHeldKeyIsNotAHit) {
     in.OnKey(40, true);
     in.OnKey(40, true);
