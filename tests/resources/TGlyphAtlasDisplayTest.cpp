@@ -7,6 +7,7 @@
 #include "DisplayFixture.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGlyphAtlas.h"
+#include "support/WindowPixels.h"
 
 namespace {
 
@@ -266,22 +267,6 @@ std::shared_ptr<TImage> Bordered(const TBitmapFontChar& c, int margin, int forma
     return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
 }
 
-int LargestDifference(const TPixmap& a, const TPixmap& b, int& atX, int& atY) {
-    int worst = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((p >> s) & 255) - static_cast<int>((q >> s) & 255));
-                if (d > worst) {
-                    worst = d;
-                    atX = x;
-                    atY = y;
-                }
-            }
-        }
-    return worst;
-}
 
 } // namespace
 
@@ -336,7 +321,7 @@ TEST_F(GlyphAtlasTest, HalfSizeTextShowsNothingOfItsNeighboursInTheAtlas) {
                     auto atlas = grid(true), own = grid(false);
                     ASSERT_TRUE(atlas && own);
                     int x = 0, y = 0;
-                    const int d = LargestDifference(*atlas, *own, x, y);
+                    const int d = testsupport::LargestChannelDifference(*atlas, *own, x, y);
                     const size_t cell = first + static_cast<size_t>((2 * y / CELL) * COLS + 2 * x / CELL);
                     EXPECT_EQ(d, 0) << font->uniqueID << " offset " << ox << "," << oy << " at window " << x
                                     << "," << y << " glyph " << (cell < codes.size() ? codes[cell] : 0);

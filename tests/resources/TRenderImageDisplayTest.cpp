@@ -282,22 +282,6 @@ void Content(TBitmapFont& font, float x, float y, bool oval, int r, int g, int b
     max2d::SetAlpha(1.0f);
 }
 
-// The largest channel difference between two same-sized pixmaps.
-int LargestDifference(const TPixmap& a, const TPixmap& b, int& at) {
-    int worst = 0;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
-            for (int s = 0; s < 24; s += 8) {
-                const int d = std::abs(static_cast<int>((p >> s) & 255) - static_cast<int>((q >> s) & 255));
-                if (d > worst) {
-                    worst = d;
-                    at = y * a.width + x;
-                }
-            }
-        }
-    return worst;
-}
 
 } // namespace
 
@@ -347,11 +331,10 @@ TEST_F(RenderImageTest, CompositesLikeItsContentDrawnDirectly) {
         ASSERT_NE(direct, nullptr);
         ASSERT_NE(through, nullptr);
         WritePicture(std::string("composite-") + std::to_string(&c - cases) + ".png", through);
-        int at = 0;
-        EXPECT_LE(LargestDifference(*direct, *through, at), 2)
-            << c.name << ": at " << at % CW << "," << at / CW << " direct " << std::hex
-            << direct->ReadPixel(at % CW, at / CW) << " through the image "
-            << through->ReadPixel(at % CW, at / CW);
+        int atX = 0, atY = 0;
+        EXPECT_LE(testsupport::LargestChannelDifference(*direct, *through, atX, atY), 2)
+            << c.name << ": at " << atX << "," << atY << " direct " << std::hex << direct->ReadPixel(atX, atY)
+            << " through the image " << through->ReadPixel(atX, atY);
         // the text's edges are anti-aliased: some of its pixels are between
         // the background and the text colour, where double alpha shows
         // (the text's right part lies on the blue band, clear of the oval)

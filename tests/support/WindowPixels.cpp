@@ -1,8 +1,10 @@
 #include "support/WindowPixels.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TPixmap.h"
 
 namespace testsupport {
 
@@ -26,6 +28,23 @@ PixelChannels WindowPixel(int x, int y) {
     const uint32_t argb = p->ReadPixel(0, 0);
     return {static_cast<int>((argb >> 16) & 255), static_cast<int>((argb >> 8) & 255),
             static_cast<int>(argb & 255), static_cast<int>(argb >> 24)};
+}
+
+int LargestChannelDifference(const TPixmap& a, const TPixmap& b, int& atX, int& atY) {
+    int worst = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+            for (int s = 0; s < 24; s += 8) {
+                const int d = std::abs(static_cast<int>((p >> s) & 255) - static_cast<int>((q >> s) & 255));
+                if (d > worst) {
+                    worst = d;
+                    atX = x;
+                    atY = y;
+                }
+            }
+        }
+    return worst;
 }
 
 } // namespace testsupport

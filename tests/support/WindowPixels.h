@@ -1,6 +1,8 @@
 #pragma once
 // What the display suites share: putting the drawing state back to what a
 // freshly opened window has, and reading back what was drawn.
+class TPixmap;
+
 namespace testsupport {
 
 // The colour channels of one window pixel; all -1 when it could not be read.
@@ -14,5 +16,9 @@ void ResetDrawState(float w, float h);
 
 // One window pixel of the frame drawn so far (top-left origin).
 PixelChannels WindowPixel(int x, int y);
+
+// The largest difference of one colour channel (alpha left out) between two
+// pictures of the same size, and where it is.
+int LargestChannelDifference(const TPixmap& a, const TPixmap& b, int& atX, int& atY);
 
 } // namespace testsupport
