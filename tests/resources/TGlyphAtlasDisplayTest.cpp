@@ -267,7 +267,6 @@ std::shared_ptr<TImage> Bordered(const TBitmapFontChar& c, int margin, int forma
     return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
 }
 
-
 } // namespace
 
 // Drawn at half size, a pixel centre on a glyph's bottom edge samples the row

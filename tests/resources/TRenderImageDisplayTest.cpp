@@ -282,7 +282,6 @@ void Content(TBitmapFont& font, float x, float y, bool oval, int r, int g, int b
     max2d::SetAlpha(1.0f);
 }
 
-
 } // namespace
 
 // What a render image shows is what drawing its content straight into the
