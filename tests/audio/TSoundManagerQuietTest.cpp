@@ -1,6 +1,7 @@
 // With no sound server to be reached, the engine chain goes through ALSA, and
-// libasound reports every device it cannot find on standard error, which to a
-// player starting the game from a terminal looks like a crash. Those lines go
+// libasound reports every device it cannot find on standard error (and RtAudio
+// the sound server it cannot reach), which to a player starting the game from
+// a terminal looks like a crash. Those lines go
 // to the log at debug level instead, each text once. A program of its own:
 // which lines were already logged is process-wide.
 
@@ -63,6 +64,8 @@ TEST_F(QuietAlsa, TheEngineChainWritesNothingOfAlsaOnStandardErrorAndLogsItsLine
         GTEST_SKIP() << "this machine has a sound device of its own";
     }
     EXPECT_EQ(Count(err, "ALSA lib"), 0) << err;
+    // nor of RtAudio's own device probing
+    EXPECT_EQ(Count(err, "RtApi"), 0) << err;
     ASSERT_EQ(LogCount("No working audio engine found. Disabling sound."), 1) << LogText();
     // in the log instead: at debug level, from the engine start, each text once
     const auto lines = AlsaLogLines(LogText());
@@ -81,6 +84,7 @@ TEST_F(QuietAlsa, TheEngineChainWritesNothingOfAlsaOnStandardErrorAndLogsItsLine
     TSoundManager::InitAudioEngine();
     err = again.Stop();
     EXPECT_EQ(Count(err, "ALSA lib"), 0) << err;
+    EXPECT_EQ(Count(err, "RtApi"), 0) << err;
     EXPECT_EQ(LogCount("No working audio engine found. Disabling sound."), 2);
     EXPECT_EQ(AlsaLogLines(LogText()).size(), lines.size()) << LogText();
 }

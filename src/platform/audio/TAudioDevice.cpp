@@ -118,6 +118,36 @@ bool TAudioDevice::IsKnownEngine(const std::string& engine) {
     return FindEngine(engine) != nullptr;
 }
 
+namespace {
+
+// RtAudio's own automatic choice counts each engine's devices inside its
+// constructor, before a caller can turn its warnings off, so a sound server
+// that is not running is reported on standard error at every start and every
+// reconnect attempt. The same choice made here (the compiled engines in
+// RtAudio's order, the first with a device) stays quiet.
+std::unique_ptr<RtAudio> CreateEngine(RtAudio::Api api, bool warnings) {
+    if (api != RtAudio::UNSPECIFIED) {
+        auto rt = std::make_unique<RtAudio>(api);
+        rt->showWarnings(warnings);
+        return rt;
+    }
+    std::vector<RtAudio::Api> compiled;
+    RtAudio::getCompiledApi(compiled);
+    std::unique_ptr<RtAudio> last;
+    for (RtAudio::Api each : compiled) {
+        if (each == RtAudio::RTAUDIO_DUMMY)
+            continue;
+        auto rt = std::make_unique<RtAudio>(each);
+        rt->showWarnings(warnings);
+        if (rt->getDeviceCount() > 0)
+            return rt;
+        last = std::move(rt);
+    }
+    return last;
+}
+
+} // namespace
+
 std::unique_ptr<TAudioDevice> TAudioDevice::Open(const std::string& engine, bool warnings, TMixer* mixer,
                                                  std::string* error) {
     // Before RtAudio first reaches libasound, on whichever thread that is.
@@ -138,8 +168,11 @@ std::unique_ptr<TAudioDevice> TAudioDevice::Open(const std::string& engine, bool
         }
     }
     try {
-        auto rt = std::make_unique<RtAudio>(wanted->api);
-        rt->showWarnings(warnings);
+        auto rt = CreateEngine(wanted->api, warnings);
+        if (!rt) {
+            *error = "audio engine \"" + engine + "\" is not available (RtAudio was built without any)";
+            return nullptr;
+        }
         if (wanted->api != RtAudio::UNSPECIFIED && rt->getCurrentApi() != wanted->api) {
             *error = "audio engine \"" + engine + "\" is not available (got \"" +
                      RtAudio::getApiName(rt->getCurrentApi()) + "\")";
