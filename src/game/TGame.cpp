@@ -240,9 +240,15 @@ int TGame::Update() {
         currentLevel = GenerateLevel(profile->currentLevelNumber);
     }
     // Outside play (between two levels, on the pages) the last child's texts
-    // still fly off and vanish instead of hanging in the air.
-    if (!played)
+    // still fly off and vanish instead of hanging in the air, and so do the
+    // sweets: the one in the hand follows the mouse and, when let go, flies
+    // home with the others still on their way there. Nothing is picked up.
+    if (!played) {
+        UpdateActiveSweets();
+        UpdateDraggedSweet();
+        _UpdateRelease();
         UpdateActiveScoreEntities();
+    }
     UpdateActiveHudEntities();
     return 1;
 }
@@ -278,13 +284,17 @@ void TGame::_UpdatePickUp() {
             }
         }
     }
-    if (draggedSweet && !mouse->isDown(1)) {
-        std::shared_ptr<TSweet> sweet = std::move(draggedSweet);
-        draggedSweet.reset();
-        if (std::find(activeSweets.begin(), activeSweets.end(), sweet) == activeSweets.end())
-            activeSweets.push_back(sweet);
-        sweet->Drop();
-    }
+    _UpdateRelease();
+}
+
+void TGame::_UpdateRelease() {
+    if (!draggedSweet || TMouseManager::GetInstance()->isDown(1))
+        return;
+    std::shared_ptr<TSweet> sweet = std::move(draggedSweet);
+    draggedSweet.reset();
+    if (std::find(activeSweets.begin(), activeSweets.end(), sweet) == activeSweets.end())
+        activeSweets.push_back(sweet);
+    sweet->Drop();
 }
 
 int TGame::DragSweetFromStack(const std::shared_ptr<TSweetStack>& stack) {

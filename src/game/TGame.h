@@ -123,6 +123,8 @@ public:
 private:
     void _UpdatePlay();
     void _UpdatePickUp();
+    // A dragged sweet whose button is up goes to `activeSweets` and is dropped.
+    void _UpdateRelease();
     void _AddScoreText(TGameEntity* receiver, const std::string& value, const char* fontName, float width,
                        float targetY, bool red);
     // Empties the field's lists (the score texts only with `scoreTexts`) and

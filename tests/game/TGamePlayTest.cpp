@@ -246,6 +246,34 @@ TEST_F(TGamePlayTest, HeldButtonOverAnEmptyStackTakesTheNextSweetWhenReady) {
     EXPECT_TRUE(game->draggedSweet->HasState(TSweet::STATE_DRAGGED));
 }
 
+TEST_F(TGamePlayTest, SweetHeldWhenTheLevelEndsFollowsTheMouseAndLandsAtHome) {
+    PlayOneChild({1}, {1, 2});
+    auto sweet = PickFrom(1);
+    ASSERT_TRUE(sweet);
+    MouseTo(960, 600);
+    Step();
+    // The last child is served while the player already holds the next sweet.
+    child->ReceiveSweet(1);
+    ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_NONE; }, 3000));
+    ASSERT_EQ(game->draggedSweet, sweet);
+
+    MouseTo(700, 450);
+    Step();
+    Step();
+    EXPECT_NEAR(sweet->GetScreenX() + 0.5f * sweet->GetScreenWidth(), 700.0f, 60.0f)
+        << "stuck where the level ended instead of under the mouse";
+    EXPECT_NEAR(sweet->GetScreenY() + 0.5f * sweet->GetScreenHeight(), 450.0f, 60.0f);
+
+    Release();
+    Step();
+    EXPECT_FALSE(game->draggedSweet);
+    ASSERT_TRUE(StepUntil([&] { return !sweet->HasState(TSweet::STATE_AUTO_MOVEMENT); }, 1400))
+        << "hangs in the air between the levels";
+    EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_NONE) << "the flight home outlasted the pause";
+    EXPECT_EQ(Stack(1)->availableSweets.GetFirstSweet(), sweet);
+    EXPECT_TRUE(game->activeSweets.empty());
+}
+
 TEST_F(TGamePlayTest, PressOutsideTheStacksPicksNothing) {
     PlayOneChild({1}, {1});
     MouseTo(960, 700);
