@@ -229,9 +229,10 @@ TEST_F(WindowTest, BadSizesAreRefused) {
 TEST_F(WindowTest, SyncedSwapWithoutSwapControlIsPacedToTheRefreshRate) {
     // pacing by -1 is ours whatever the driver offers: 30 hertz asked
     ASSERT_TRUE(win.Open(100, 100, 0, 30));
-    win.SwapBuffers(-1);
+    // Flips are scheduled from the first one, so time from before it: a slow
+    // first swap (a busy machine) leaves less to wait for the second.
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         win.SwapBuffers(-1);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 4 * 33.0 - 5);
