@@ -13,35 +13,35 @@
 
 namespace harness {
 
-ChildProcess::ChildProcess(const ProcessSpec& spec)
-    : stdoutPath(spec.stdoutPath), stderrPath(spec.stderrPath) {
+ChildProcess::ChildProcess(const ProcessLaunch& launch)
+    : stdoutPath(launch.stdoutPath), stderrPath(launch.stderrPath) {
     pid = fork();
     if (pid != 0)
         return;
-    const int out = open(spec.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = spec.stderrPath == spec.stdoutPath
+    const int out = open(launch.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = launch.stderrPath == launch.stdoutPath
                         ? out
-                        : open(spec.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                        : open(launch.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0)
         _exit(121);
     dup2(out, 1);
     dup2(err, 2);
-    if (!spec.workDir.empty() && chdir(spec.workDir.c_str()) != 0)
+    if (!launch.workDir.empty() && chdir(launch.workDir.c_str()) != 0)
         _exit(120);
-    for (const auto& [key, value] : spec.env) {
+    for (const auto& [key, value] : launch.env) {
         if (value.empty())
             unsetenv(key.c_str());
         else
             setenv(key.c_str(), value.c_str(), 1);
     }
-    if (spec.beforeExec && !spec.beforeExec())
+    if (launch.beforeExec && !launch.beforeExec())
         _exit(123);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(spec.exe.c_str()));
-    for (const auto& a : spec.args)
+    argv.push_back(const_cast<char*>(launch.exe.c_str()));
+    for (const auto& a : launch.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(spec.exe.c_str(), argv.data());
+    execv(launch.exe.c_str(), argv.data());
     _exit(122);
 }
 

@@ -10,7 +10,7 @@
 
 namespace harness {
 
-struct ProcessSpec {
+struct ProcessLaunch {
     std::string exe;
     std::vector<std::string> args;
     // The working folder; the test's own when empty.
@@ -27,7 +27,7 @@ struct ProcessSpec {
 
 class ChildProcess {
 public:
-    explicit ChildProcess(const ProcessSpec& spec);
+    explicit ChildProcess(const ProcessLaunch& launch);
     virtual ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -7,16 +7,16 @@ namespace harness {
 
 namespace {
 
-ProcessSpec GameInFolder(const std::string& dir, const std::map<std::string, std::string>& env,
-                         const std::vector<std::string>& args) {
-    ProcessSpec spec;
-    spec.exe = GameExecutable();
-    spec.args = args;
-    spec.workDir = dir;
-    spec.stdoutPath = dir + "/stdout.txt";
-    spec.stderrPath = dir + "/stderr.txt";
-    spec.env = env;
-    return spec;
+ProcessLaunch GameInFolder(const std::string& dir, const std::map<std::string, std::string>& env,
+                           const std::vector<std::string>& args) {
+    ProcessLaunch launch;
+    launch.exe = GameExecutable();
+    launch.args = args;
+    launch.workDir = dir;
+    launch.stdoutPath = dir + "/stdout.txt";
+    launch.stderrPath = dir + "/stderr.txt";
+    launch.env = env;
+    return launch;
 }
 
 } // namespace

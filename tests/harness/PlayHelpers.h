@@ -62,8 +62,9 @@ inline std::string TesterAtLevelTwo(const std::string& more = "") {
 
 // Settings that name "Tester" as the current player, and that profile.
 inline bool WriteTester(const std::string& dir, const std::string& profile) {
-    return WriteFileText(dir + "/config/settings.xml",
-                         "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n") &&
+    return WriteFileText(
+               dir + "/config/settings.xml",
+               "<?xml version=\"1.0\"?>\n<data>\n\t<currentProfile value=\"Tester\"/>\n</data>\n") &&
            WriteFileText(dir + "/config/profiles/tester.xml", profile);
 }
 

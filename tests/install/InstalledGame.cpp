@@ -29,13 +29,13 @@ std::string InstallInto(const std::string& prefix) {
     std::error_code ec;
     fs::remove_all(prefix, ec);
     const std::string log = prefix + ".install.txt";
-    harness::ProcessSpec spec;
-    spec.exe = BK_CMAKE;
-    spec.args = {"--install", BuildDir(), "--prefix", prefix};
-    spec.stdoutPath = spec.stderrPath = log;
+    harness::ProcessLaunch launch;
+    launch.exe = BK_CMAKE;
+    launch.args = {"--install", BuildDir(), "--prefix", prefix};
+    launch.stdoutPath = launch.stderrPath = log;
     // A staging root from the surroundings would put the files elsewhere.
-    spec.env = {{"DESTDIR", ""}};
-    harness::ChildProcess cmake(spec);
+    launch.env = {{"DESTDIR", ""}};
+    harness::ChildProcess cmake(launch);
     const int status = cmake.WaitExit(150000);
     if (status == 0)
         return "";
@@ -126,18 +126,18 @@ bool DropModeOverride() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir,
-                                       const std::string& outDir,
-                                       const std::map<std::string, std::string>& env, bool readOnlyModes) {
-    harness::ProcessSpec spec;
-    spec.exe = exe;
-    spec.workDir = startDir;
-    spec.stdoutPath = outDir + "/stdout.txt";
-    spec.stderrPath = outDir + "/stderr.txt";
-    spec.env = env;
+harness::ProcessLaunch InstalledGameSpec(const std::string& exe, const std::string& startDir,
+                                         const std::string& outDir,
+                                         const std::map<std::string, std::string>& env, bool readOnlyModes) {
+    harness::ProcessLaunch launch;
+    launch.exe = exe;
+    launch.workDir = startDir;
+    launch.stdoutPath = outDir + "/stdout.txt";
+    launch.stderrPath = outDir + "/stderr.txt";
+    launch.env = env;
     if (readOnlyModes)
-        spec.beforeExec = DropModeOverride;
-    return spec;
+        launch.beforeExec = DropModeOverride;
+    return launch;
 }
 
 } // namespace installtest

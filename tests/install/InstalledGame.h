@@ -34,8 +34,8 @@ bool DropModeOverride();
 // error into `outDir`. Environment entries replace the inherited ones; an
 // empty value removes one. With `readOnlyModes`, root's power to ignore file
 // modes is dropped first (status 123 when that fails).
-harness::ProcessSpec InstalledGameSpec(const std::string& exe, const std::string& startDir,
-                                       const std::string& outDir,
-                                       const std::map<std::string, std::string>& env, bool readOnlyModes);
+harness::ProcessLaunch InstalledGameSpec(const std::string& exe, const std::string& startDir,
+                                         const std::string& outDir,
+                                         const std::map<std::string, std::string>& env, bool readOnlyModes);
 
 } // namespace installtest

@@ -135,7 +135,7 @@ TEST_F(InstalledGameTest, FromAReadOnlyPrefixItPlaysAndWritesOnlyIntoTheUsersGam
     // As root the modes mean nothing unless root gives up overriding them;
     // a write into the prefix from a program started that way must fail.
     const fs::path probe = prefix / "bin/probe";
-    ProcessSpec probeSpec;
+    ProcessLaunch probeSpec;
     probeSpec.exe = "/bin/sh";
     probeSpec.args = {"-c", "echo x > '" + probe.string() + "'"};
     probeSpec.stdoutPath = probeSpec.stderrPath = (scratch / "out/probe.txt").string();
