@@ -24,24 +24,20 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "app/ModuleInit.h"
 #include "app/TApp.h"
-#include "audio/AudioModule.h"
 #include "audio/TSoundManager.h"
 #include "game/GameRandom.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"
 #include "game/TSweet.h"
 #include "game/TSweetReceiver.h"
-#include "gui/GuiModule.h"
+#include "myapp/GameModules.h"
 #include "myapp/TMyApp.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsFiles.h"
-#include "platform/os/OsProcess.h"
 #include "platform/os/OsRandom.h"
 #include "profiles/TGameConfig.h"
 #include "profiles/TPlayerProfile.h"
-#include "screens/TFrameScreenService.h"
 #include "screens/TScreen.h"
 #include "screens/TScreenManager.h"
 
@@ -247,12 +243,8 @@ int main(int argc, char** argv) {
         std::freopen("/dev/null", "w", stdout);
     else
         g_out = stdout;
-    AddModuleInitStep("frame", TFrameScreenService::InitializeFrameModule);
-    AddModuleInitStep("audio", InitializeAudioModule);
-    AddModuleInitStep("gui", InitializeGUIModule);
-    InitializeModules();
     const char* args[] = {"bench-demo-levels", "--demo"};
-    os::SetArguments(2, args);
+    StartGameModules(2, args);
     TSoundManager::SetAudioEngine("NONE");
 
     os::TManualClock clock(os::MilliSecs64());

@@ -23,28 +23,22 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "app/ModuleInit.h"
 #include "app/TApp.h"
-#include "core/TDeltaTimer.h"
-#include "app/TGraphicsManager.h"
-#include "core/Time.h"
-#include "audio/AudioModule.h"
-#include "audio/TSimpleSoundSource.h"
 #include "base/TEventManager.h"
+#include "core/TDeltaTimer.h"
+#include "core/Time.h"
 #include "game/GameTime.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"
 #include "game/TSweetReceiver.h"
-#include "gui/GuiModule.h"
+#include "myapp/GameModules.h"
 #include "myapp/TGameScreen.h"
 #include "myapp/TMyApp.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsClock.h"
 #include "platform/os/OsFiles.h"
-#include "platform/os/OsProcess.h"
 #include "platform/os/OsRandom.h"
 #include "profiles/TGameConfig.h"
-#include "screens/TFrameScreenService.h"
 #include "screens/TScreenManager.h"
 
 namespace fs = std::filesystem;
@@ -131,16 +125,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench-myapp: cannot prepare a scratch folder: %s\n", error.c_str());
         return 1;
     }
-    AddModuleInitStep("frame", TFrameScreenService::InitializeFrameModule);
-    AddModuleInitStep("audio", InitializeAudioModule);
-    AddModuleInitStep("gui", InitializeGUIModule);
-    InitializeModules();
-    os::SetArguments(argc, argv);
+    StartGameModules(argc, argv);
     os::SeedRandom(12345);
-    TSimpleSoundSource::SetScreenSizeProvider([] {
-        const TGraphicsManager* gfx = TGraphicsManager::GetInstance();
-        return std::make_pair(gfx->GetWidth(), gfx->GetHeight());
-    });
     auto app = std::make_shared<TMyApp>();
     app->debugLevel = 1;
     app->SetTitle("Brimkettle");
