@@ -101,8 +101,16 @@ void TGame::_RenderHudText(const std::string& text, float y) {
     auto font = GetBitmapFontManager().Get("score", 40, -1);
     if (!font)
         return;
+    // A long career outgrows the box: the smaller score face, reaching a little
+    // further towards the icon, keeps every digit up to ten figures.
+    float boxWidth = 190.0f;
+    if (font->GetWidth(text) > boxWidth)
+        if (auto smaller = GetBitmapFontManager().Get("score", 32, -1)) {
+            font = smaller;
+            boxWidth = 210.0f;
+        }
     const float w = static_cast<float>(TGraphicsManager::GetInstance()->GetWidth());
-    font->drawBlock(text, w - 200.0f, y, 190.0f, 60.0f, &ALIGN_RIGHT_CENTER);
+    font->drawBlock(text, w - 10.0f - boxWidth, y, boxWidth, 60.0f, &ALIGN_RIGHT_CENTER);
 }
 
 void TGame::RenderHud() {

@@ -73,9 +73,15 @@ TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
     struct TCase {
         int64_t score;
         const char* shown;
+        int size;
+        float box;
     };
-    // Above 2^31 the whole score is shown, never a wrapped negative one.
-    const TCase cases[] = {{12345, "12.345"}, {2147483653LL, "2.147.483.653"}, {0, "0"}};
+    // Above 2^31 the whole score is shown, never a wrapped negative one; from
+    // eight figures on it moves to the smaller face, whole.
+    const TCase cases[] = {{12345, "12.345", 40, 190},
+                           {12345678, "12.345.678", 32, 210},
+                           {2147483653LL, "2.147.483.653", 32, 210},
+                           {0, "0", 40, 190}};
     StartLevelWithoutPages();
     profile->coins = 7;
     for (const auto& c : cases) {
@@ -97,7 +103,10 @@ TEST_F(TGameDisplayTest, HudShowsScoreCoinsWaveAndTimeAtTheirPlaces) {
         const std::string wave = std::to_string(game->currentLevel->GetCurrentWaveNumber()) + " / " +
                                  std::to_string(game->currentLevel->GetWaveCount());
         const std::string time = std::to_string(game->currentLevel->GetTimeLeft() / 1000) + "s";
-        font->drawBlock(c.shown, 1720, 10, 190, 60, &ALIGN_RIGHT_CENTER);
+        auto scoreFont = GetBitmapFontManager().Get("score", c.size, -1);
+        ASSERT_TRUE(scoreFont);
+        EXPECT_LE(scoreFont->GetWidth(c.shown), c.box);
+        scoreFont->drawBlock(c.shown, 1910 - c.box, 10, c.box, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock("7", 1720, 76, 190, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock(wave, 1720, 130, 190, 60, &ALIGN_RIGHT_CENTER);
         font->drawBlock(time, 1720, 184, 190, 60, &ALIGN_RIGHT_CENTER);
