@@ -7,9 +7,20 @@ bk_jobs() {
     echo "$n"
 }
 
+# ccache, when present, keeps objects between builds and between checkouts of
+# the project: paths below the checkout are hashed relative to it.
+bk_launcher() {
+    if command -v ccache >/dev/null 2>&1; then
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+}
+
 bk_build() {
     local dir=$1
     shift
-    cmake -S "$BK_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+    export CCACHE_BASEDIR="$BK_ROOT"
+    export CCACHE_NOHASHDIR=1
+    # shellcheck disable=SC2046
+    cmake -S "$BK_ROOT" -B "$dir" -G Ninja $(bk_launcher) "$@" >/dev/null
     cmake --build "$dir" --parallel "$(bk_jobs)" ${BK_TARGET:+--target "$BK_TARGET"}
 }
