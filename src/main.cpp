@@ -4,8 +4,14 @@
 #include "myapp/TMyApp.h"
 #include "platform/os/OsGameFolder.h"
 #include "platform/os/OsRandom.h"
+#include "platform/os/OsSignals.h"
 
 int main(int argc, char** argv) {
+    // Before the sound library starts its threads: a closed standard output or
+    // a file-size limit must fail a write, not end the game. A closed terminal
+    // or a logout during the start-up stores the settings like any other quit.
+    os::IgnoreWriteFailureSignals();
+    os::InstallTerminateSignals();
     // Before anything writes a file: the log is created by the module start-up.
     os::EnterGameFolder("brimkettle");
     StartGameModules(argc, argv);

@@ -20,4 +20,7 @@ public:
     virtual void DrawText(const std::string& /*text*/, float /*x*/, float /*y*/) {}
     // The user asked the application to end (the window's close button).
     virtual int AppTerminate() { return 0; }
+    // Why the window ended the run when it did so without the player (the X
+    // server went away, another program closed the window); "" otherwise.
+    virtual std::string EndReason() { return {}; }
 };

@@ -137,6 +137,9 @@ void TApp::Run() {
         TDeltaTimer::GetInstance().Loop();
         TEventManager::GetInstance().update(0);
     } while (!LoopShouldEnd());
+    const std::string lost = TAppServices::Graphics().EndReason();
+    if (!lost.empty())
+        TLogger::Log("App.Run()", "The game ends: " + lost + ".", LOG_WRN);
     if (os::TerminateSignalled())
         TLogger::Log("App.Run()",
                      "Terminate request by signal " + std::to_string(os::TerminateSignalNumber()) + ".",

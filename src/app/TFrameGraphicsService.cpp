@@ -47,3 +47,7 @@ int TFrameGraphicsService::AppTerminate() {
         window.PollEvents();
     return window.AppTerminate() ? 1 : 0;
 }
+
+std::string TFrameGraphicsService::EndReason() {
+    return TWindow::GetInstance().LossReason();
+}

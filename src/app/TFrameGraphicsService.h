@@ -16,4 +16,5 @@ public:
     void DrawText(const std::string& text, float x, float y) override;
     // The close button was pressed (the window's terminate request).
     int AppTerminate() override;
+    std::string EndReason() override;
 };

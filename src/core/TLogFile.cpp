@@ -22,7 +22,7 @@ std::shared_ptr<TLogFile> TLogFile::Create(const std::string& title, const std::
     f->filename = filename;
     f->immediateWrite = immediateWrite;
     // A failure here surfaces at the first line that should be written.
-    os::CreateFile(filename);
+    f->created = os::CreateFile(filename) ? 1 : 0;
     AllLogFiles().push_back(f);
     return f;
 }
@@ -41,8 +41,11 @@ int TLogFile::AddLog(const std::string& text, int addTime) {
     if (!immediateWrite)
         return 1;
 
-    if (os::FileSize(filename) < 0 && !os::CreateFile(filename)) {
-        os::FatalError("Cannot create logfile: " + filename);
+    if (!created) {
+        // Nothing could be made at start-up: there is no log at all.
+        if (!os::CreateFile(filename))
+            os::FatalError("Cannot create logfile: " + filename);
+        created = 1;
     }
     std::string bytes;
     bool atEnd = true;
@@ -51,8 +54,15 @@ int TLogFile::AddLog(const std::string& text, int addTime) {
         atEnd = false;
     }
     bytes += EncodeLine(line);
-    if (!os::WriteIntoFile(filename, bytes, atEnd))
-        os::FatalError("Cannot create logfile: " + filename);
+    std::string reason;
+    if (!os::WriteIntoFile(filename, bytes, atEnd, &reason)) {
+        // The lines stay in Strings; the game is worth more than its log.
+        if (!warnedUnwritable)
+            os::PrintError("Warning: the log file " + filename + " cannot be written any more (" + reason +
+                           "); the game goes on without it.");
+        warnedUnwritable = 1;
+        return 1;
+    }
     headerWritten = 1;
     return 1;
 }

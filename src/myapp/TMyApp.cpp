@@ -34,6 +34,9 @@ TMyApp::~TMyApp() = default;
 void TMyApp::Prepare() {
     ApplyAppArguments();
     TGameConfig& config = TGameConfig::GetInstance();
+    // What a save cut short by a kill left behind; the demo touches no file.
+    if (!demoMode)
+        TGameConfig::RemoveStaleTemporaries(SETTINGS_FILE);
     config.LoadFromFile(SETTINGS_FILE);
     if (demoMode) {
         // A fresh profile held in memory only: the demo starts at level 1 and

@@ -5,9 +5,11 @@
 #include <libxml/tree.h>
 
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "core/TLogger.h"
+#include "platform/os/OsFiles.h"
 #include "resources/TXmlHelper.h"
 
 namespace {
@@ -32,18 +34,47 @@ bool HasElementChildren(xmlNodePtr node) {
     return false;
 }
 
-void KeepDamagedCopy(const std::string& path) {
-    std::error_code ec;
-    const std::string copy = path + ".damaged";
-    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        TLogger::Log("TDataXmlStorage",
-                     "Could not keep a copy of the damaged file as ~" + copy + "~: " + ec.message() + ".",
-                     LOG_SAVE | LOG_WRN);
-    } else {
-        TLogger::Log("TDataXmlStorage", "A copy of the damaged file is kept as ~" + copy + "~.",
-                     LOG_SAVE | LOG_WRN);
+// Where the damaged bytes go: "<path>.damaged", or the first free
+// "<path>.damaged-N" when that holds another damaged version already. An
+// existing copy of the same bytes is reused.
+std::string CopyName(const std::string& path, const std::string& bytes) {
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::string existing;
+        const int read = os::ReadRegularFile(name, existing, static_cast<int64_t>(bytes.size()));
+        if (read == os::READ_MISSING || (read == os::READ_OK && existing == bytes))
+            return name;
     }
+    return path + ".damaged";
+}
+
+// True when a copy of the bytes now lies beside the file.
+bool KeepDamagedCopy(const std::string& path, const std::string& bytes) {
+    const std::string copy = CopyName(path, bytes);
+    std::string error;
+    if (!os::WriteFileAtomic(copy, bytes, &error)) {
+        TLogger::Log("TDataXmlStorage",
+                     "Could not keep a copy of the damaged file as ~" + copy + "~: " + error + ".",
+                     LOG_SAVE | LOG_WRN);
+        return false;
+    }
+    TLogger::Log("TDataXmlStorage", "A copy of the damaged file is kept as ~" + copy + "~.",
+                 LOG_SAVE | LOG_WRN);
+    return true;
+}
+
+// The one name a file goes by here, however the caller spelled its path.
+std::string Identity(const std::string& path) {
+    std::error_code ec;
+    auto name = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec)
+        name = std::filesystem::absolute(path, ec).lexically_normal();
+    return name.string();
+}
+
+std::set<std::string>& LeftAlone() {
+    static std::set<std::string> files;
+    return files;
 }
 
 } // namespace
@@ -53,54 +84,95 @@ void TDataXmlStorage::SetRootNodeKey(const TObjectPtr& key) {
     rootNodeKey = TLowerString(text ? *text : std::string());
 }
 
+void TDataXmlStorage::LeaveAlone(const std::string& path) {
+    LeftAlone().insert(Identity(path));
+}
+
+int TDataXmlStorage::IsLeftAlone(const std::string& path) {
+    return LeftAlone().count(Identity(path)) ? 1 : 0;
+}
+
+void TDataXmlStorage::ForgetLeftAlone() {
+    LeftAlone().clear();
+}
+
+TDataPtr TDataXmlStorage::_Refuse(const std::string& path, const std::string& why) {
+    lastLoad = LOAD_UNREAD;
+    lastLoadReason = why;
+    if (probeOnly)
+        return nullptr;
+    LeaveAlone(path);
+    TLogger::Log("TDataXmlStorage",
+                 "~" + path + "~ cannot be read (" + why + "). It is left alone; its values are not used.",
+                 LOG_SAVE | LOG_ERR);
+    return nullptr;
+}
+
+TDataPtr TDataXmlStorage::_Damaged(const std::string& path, const std::string& bytes, const std::string& why,
+                                   const TDataPtr& partial) {
+    lastLoadReason = why;
+    if (probeOnly) {
+        lastLoad = LOAD_DAMAGED;
+        return partial;
+    }
+    TLogger::Log("TDataXmlStorage",
+                 "~" + path + "~ " + why +
+                     (partial ? "; using the values that could be read." : "; its values are not used."),
+                 LOG_SAVE | LOG_ERR);
+    if (bytes.empty() || KeepDamagedCopy(path, bytes)) {
+        lastLoad = LOAD_DAMAGED;
+    } else {
+        // Without a copy the next save would erase what may still be mended
+        // by hand.
+        lastLoad = LOAD_UNREAD;
+        LeaveAlone(path);
+        TLogger::Log("TDataXmlStorage", "~" + path + "~ is left alone until it can be copied.",
+                     LOG_SAVE | LOG_WRN);
+    }
+    return partial;
+}
+
 TDataPtr TDataXmlStorage::Load(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        TLogger::Log("TDataXmlStorage", "No file ~" + path + "~ yet; starting empty.", LOG_SAVE | LOG_INFO);
+    lastLoad = LOAD_OK;
+    lastLoadReason.clear();
+    std::string bytes;
+    std::string why;
+    switch (os::ReadRegularFile(path, bytes, os::DEFAULT_MAX_READ, &why)) {
+    case os::READ_OK:
+        break;
+    case os::READ_MISSING:
+        lastLoad = LOAD_MISSING;
+        if (!probeOnly)
+            TLogger::Log("TDataXmlStorage", "No file ~" + path + "~ yet; starting empty.",
+                         LOG_SAVE | LOG_INFO);
         return nullptr;
+    case os::READ_NOT_REGULAR:
+        return _Refuse(path, "no regular file: " + why);
+    case os::READ_TOO_LARGE:
+        return _Refuse(path, "too large: " + why);
+    default:
+        return _Refuse(path, why);
     }
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ is no regular file; it is not read.",
-                     LOG_SAVE | LOG_ERR);
-        return nullptr;
-    }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > static_cast<uintmax_t>(TXmlHelper::MAX_DOCUMENT_BYTES)) {
-        TLogger::Log("TDataXmlStorage",
-                     "~" + path + "~ is too large (" + std::to_string(size) + " bytes); it is not read.",
-                     LOG_SAVE | LOG_ERR);
-        return nullptr;
-    }
+    if (bytes.empty())
+        return _Damaged(path, bytes, "is empty", nullptr);
+    if (bytes.size() > static_cast<size_t>(TXmlHelper::MAX_DOCUMENT_BYTES))
+        return _Damaged(path, bytes, "is too large (" + std::to_string(bytes.size()) + " bytes) to be read",
+                        nullptr);
 
     TXmlHelper xml;
     xml.allowRecovery = 1;
-    // Creating an empty document for an unreadable file keeps the helper
+    // Creating an empty document for an unparsable file keeps the helper
     // quiet; the reason is logged here instead.
     xml.LoadDocument(path, "", 1);
-    if (!xml.GetRootNode()) {
-        TLogger::Log("TDataXmlStorage",
-                     "~" + path + "~ " + (ec || size > 0 ? "could not be parsed" : "is empty") +
-                         "; its values are not used.",
-                     LOG_SAVE | LOG_ERR);
-        if (!ec && size > 0)
-            KeepDamagedCopy(path);
-        return nullptr;
-    }
-    if (xml.damaged) {
-        TLogger::Log("TDataXmlStorage", "~" + path + "~ is damaged; using the values that could be read.",
-                     LOG_SAVE | LOG_ERR);
-        KeepDamagedCopy(path);
-    }
+    if (!xml.GetRootNode())
+        return _Damaged(path, bytes, "could not be parsed", nullptr);
     xmlNodePtr start = xml.FindElementNodeLS(nullptr, rootNodeKey.ToString());
-    if (!start) {
-        TLogger::Log("TDataXmlStorage",
-                     "~" + path + "~ holds no element ~" + rootNodeKey.ToString() +
-                         "~; its values are not used.",
-                     LOG_SAVE | LOG_ERR);
-        return nullptr;
-    }
+    if (!start)
+        return _Damaged(path, bytes, "holds no element ~" + rootNodeKey.ToString() + "~", nullptr);
     auto data = TData::Create();
     _LoadValueFromXml(xml, start, data);
+    if (xml.damaged)
+        return _Damaged(path, bytes, "is damaged", data);
     return data;
 }
 

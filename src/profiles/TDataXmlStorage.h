@@ -31,14 +31,41 @@ public:
     std::string ignoreKeysStartingWith = "DEV_";
     TLowerString rootNodeKey{std::string("data")};
 
+    // How the last Load went.
+    static constexpr int LOAD_OK = 0;
+    static constexpr int LOAD_MISSING = 1;
+    // Read in part or not at all; a copy of the bytes is kept (or there were
+    // none), so replacing the file loses nothing.
+    static constexpr int LOAD_DAMAGED = 2;
+    // Not read (no permission, a link loop, no regular file, too large), or
+    // damaged and no copy could be made: the file is left alone, Save
+    // refuses to replace it for the rest of the run.
+    static constexpr int LOAD_UNREAD = 3;
+
     // The container read from the file; null when the file is missing, cannot
     // be read at all or holds no element named like the root key. A damaged
     // (e.g. truncated) file gives what could be read, and a copy of it is kept
     // beside it as "<path>.damaged" so the next save does not erase the rest.
+    // Every failure is logged with its reason (the system's words where the
+    // system refused).
     TDataPtr Load(const std::string& path);
     // SAVE_OK when the file now holds `data` (null: an empty root), else
-    // SAVE_FAILED with the old file unchanged and the reason logged.
+    // SAVE_FAILED with the old file unchanged and the reason logged. A file
+    // left alone by a Load is never replaced.
     int Save(const std::string& path, const TDataPtr& data);
+
+    int lastLoad = LOAD_MISSING;
+    // Set to only look: Load then logs nothing, keeps no copy and leaves
+    // nothing alone (for choosing among files).
+    int probeOnly = 0;
+    // Why the last Load did not give the whole file.
+    std::string lastLoadReason;
+
+    // The files Save will not replace in this run, compared by the file they
+    // name (links and spellings of the path resolved).
+    static void LeaveAlone(const std::string& path);
+    static int IsLeftAlone(const std::string& path);
+    static void ForgetLeftAlone();
 
     // Fills `data` from the element children of `node`; returns 0.
     int _LoadValueFromXml(TXmlHelper& xml, xmlNodePtr node, TDataPtr& data, int depth = 0);
@@ -71,5 +98,8 @@ public:
     static constexpr size_t MAX_STORED_BYTES = 10000000;
 
 private:
+    TDataPtr _Refuse(const std::string& path, const std::string& why);
+    TDataPtr _Damaged(const std::string& path, const std::string& bytes, const std::string& why,
+                      const TDataPtr& partial);
     int _saveProblems = 0;
 };

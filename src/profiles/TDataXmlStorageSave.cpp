@@ -128,6 +128,13 @@ int TDataXmlStorage::_SaveValueToXml(TXmlHelper& xml, xmlNodePtr parent, const T
 }
 
 int TDataXmlStorage::Save(const std::string& path, const TDataPtr& data) {
+    if (IsLeftAlone(path)) {
+        TLogger::Log("TDataXmlStorage",
+                     "Not saving ~" + path +
+                         "~: it could not be read and no copy of it exists. The old file is kept.",
+                     LOG_SAVE | LOG_ERR);
+        return SAVE_FAILED;
+    }
     const std::string& rootName = rootNodeKey.ToString();
     if (!IsStorableKey(rootName)) {
         TLogger::Log("TDataXmlStorage",

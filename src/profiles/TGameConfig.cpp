@@ -1,6 +1,13 @@
 #include "profiles/TGameConfig.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/TLogger.h"
+#include "platform/os/OsFiles.h"
 
 #include "platform/os/OsProcess.h"
 #include "profiles/TDataXmlStorage.h"
@@ -12,6 +19,10 @@ TGameConfig& TGameConfig::GetInstance() {
 
 void TGameConfig::Reset() {
     playerProfile.reset();
+    _settingsLost = false;
+    _standIn.reset();
+    _unreadName.clear();
+    _unreadStem.clear();
     muted = 0;
     screenWidth = 0;
     screenHeight = 0;
@@ -35,18 +46,89 @@ TGameConfig& TGameConfig::SaveToFile(const std::string& path) {
 
 TGameConfig& TGameConfig::LoadFromFile(const std::string& path) {
     TDataXmlStorage storage;
-    return FromData(storage.Load(path));
+    auto data = storage.Load(path);
+    _settingsLost = storage.lastLoad != TDataXmlStorage::LOAD_OK &&
+                    storage.lastLoad != TDataXmlStorage::LOAD_MISSING &&
+                    !(data && data->Has("currentProfile"));
+    FromData(data);
+    _settingsLost = false;
+    return *this;
+}
+
+std::string TGameConfig::LastPlayedProfilePath() {
+    const std::string folder = TPlayerProfile::FOLDER;
+    std::vector<std::pair<std::filesystem::file_time_type, std::string>> files;
+    for (const std::string& name : os::ListDir(folder)) {
+        const std::string path = folder + name;
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(path, ec);
+        if (ec || TPlayerProfile::FileStem(path).empty() || !std::filesystem::is_regular_file(status))
+            continue;
+        const auto time = std::filesystem::last_write_time(path, ec);
+        if (!ec)
+            files.emplace_back(time, path);
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& file : files) {
+        TDataXmlStorage probe;
+        probe.probeOnly = 1;
+        auto data = probe.Load(file.second);
+        if (data && !data->GetString("name").empty())
+            return file.second;
+    }
+    return {};
+}
+
+void TGameConfig::RemoveStaleTemporaries(const std::string& settingsPath) {
+    const size_t slash = settingsPath.rfind('/');
+    const std::string folders[] = {slash == std::string::npos ? std::string(".")
+                                                              : settingsPath.substr(0, slash),
+                                   std::string(TPlayerProfile::FOLDER)};
+    for (const std::string& folder : folders) {
+        for (const std::string& name : os::RemoveStaleTemporaries(folder))
+            TLogger::Log("TGameConfig",
+                         "Removed ~" + folder + "/" + name + "~, left by a save that was cut short.",
+                         LOG_SAVE | LOG_INFO);
+    }
 }
 
 TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     const TData empty;
     const TData& source = data ? *data : empty;
     const std::string profileName = source.GetString("currentProfile", "default");
+    // A profile whose stored name maps to another file than its own.
+    const std::string storedFile = TPlayerProfile::PathOfStem(source.GetString("currentProfileFile", ""));
+    std::string path = TPlayerProfile::GetURI(profileName);
+    if (!storedFile.empty() && os::FileType(storedFile) == os::FILETYPE_FILE) {
+        path = storedFile;
+    } else if (_settingsLost) {
+        const std::string last = LastPlayedProfilePath();
+        if (!last.empty()) {
+            path = last;
+            TLogger::Log("TGameConfig",
+                         "The settings gave no profile; playing on with the one saved last, ~" + path + "~.",
+                         LOG_SAVE | LOG_WRN);
+        }
+    }
 
     auto profile = std::make_shared<TPlayerProfile>();
     profile->Initialize();
-    profile->LoadFromFile(TPlayerProfile::GetURI(profileName));
+    profile->LoadFromFile(path);
     playerProfile = profile;
+    _standIn.reset();
+    _unreadName.clear();
+    _unreadStem.clear();
+    if (profile->loadState == TDataXmlStorage::LOAD_UNREAD && profile->sourcePath.empty()) {
+        _standIn = profile;
+        _unreadName = source.Has("currentProfile") ? profileName : std::string();
+        _unreadStem = TPlayerProfile::FileStem(path);
+        TLogger::Log("TGameConfig",
+                     "The profile ~" + path + "~ cannot be read; playing as " + profile->name +
+                         " until it can. The settings keep naming it.",
+                     LOG_SAVE | LOG_WRN);
+    }
     os::Print("loaded profile: " + playerProfile->name);
 
     // Older settings have no such key: sound on.
@@ -63,8 +145,20 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
 
 TDataPtr TGameConfig::ToData() {
     auto data = TData::Create();
-    if (playerProfile)
+    if (playerProfile && playerProfile == _standIn && playerProfile->sourcePath.empty()) {
+        if (!_unreadName.empty())
+            data->AddString("currentProfile", _unreadName);
+        if (!_unreadStem.empty() &&
+            TPlayerProfile::GetURI(_unreadName) != TPlayerProfile::PathOfStem(_unreadStem))
+            data->AddString("currentProfileFile", _unreadStem);
+    } else if (playerProfile) {
         data->AddString("currentProfile", playerProfile->name);
+        // Only where the name does not lead back to the file, so the
+        // settings of every other player stay as they were.
+        const std::string file = playerProfile->StoragePath();
+        if (file != TPlayerProfile::GetURI(playerProfile->name) && !TPlayerProfile::FileStem(file).empty())
+            data->AddString("currentProfileFile", TPlayerProfile::FileStem(file));
+    }
     data->AddString("muted", std::to_string(muted));
     data->AddString("screen_width", std::to_string(screenWidth));
     data->AddString("screen_height", std::to_string(screenHeight));
@@ -94,6 +188,8 @@ int TGameConfig::SavePlayerProfile() {
     }
     if (writesDisabled)
         return 0;
-    playerProfile->SaveToFile(TPlayerProfile::GetURI(playerProfile->name));
+    // Back to the file it came from: the stored name may map to another
+    // player's file.
+    playerProfile->SaveToFile(playerProfile->StoragePath());
     return playerProfile->lastSaveOk;
 }

@@ -58,4 +58,20 @@ public:
 
     // Back to the empty state of program start (for tools and tests).
     void Reset();
+
+    // The profile the player saved last: the newest file of the profile
+    // folder whose stored name reads. "" when there is none.
+    static std::string LastPlayedProfilePath();
+    // Removes the temporaries a save that was cut short left in the folder of
+    // `settingsPath` and in the profile folder (only ours, only stale).
+    static void RemoveStaleTemporaries(const std::string& settingsPath);
+
+private:
+    // The settings file existed but gave no profile name.
+    bool _settingsLost = false;
+    // When the profile the settings name cannot be read, the player plays a
+    // stand-in; as long as that was never saved, the settings keep naming
+    // the unread profile, so the player finds it again once it reads.
+    TPlayerProfilePtr _standIn;
+    std::string _unreadName, _unreadStem;
 };

@@ -121,12 +121,61 @@ TPlayerProfile& TPlayerProfile::SaveToFile(const std::string& path) {
     PrepareDirectories(path, "profile", "TPlayerProfile.SaveToFile()");
     TDataXmlStorage storage;
     lastSaveOk = storage.Save(path, ToData()) == TDataXmlStorage::SAVE_OK ? 1 : 0;
+    if (lastSaveOk)
+        sourcePath = path;
     return *this;
 }
 
 TPlayerProfile& TPlayerProfile::LoadFromFile(const std::string& path) {
     TDataXmlStorage storage;
-    return FromData(storage.Load(path));
+    auto data = storage.Load(path);
+    loadState = storage.lastLoad;
+    sourcePath = data ? path : std::string();
+    return FromData(data);
+}
+
+std::string TPlayerProfile::StoragePath() const {
+    if (!sourcePath.empty())
+        return sourcePath;
+    const std::string own = GetURI(name);
+    if (os::FileType(own) == os::FILETYPE_NONE && !TDataXmlStorage::IsLeftAlone(own))
+        return own;
+    const std::string stem = FileStem(own);
+    for (int n = 2; n < MAX_NUMBERED_NAME; ++n) {
+        const std::string candidate = PathOfStem(stem + "-" + std::to_string(n));
+        if (os::FileType(candidate) == os::FILETYPE_NONE)
+            return candidate;
+    }
+    return PathOfStem(stem + "-" + std::to_string(MAX_NUMBERED_NAME));
+}
+
+std::string TPlayerProfile::FileStem(const std::string& path) {
+    const std::string folder = FOLDER;
+    if (path.size() <= folder.size() + 4 || path.compare(0, folder.size(), folder) != 0 ||
+        path.compare(path.size() - 4, 4, ".xml") != 0)
+        return {};
+    const std::string stem = path.substr(folder.size(), path.size() - folder.size() - 4);
+    return PathOfStem(stem).empty() ? std::string() : stem;
+}
+
+std::string TPlayerProfile::PathOfStem(const std::string& stem) {
+    // Lower-case letters and digits, optionally a dash and a number.
+    const size_t dash = stem.find('-');
+    const std::string head = stem.substr(0, dash);
+    if (head.empty())
+        return {};
+    for (char c : head)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return {};
+    if (dash != std::string::npos) {
+        const std::string number = stem.substr(dash + 1);
+        if (number.empty() || number.size() > 9 || number[0] == '0')
+            return {};
+        for (char c : number)
+            if (c < '0' || c > '9')
+                return {};
+    }
+    return std::string(FOLDER) + stem + ".xml";
 }
 
 std::string TPlayerProfile::GetURI(const std::string& name) {
@@ -134,7 +183,7 @@ std::string TPlayerProfile::GetURI(const std::string& name) {
         StringHelper::ToLowerAscii(StringHelper::RemoveNonAlphaNum(StringHelper::RemoveUmlauts(name)));
     if (stem.empty())
         stem = "default";
-    return "config/profiles/" + stem + ".xml";
+    return std::string(FOLDER) + stem + ".xml";
 }
 
 int TPlayerProfile::GetIntroducedSweet(int sweetID) const {

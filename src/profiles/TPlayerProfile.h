@@ -26,6 +26,7 @@ public:
     std::vector<int> introducedSweets;
 
     static constexpr int KIND_COUNT = 9;
+    static constexpr const char* FOLDER = "config/profiles/";
     // The names new profiles are given, in table order.
     static const std::vector<std::string>& DefaultNames();
 
@@ -40,9 +41,11 @@ public:
     // A null container counts as empty; absent keys take their defaults.
     virtual TPlayerProfile& FromData(const TDataPtr& data);
     // Creates the missing folders of `path` one at a time, then writes the
-    // file whole or not at all.
+    // file whole or not at all. Once written, the profile lives in `path`.
     virtual TPlayerProfile& SaveToFile(const std::string& path);
-    // Defaults (with a random name) when the file is missing or unreadable.
+    // Defaults (with a random name) when the file is missing or unreadable;
+    // the profile then lives in no file yet. A damaged file that gave some
+    // values stays the profile's file (a copy of it is kept).
     virtual TPlayerProfile& LoadFromFile(const std::string& path);
     // "config/profiles/<stem>.xml": the name transliterated, stripped to ASCII
     // letters and digits, lower-cased; "default" when nothing is left.
@@ -54,6 +57,23 @@ public:
 
     // Result of the last SaveToFile: 1 when the file now holds the profile.
     int lastSaveOk = 0;
+    // The file this profile was read from or last saved to; "" for a new
+    // profile. Saves go back there, whatever the stored name maps to.
+    std::string sourcePath;
+    // How the last LoadFromFile went (TDataXmlStorage::LOAD_*).
+    int loadState = 0;
+
+    // Where the next save goes: the file the profile came from; for a new
+    // profile the file of its name, unless that belongs to another player
+    // already, then the first free "config/profiles/<stem>-N.xml" (a name
+    // never maps to a file with a dash, so no player can own it).
+    virtual std::string StoragePath() const;
+    // The stem of a profile file ("gramps" for config/profiles/gramps.xml);
+    // "" when `path` is no file of the profile folder.
+    static std::string FileStem(const std::string& path);
+    // The profile file of a stem, "" when the stem could not come from
+    // GetURI or StoragePath (so stored text never names a file elsewhere).
+    static std::string PathOfStem(const std::string& stem);
 
     // Kind index rule of the sweet kinds: ids outside 0..9 count as 0.
     static int KindIndex(int sweetID) { return (sweetID >= 0 && sweetID <= 9) ? sweetID : 0; }

@@ -1,10 +1,11 @@
-// Ctrl-C and SIGTERM become a request the main loop can see; a repeated
+// Ctrl-C, SIGTERM and SIGHUP become a request the main loop can see; a repeated
 // signal still ends a program that no longer reaches its loop. Each case runs
 // in a child process: handlers and the request are process-wide.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/os/OsSignals.h"
@@ -26,7 +27,7 @@ int FirstSignalIsARequest(int signal) {
 }
 
 TEST(TerminateSignals, FirstSignalIsARequestTheSecondEndsTheProcess) {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(_exit(FirstSignalIsARequest(signal)), ::testing::ExitedWithCode(0), "") << signal;
         EXPECT_EXIT(
             {
@@ -46,6 +47,44 @@ TEST(TerminateSignals, FirstSignalOfEitherKindIsKept) {
             std::raise(SIGTERM);
             std::raise(SIGINT);
             _exit(os::TerminateSignalNumber() == SIGTERM ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A closed pipe on standard output and a file-size limit fail the write; they
+// do not end the program. A handler set on purpose before stays.
+TEST(TerminateSignals, WriteFailureSignalsAreIgnoredUnlessHandled) {
+    for (int signal : {SIGPIPE, SIGXFSZ}) {
+        EXPECT_EXIT(
+            {
+                os::IgnoreWriteFailureSignals();
+                std::raise(signal);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "")
+            << signal;
+        EXPECT_EXIT(
+            {
+                struct sigaction own {};
+                own.sa_handler = [](int) { _exit(7); };
+                sigaction(signal, &own, nullptr);
+                os::IgnoreWriteFailureSignals();
+                std::raise(signal);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(7), "")
+            << signal;
+    }
+    // Writing into a pipe nobody reads any more gives EPIPE.
+    EXPECT_EXIT(
+        {
+            os::IgnoreWriteFailureSignals();
+            int fds[2];
+            if (pipe(fds) != 0)
+                _exit(1);
+            close(fds[0]);
+            const ssize_t n = write(fds[1], "x", 1);
+            _exit(n < 0 && errno == EPIPE ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");
 }

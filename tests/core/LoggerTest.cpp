@@ -175,6 +175,23 @@ TEST_F(LoggerTest, ModuleStartUpCreatesTheEmptyAppLog) {
     EXPECT_EQ(os::FileSize("log.app.txt"), 0);
 }
 
+// Created at start, then out of room (a full disk, a file-size limit): the
+// program is told once on standard error and goes on; the lines are kept.
+TEST_F(LoggerTest, ALogThatCannotBeWrittenAnyMoreIsOneWarning) {
+    if (os::FileType("/dev/full") == os::FILETYPE_NONE)
+        GTEST_SKIP() << "no /dev/full";
+    auto full = TLogFile::Create("App Log v1.0", "/dev/full", 1);
+    TLogFile::AppLogFile() = full;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i)
+        TLogger::Log("Test", "line " + std::to_string(i), LOG_INFO);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "Warning: the log file /dev/full cannot be written any more (No space left on device); the "
+              "game goes on without it.\n");
+    EXPECT_EQ(full->Strings.size(), 5u);
+}
+
 TEST(LoggerDeathTest, UncreatableLogFileIsFatal) {
     EXPECT_EXIT(
         {

@@ -13,6 +13,7 @@
 #include "app/ModuleInit.h"
 #include "core/TLogFile.h"
 #include "core/TLogger.h"
+#include "profiles/TDataXmlStorage.h"
 
 namespace storagetest {
 
@@ -41,11 +42,24 @@ inline std::string WithoutStamp(const std::string& bytes, bool* ok) {
     return std::regex_replace(bytes, stamp, "saved=\"SAVED\"", std::regex_constants::format_first_only);
 }
 
+// The value="..." of the first `key` element of a written file; "" without one.
+inline std::string StoredValueOf(const std::string& xml, const std::string& key) {
+    const std::string open = "<" + key + " value=\"";
+    const size_t at = xml.find(open);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + open.size();
+    const size_t end = xml.find('"', start);
+    return end == std::string::npos ? "" : xml.substr(start, end - start);
+}
+
 // Each test gets an empty folder of its own and a fresh log file.
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InitializeModules();
+        // Files left alone by an earlier test are none of this one's business.
+        TDataXmlStorage::ForgetLeftAlone();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir =
             std::filesystem::absolute(std::string("scratch_") + info->test_suite_name() + "_" + info->name())

@@ -1,6 +1,7 @@
 // Reading stored files: round trips, hand-written and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -181,21 +182,36 @@ TEST_F(StorageRead, RootIsFoundDepthFirst) {
 
 TEST_F(StorageRead, UnusableFilesGiveNullAndALogLine) {
     struct Case {
-        std::string path;
+        std::string name;    // in the scratch folder
+        std::string fixture; // copied there first; "" for none
         const char* logText;
         bool keepsCopy;
     } cases[] = {
-        {Path("missing.xml"), "yet", false},
-        {Fixture("empty.xml"), "is empty", false},
-        {Fixture("no_data_root.xml"), "holds no element", false},
-        {dir, "no regular file", false},
+        {"missing.xml", "", "yet", false},
+        // Nothing in it to lose.
+        {"empty.xml", "empty.xml", "is empty", false},
+        // Well-formed, but not ours: replacing it would lose someone's file.
+        {"no_data_root.xml", "no_data_root.xml", "holds no element", true},
+        {"folder", "", "no regular file", false},
     };
+    std::filesystem::create_directory(Path("folder"));
+    std::vector<std::string> expected = {"folder"};
     for (const auto& c : cases) {
-        EXPECT_EQ(TDataXmlStorage().Load(c.path), nullptr) << c.path;
-        EXPECT_NE(Log().find(c.logText), std::string::npos) << c.path << "\n" << Log();
+        if (!c.fixture.empty()) {
+            WriteBytes(Path(c.name), ReadBytes(Fixture(c.fixture)));
+            expected.push_back(c.name);
+        }
+        if (c.keepsCopy)
+            expected.push_back(c.name + ".damaged");
+        EXPECT_EQ(TDataXmlStorage().Load(Path(c.name)), nullptr) << c.name;
+        EXPECT_NE(Log().find(c.logText), std::string::npos) << c.name << "\n" << Log();
+        if (c.keepsCopy) {
+            EXPECT_EQ(ReadBytes(Path(c.name + ".damaged")), ReadBytes(Fixture(c.fixture))) << c.name;
+        }
     }
-    // Nothing was created by merely reading.
-    EXPECT_TRUE(Entries().empty());
+    // Reading created nothing but the copies.
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
 }
 
 TEST_F(StorageRead, DamagedFilesKeepWhatCanBeReadAndACopy) {

@@ -50,7 +50,10 @@ TEST_F(GameConfigNoWrites, StoredFilesStayByteForByte) {
     EXPECT_EQ(config.writesDisabled, 0);
     config.GetPlayerProfile()->name = "Anna";
     EXPECT_EQ(config.SavePlayerProfile(), 1);
-    EXPECT_NE(ReadBytes("config/profiles/anna.xml"), profile);
+    // A new profile of the same name is another player: the stored one stays.
+    EXPECT_EQ(ReadBytes("config/profiles/anna.xml"), profile);
+    EXPECT_EQ(config.GetPlayerProfile()->sourcePath, "config/profiles/anna-2.xml");
+    EXPECT_NE(ReadBytes("config/profiles/anna-2.xml").find("<name value=\"Anna\"/>"), std::string::npos);
 }
 
 } // namespace

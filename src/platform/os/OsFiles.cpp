@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -257,15 +259,129 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     return true;
 }
 
-bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd) {
-    if (path.empty())
+bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd, std::string* reason) {
+    auto fail = [&](int fd) {
+        const int saved = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (reason)
+            *reason = std::strerror(saved);
         return false;
+    };
+    if (path.empty()) {
+        errno = ENOENT;
+        return fail(-1);
+    }
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
-    bool ok = ::lseek(fd, 0, atEnd ? SEEK_END : SEEK_SET) >= 0 && WriteAll(fd, data);
-    ok = (::close(fd) == 0) && ok;
-    return ok;
+        return fail(-1);
+    if (::lseek(fd, 0, atEnd ? SEEK_END : SEEK_SET) < 0 || !WriteAll(fd, data))
+        return fail(fd);
+    if (::close(fd) != 0)
+        return fail(-1);
+    return true;
+}
+
+int ReadRegularFile(const std::string& path, std::string& out, int64_t maxBytes, std::string* reason) {
+    out.clear();
+    auto say = [&](const std::string& text) {
+        if (reason)
+            *reason = text;
+    };
+    if (path.empty()) {
+        say(std::strerror(ENOENT));
+        return READ_MISSING;
+    }
+    // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        say(std::strerror(error));
+        return error == ENOENT ? READ_MISSING : READ_FAILED;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        say(std::strerror(errno));
+        ::close(fd);
+        return READ_FAILED;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        say(S_ISDIR(st.st_mode) ? "it is a folder" : "it is no regular file");
+        ::close(fd);
+        return READ_NOT_REGULAR;
+    }
+    if (st.st_size > maxBytes) {
+        say(std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes));
+        ::close(fd);
+        return READ_TOO_LARGE;
+    }
+    out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            say(std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return READ_FAILED;
+        }
+        if (n == 0)
+            break;
+        // The file may grow while we read it; the bound still holds.
+        if (static_cast<int64_t>(out.size()) + n > maxBytes) {
+            say("more than " + std::to_string(maxBytes) + " bytes");
+            ::close(fd);
+            out.clear();
+            return READ_TOO_LARGE;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return READ_OK;
+}
+
+long TemporaryWriterPid(const std::string& name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0)
+        return -1;
+    const std::string tail = name.substr(mark + 5);
+    const size_t dash = tail.find('-');
+    if (dash == std::string::npos || dash == 0 || dash > 10 || tail.size() - dash - 1 != 6)
+        return -1;
+    for (size_t i = 0; i < dash; ++i)
+        if (tail[i] < '0' || tail[i] > '9')
+            return -1;
+    for (size_t i = dash + 1; i < tail.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(tail[i])) ||
+            std::isupper(static_cast<unsigned char>(tail[i])))
+            return -1;
+    const long pid = std::strtol(tail.substr(0, dash).c_str(), nullptr, 10);
+    return pid > 0 ? pid : -1;
+}
+
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int maxAgeSeconds) {
+    std::vector<std::string> removed;
+    const std::string base = folder.empty() ? "." : folder;
+    const time_t now = ::time(nullptr);
+    for (const std::string& name : ListDir(base)) {
+        const long pid = TemporaryWriterPid(name);
+        if (pid < 0)
+            continue;
+        const std::string path = base + "/" + name;
+        struct stat st {};
+        // Our writer makes plain files only; a link or folder of that name
+        // is someone else's.
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const bool writerGone = pid == static_cast<long>(::getpid()) ||
+                                (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+        const bool old = now - st.st_mtime > maxAgeSeconds;
+        if ((writerGone || old) && ::unlink(path.c_str()) == 0)
+            removed.push_back(name);
+    }
+    return removed;
 }
 
 std::string CurrentDir() {

@@ -41,8 +41,33 @@ bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes =
 // and the reason.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 // Opens the file for reading and writing without truncating it (creating it
-// when missing) and writes `data` at the end, or at the start when atEnd is false.
-bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd);
+// when missing) and writes `data` at the end, or at the start when atEnd is
+// false. On failure `reason` (when given) holds the system's reason.
+bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd, std::string* reason = nullptr);
+
+// Results of ReadRegularFile.
+constexpr int READ_OK = 0;
+constexpr int READ_MISSING = 1;     // no such file (or a link to none)
+constexpr int READ_NOT_REGULAR = 2; // a folder, FIFO, device or socket
+constexpr int READ_TOO_LARGE = 3;   // more than maxBytes
+constexpr int READ_FAILED = 4;      // exists, but the system refused (reason says why)
+// The whole of a regular file into `out` (empty on failure). Never blocks:
+// a FIFO or device in place of the file is refused without waiting for a
+// writer. `reason` (when given) gets the system's words for READ_FAILED and
+// READ_MISSING ("Permission denied", "Too many levels of symbolic links"),
+// a description for the others.
+int ReadRegularFile(const std::string& path, std::string& out, int64_t maxBytes = DEFAULT_MAX_READ,
+                    std::string* reason = nullptr);
+
+// The temporaries WriteFileAtomic makes are "<target>.tmp-<pid>-<6 hex>". A
+// kill during a save leaves one behind. Removes, in `folder`, the regular
+// files of that form whose writer is gone (no such process, or this very
+// process number, which a run that ended before us had) or that are older
+// than `maxAgeSeconds` (no save takes that long). Anything else is left
+// alone. Returns the names removed.
+std::vector<std::string> RemoveStaleTemporaries(const std::string& folder, int maxAgeSeconds = 600);
+// The writer's process number of a temporary name of that form, -1 otherwise.
+long TemporaryWriterPid(const std::string& name);
 
 std::string CurrentDir();
 bool ChangeDir(const std::string& path);

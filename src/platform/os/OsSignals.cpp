@@ -12,6 +12,16 @@ extern "C" void OnTerminateSignal(int number) {
         gSignal = number;
 }
 
+void IgnoreUnlessHandled(int number) {
+    struct sigaction current {};
+    if (::sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(number, &ignore, nullptr);
+}
+
 } // namespace
 
 namespace os {
@@ -29,6 +39,7 @@ void InstallTerminateSignals() {
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int TerminateSignalled() {
@@ -37,6 +48,11 @@ int TerminateSignalled() {
 
 int TerminateSignalNumber() {
     return static_cast<int>(gSignal);
+}
+
+void IgnoreWriteFailureSignals() {
+    IgnoreUnlessHandled(SIGPIPE);
+    IgnoreUnlessHandled(SIGXFSZ);
 }
 
 } // namespace os

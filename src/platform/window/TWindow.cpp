@@ -229,6 +229,8 @@ bool TWindow::Open(int w, int h, int depth, int hz, int /*flags*/) {
     suspended = false;
     terminateRequested = false;
     windowLost = false;
+    if (!connectionLost)
+        lossReason.clear();
     failureKind = FAILURE_NONE;
     resizeCount = 0;
     if (pointerHidden)

@@ -106,8 +106,12 @@ public:
     // The window was destroyed by another program, or the X connection broke.
     bool WindowLost() const { return windowLost; }
     bool ConnectionLost() const { return connectionLost; }
-    // Called by the X error hooks when the connection to the server breaks.
-    void NoteConnectionLost();
+    // Why the window or the connection went, in words for the log; "" while
+    // neither has.
+    const std::string& LossReason() const { return lossReason; }
+    // Called by the X error hooks when the connection to the server breaks;
+    // `why` is the system's reason when it gave one.
+    void NoteConnectionLost(const std::string& display = "", const std::string& why = "");
 
     struct Impl;
 
@@ -137,6 +141,7 @@ private:
     std::unique_ptr<Impl> impl;
     std::string title = "Brimkettle";
     std::string lastError;
+    std::string lossReason;
     int width = 0, height = 0, hertz = 0;
     bool fullscreen = false;
     bool pointerHidden = false;

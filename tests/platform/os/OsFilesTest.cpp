@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/os/OsFiles.h"
@@ -34,6 +42,85 @@ TEST_F(OsFilesTest, TypesAndSizes) {
     EXPECT_FALSE(os::DeleteFile(f));
     // Not recursive: a missing parent fails.
     EXPECT_FALSE(os::CreateDir(dir + "/x/y"));
+}
+
+// Only regular files of the writer's own temporary form, and of those only
+// the ones whose writer is gone or that are older than any save.
+TEST_F(OsFilesTest, StaleTemporariesAreRemovedAndNothingElse) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string own = std::to_string(::getpid()), live = std::to_string(::getppid()),
+                      dead = std::to_string(gone);
+    struct Case {
+        std::string name;
+        int ageSeconds;
+        bool link;
+        bool removed;
+    } cases[] = {
+        {"s.xml.tmp-" + dead + "-00ab12", 0, false, true},
+        // A run before ours had our number.
+        {"s.xml.tmp-" + own + "-00ab12", 0, false, true},
+        {"s.xml.tmp-" + live + "-00ab12", 0, false, false},
+        {"s.xml.tmp-" + live + "-00ab13", 3600, false, true},
+        {"s.xml.tmp-" + dead + "-00ab14", 0, true, false},
+        {"s.xml.tmp-" + dead + "-00AB12", 0, false, false},
+        {"s.xml.tmp-" + dead + "-00ab1", 0, false, false},
+        {"s.xml.tmp-x" + dead + "-00ab12", 0, false, false},
+        {"s.xml.tmp", 3600, false, false},
+        {".tmp-" + dead + "-00ab12", 0, false, false},
+    };
+    ASSERT_TRUE(os::WriteFileAtomic(dir + "/target", "t"));
+    for (const auto& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        if (c.link) {
+            std::filesystem::create_symlink("target", path);
+            continue;
+        }
+        ASSERT_TRUE(os::WriteFileAtomic(path, "cut"));
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                   std::chrono::seconds(c.ageSeconds));
+    }
+    const auto removed = os::RemoveStaleTemporaries(dir, 600);
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::filesystem::symlink_status(dir + "/" + c.name).type() ==
+                      std::filesystem::file_type::not_found,
+                  c.removed)
+            << c.name;
+        EXPECT_EQ(std::find(removed.begin(), removed.end(), c.name) != removed.end(), c.removed) << c.name;
+    }
+    std::string target;
+    EXPECT_TRUE(os::ReadWholeFile(dir + "/target", target));
+    EXPECT_EQ(target, "t") << "removing a link never touches what it names";
+}
+
+TEST_F(OsFilesTest, RegularFileReadsNameTheReason) {
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("loop", dir + "/loop");
+    std::filesystem::create_symlink("nowhere", dir + "/dangling");
+    ASSERT_TRUE(os::WriteFileAtomic(dir + "/five", "12345"));
+    const struct {
+        std::string path;
+        int64_t max;
+        int result;
+        std::string reason;
+    } cases[] = {
+        {dir + "/five", 5, os::READ_OK, ""},
+        {dir + "/five", 4, os::READ_TOO_LARGE, "5 bytes, more than 4"},
+        // Opened without waiting for a writer.
+        {dir + "/fifo", 100, os::READ_NOT_REGULAR, "it is no regular file"},
+        {dir, 100, os::READ_NOT_REGULAR, "it is a folder"},
+        {dir + "/loop", 100, os::READ_FAILED, std::strerror(ELOOP)},
+        {dir + "/dangling", 100, os::READ_MISSING, std::strerror(ENOENT)},
+        {dir + "/none", 100, os::READ_MISSING, std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        std::string out = "stale", reason;
+        EXPECT_EQ(os::ReadRegularFile(c.path, out, c.max, &reason), c.result) << c.path;
+        EXPECT_EQ(reason, c.reason) << c.path;
+        EXPECT_EQ(out, c.result == os::READ_OK ? "12345" : "") << c.path;
+    }
 }
 
 TEST_F(OsFilesTest, ReadWholeFileIsBounded) {
