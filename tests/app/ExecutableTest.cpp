@@ -111,7 +111,7 @@ TEST_F(ExecutableTest, TerminateSignalsEndTheGameAndShutDownRuns) {
     const struct {
         const char* what;
         int signal;
-    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
     for (const auto& c : cases) {
         const std::string dir = PrepareFolderWithOldLog(std::string("scratch_signal_") + c.what);
         GameProcess game(dir);
@@ -292,6 +292,11 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
     EXPECT_NE(ReadFile(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
+    // The log says why the game ended.
+    EXPECT_NE(ReadFile(dir + "/log.app.txt")
+                  .find("The game ends: the connection to the X display \"" + server.display + "\" was lost"),
+              std::string::npos)
+        << ReadFile(dir + "/log.app.txt");
 }
 
 TEST(ExecutableWithoutDisplayTest, DisplayWithoutOpenGLIsExplained) {
