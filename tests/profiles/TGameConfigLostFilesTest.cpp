@@ -157,7 +157,12 @@ TEST_F(GameConfigLostFiles, AProfileIsSavedBackToItsOwnFileWhateverNameItStores)
 TEST_F(GameConfigLostFiles, StoredProfileFileNamesOutsideTheProfileFolderAreIgnored) {
     PutProfile("config/profiles/gramps.xml", "Gramps", 20, 100);
     PutProfile("config/elsewhere.xml", "Intruder", 7, 100);
-    for (const char* file : {"../elsewhere", "gramps/../../elsewhere", "", "UPPER", "a-0", "a-", "-1"}) {
+    PutProfile("config/e.xml", "Intruder", 7, 100);
+    // Folders that would make a path through them lead out of the profiles.
+    std::filesystem::create_directories("config/profiles/gramps-1");
+    std::filesystem::create_directories("config/profiles/a-1");
+    for (const char* file : {"../elsewhere", "gramps/../../elsewhere", "gramps-1/../../elsewhere",
+                             "a-1/../../e", "", "UPPER", "a-0", "a-", "-1"}) {
         SCOPED_TRACE(file);
         Put("config/settings.xml",
             std::string("<data><currentProfile value=\"Gramps\"/><currentProfileFile value=\"") + file +
