@@ -36,9 +36,12 @@ bool HasElementChildren(xmlNodePtr node) {
 
 // Where the damaged bytes go: "<path>.damaged", or the first free
 // "<path>.damaged-N" when that holds another damaged version already. An
-// existing copy of the same bytes is reused.
+// existing copy of the same bytes is reused. Past the last number the first
+// copy is replaced: a file damaged again and again keeps its ten versions.
+constexpr int MAX_DAMAGED_COPIES = 10;
+
 std::string CopyName(const std::string& path, const std::string& bytes) {
-    for (int n = 1; n < 100; ++n) {
+    for (int n = 1; n <= MAX_DAMAGED_COPIES; ++n) {
         const std::string name = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
         std::string existing;
         const int read = os::ReadRegularFile(name, existing, static_cast<int64_t>(bytes.size()));

@@ -19,7 +19,7 @@ TGameConfig& TGameConfig::GetInstance() {
 
 void TGameConfig::Reset() {
     playerProfile.reset();
-    _settingsLost = false;
+    _settingsLost = _settingsMissing = false;
     _standIn.reset();
     _unreadName.clear();
     _unreadStem.clear();
@@ -47,11 +47,12 @@ TGameConfig& TGameConfig::SaveToFile(const std::string& path) {
 TGameConfig& TGameConfig::LoadFromFile(const std::string& path) {
     TDataXmlStorage storage;
     auto data = storage.Load(path);
-    _settingsLost = storage.lastLoad != TDataXmlStorage::LOAD_OK &&
-                    storage.lastLoad != TDataXmlStorage::LOAD_MISSING &&
-                    !(data && data->Has("currentProfile"));
+    // Missing too: a run killed before its first exit stored a profile but
+    // no settings yet. A first start has no profile to go back to.
+    _settingsLost = storage.lastLoad != TDataXmlStorage::LOAD_OK && !(data && data->Has("currentProfile"));
+    _settingsMissing = storage.lastLoad == TDataXmlStorage::LOAD_MISSING;
     FromData(data);
-    _settingsLost = false;
+    _settingsLost = _settingsMissing = false;
     return *this;
 }
 
@@ -108,7 +109,8 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
         if (!last.empty()) {
             path = last;
             TLogger::Log("TGameConfig",
-                         "The settings gave no profile; playing on with the one saved last, ~" + path + "~.",
+                         std::string(_settingsMissing ? "No settings file" : "The settings gave no profile") +
+                             "; playing on with the one saved last, ~" + path + "~.",
                          LOG_SAVE | LOG_WRN);
         }
     }

@@ -67,8 +67,9 @@ public:
     static void RemoveStaleTemporaries(const std::string& settingsPath);
 
 private:
-    // The settings file existed but gave no profile name.
+    // The settings gave no profile name: missing, unreadable or damaged.
     bool _settingsLost = false;
+    bool _settingsMissing = false;
     // When the profile the settings name cannot be read, the player plays a
     // stand-in; as long as that was never saved, the settings keep naming
     // the unread profile, so the player finds it again once it reads.

@@ -109,6 +109,8 @@ TEST_F(StoredFilesTest, UnreadableSettingsKeepThePlayerOnTheProfilePlayedLast) {
         bool copyKept; // then the settings may be replaced at the end
     } cases[] = {
         {"mode 000", [](const std::string& f) { ::chmod(f.c_str(), 0); }, "(Permission denied)", false},
+        // A run killed before its first exit stored a profile, no settings.
+        {"missing", [](const std::string& f) { fs::remove(f); }, "No settings file", true},
         {"unparsable", [](const std::string& f) { WriteFileText(f, "\x89PNG\r\n\x1a\n not settings"); },
          "could not be parsed", true},
         {"cut before the profile", [&](const std::string& f) { WriteFileText(f, settings.substr(0, 30)); },

@@ -54,6 +54,8 @@ TEST_F(GameConfigLostFiles, UnreadableSettingsKeepThePlayerOnTheProfilePlayedLas
         bool needsModes;
     } cases[] = {
         {"mode 000", [] { ::chmod("config/settings.xml", 0); }, false, true},
+        // A run killed before its first exit stored a profile, no settings.
+        {"missing", [] { std::filesystem::remove("config/settings.xml"); }, true, false},
         {"unparsable", [] { storagetest::WriteBytes("config/settings.xml", "\x89PNG\r\n\x1a\n junk"); }, true,
          false},
         {"cut before the profile",
@@ -97,7 +99,7 @@ TEST_F(GameConfigLostFiles, UnreadableSettingsKeepThePlayerOnTheProfilePlayedLas
         }
         EXPECT_EQ(config.lastSaveOk, c.replaceable ? 1 : 0);
         if (c.replaceable) {
-            EXPECT_EQ(ReadBytes("config/settings.xml.damaged"), bytes);
+            EXPECT_EQ(ReadBytes("config/settings.xml.damaged"), bytes) << "nothing to keep of a missing file";
             EXPECT_EQ(storagetest::StoredValueOf(ReadBytes("config/settings.xml"), "currentProfile"),
                       "Old Joe");
         } else {
