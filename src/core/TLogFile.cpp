@@ -42,7 +42,9 @@ int TLogFile::AddLog(const std::string& text, int addTime) {
         return 1;
 
     if (!created) {
-        // Nothing could be made at start-up: there is no log at all.
+        // Create could neither make nor empty it: there is no log of this
+        // run at all (a folder in the way, a read-only disk). Emptying it
+        // now is what Create would have done.
         if (!os::CreateFile(filename))
             os::FatalError("Cannot create logfile: " + filename);
         created = 1;
