@@ -118,6 +118,11 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
     auto profile = std::make_shared<TPlayerProfile>();
     profile->Initialize();
     profile->LoadFromFile(path);
+    // A damaged file that lost the name but kept the progress: the player
+    // is still the one the settings name.
+    if (!profile->sourcePath.empty() && !profile->nameRead && source.Has("currentProfile") &&
+        path == TPlayerProfile::GetURI(profileName))
+        profile->name = profileName;
     playerProfile = profile;
     _standIn.reset();
     _unreadName.clear();

@@ -76,7 +76,8 @@ TDataPtr TPlayerProfile::ToData() {
 TPlayerProfile& TPlayerProfile::FromData(const TDataPtr& data) {
     const TData empty;
     const TData& source = data ? *data : empty;
-    name = source.Has("name") ? source.GetString("name") : GetRandomName();
+    nameRead = source.Has("name") ? 1 : 0;
+    name = nameRead ? source.GetString("name") : GetRandomName();
 
     techtree = std::make_shared<TTechtree>();
     techtree->FromData(AsData(source.Get("techtree")));

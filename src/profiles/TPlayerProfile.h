@@ -62,6 +62,8 @@ public:
     std::string sourcePath;
     // How the last LoadFromFile went (TDataXmlStorage::LOAD_*).
     int loadState = 0;
+    // The last FromData found a stored name (else a random one was drawn).
+    int nameRead = 0;
 
     // Where the next save goes: the file the profile came from; for a new
     // profile the file of its name, unless that belongs to another player

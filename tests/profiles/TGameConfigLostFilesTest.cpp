@@ -224,6 +224,23 @@ TEST_F(GameConfigLostFiles, AnUnreadableProfileIsLeftAloneAndStaysNamedByTheSett
               "20");
 }
 
+TEST_F(GameConfigLostFiles, ADamagedProfileKeepsItsPlayerAndACopyOfItsBytes) {
+    // Cut before its name: the progress reads, the name does not.
+    PutFixture("config/profiles/gramps.xml", "truncated.xml");
+    const std::string damaged = ReadBytes("config/profiles/gramps.xml");
+    Put("config/settings.xml", "<data><currentProfile value=\"Gramps\"/></data>");
+    TGameConfig config;
+    Load(config);
+    EXPECT_EQ(config.GetPlayerName(), "Gramps");
+    EXPECT_EQ(config.GetPlayerProfile()->currentLevelNumber, 12);
+    EXPECT_EQ(config.GetPlayerProfile()->coins, 57);
+    ASSERT_EQ(config.SavePlayerProfile(), 1);
+    EXPECT_EQ(ReadBytes("config/profiles/gramps.xml.damaged"), damaged);
+    const std::string saved = ReadBytes("config/profiles/gramps.xml");
+    EXPECT_EQ(storagetest::StoredValueOf(saved, "name"), "Gramps");
+    EXPECT_EQ(storagetest::StoredValueOf(saved, "currentLevelNumber"), "12");
+}
+
 TEST_F(GameConfigLostFiles, StaleTemporariesOfCutSavesAreRemoved) {
     Put("config/settings.xml", "<data/>");
     // A writer that is gone: a child that has ended.
