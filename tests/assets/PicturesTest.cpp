@@ -324,6 +324,16 @@ TEST(Pictures, NothingBrightUnderTheDigitsOrAtThePageEdge) {
     }
 }
 
+TEST(Pictures, AnnouncementFloatsOverAPlainDoor) {
+    // "Level N" and the level's name in silver "score" 72 float up from the
+    // screen's middle to y 432, over the door: up to three lines in about
+    // x 760..1160, y 380..650. A wreath, knob or lamp-bright spot there breaks
+    // up the letters; the door's wood stays dark and even behind them.
+    const TPngImage bg = LoadOrFail("res/gfx/bg.png");
+    EXPECT_GE(bg.ShareDarkerThan(760, 380, 1160, 650, 130.0), 0.99);
+    EXPECT_LE(bg.MeanLuminance(760, 380, 1160, 650), 110.0);
+}
+
 TEST(Pictures, CountBadgeHoldsItsFigure) {
     // The count (one figure: three ready sweets, four at the most) in
     // "score" 22 covers about x 7..18, y 6..25 of the badge: its core must be
