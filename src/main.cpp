@@ -1,11 +1,16 @@
+#include <iostream>
 #include <memory>
 
+#include "myapp/GameCommandLine.h"
 #include "myapp/GameModules.h"
 #include "myapp/TMyApp.h"
 #include "platform/os/OsGameFolder.h"
 #include "platform/os/OsRandom.h"
 
 int main(int argc, char** argv) {
+    // --help and --version answer without a window, a log or a game folder.
+    if (const int status = AnswerCommandLine(argc, argv, std::cout, std::cerr); status >= 0)
+        return status;
     // Before anything writes a file: the log is created by the module start-up.
     os::EnterGameFolder("brimkettle");
     StartGameModules(argc, argv);

@@ -1,0 +1,69 @@
+# The Debian package: `cmake --build <build> --target package` (or `cpack` in
+# the build folder) makes <build>/brimkettle_<version>_amd64.deb from the
+# files of the "deb" layout of cmake/Install.cmake, under /usr. The binary is
+# stripped on the way in and the library dependencies are read from it with
+# dpkg-shlibdeps, so they follow whatever the build linked. The package is a
+# native one (no Debian revision): the version is the game's own, BK_VERSION.
+
+set(BK_MAINTAINER "The Brimkettle developers <games@brimkettle.org>" CACHE STRING
+    "Maintainer of the Debian package, name and address")
+
+# No licence has been stated for the project's own code, pictures and sounds
+# yet; the copyright file says so rather than inventing one.
+set(BK_LICENSE "unstated")
+set(BK_LICENSE_TEXT " The authors have not yet stated a licence for the game's own code,\n pictures, sounds and texts. Until they do, all rights are reserved.")
+
+# The font's licence goes into the copyright file whole, indented as that
+# format wants it (an empty line becomes " .").
+set(bk_ofl ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt)
+file(STRINGS ${bk_ofl} bk_ofl_lines ENCODING UTF-8)
+set(BK_OFL_TEXT "")
+foreach(line IN LISTS bk_ofl_lines)
+    string(STRIP "${line}" stripped)
+    if(stripped STREQUAL "")
+        string(APPEND BK_OFL_TEXT " .\n")
+    else()
+        string(APPEND BK_OFL_TEXT " ${line}\n")
+    endif()
+endforeach()
+string(REGEX REPLACE "( \\.\n)+$" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
+string(REGEX REPLACE "\n$" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${BK_PACKAGING_OUT}/copyright @ONLY)
+
+install(FILES ${BK_PACKAGING_OUT}/copyright ${BK_PACKAGING_OUT}/changelog.gz
+    DESTINATION share/doc/brimkettle COMPONENT deb EXCLUDE_FROM_ALL)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brimkettle)
+set(CPACK_PACKAGE_VERSION ${BK_VERSION})
+set(CPACK_PACKAGE_CONTACT "${BK_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# Only the Debian layout goes into the package, without splitting it by component.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Brimkettle;deb;/")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${BK_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The summary is the synopsis line; CPack indents the long description below it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hand out sweets to children in costumes")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "An old grandparent at the front door hands sweets to children in Halloween
+costumes: a witch, a mummy, a werewolf. Children arrive in waves at four
+places at the door, each wanting a list of sweets. Sweets are made on the row
+of stacks at the top of the screen; drag a ready sweet onto a child who wants
+it, and serve every wave before the level's countdown runs out.
+.
+A small casual game for the X desktop, drawn with OpenGL, in English and
+German.")
+# Files under /usr are root's, folders 0755 and files 0644 (0755 for the
+# program), whatever the umask of the user who built the package.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+include(CPack)
