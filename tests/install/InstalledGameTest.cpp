@@ -85,7 +85,8 @@ TEST_F(InstalledGameTest, EveryFileIsInItsPlace) {
     for (const char* file :
          {"share/brimkettle/res/gfx/bg.png", "share/brimkettle/res/fonts/griffy/Griffy-Regular.ttf",
           "share/brimkettle/res/icons/brimkettle_16.png", "share/brimkettle/config/gui.xml",
-          "share/brimkettle/config/hud.xml", "share/applications/brimkettle.desktop"})
+          "share/brimkettle/config/hud.xml", "share/applications/brimkettle.desktop",
+          "share/man/man6/brimkettle.6.gz", "share/metainfo/" BK_APP_ID ".metainfo.xml"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     std::error_code ec;
     EXPECT_TRUE(fs::is_directory(prefix / "share/brimkettle/res/sfx", ec) &&
