@@ -352,7 +352,7 @@ TEST_F(PackageTest, TheManualPageRendersCleanlyAndCoversSwitchesKeysFilesAndEnvi
     const fs::path page = root / "usr/share/man/man6/brimkettle.6.gz";
     // Wide enough that no name is hyphenated across two lines.
     const ToolRun man =
-        RunTool(logs, "man", "/usr/bin/man", {"--warnings", "-l", page.string()},
+        RunTool(logs, "man", "/usr/bin/man", {"--warnings=w", "-l", page.string()},
                 {{"MANWIDTH", "250"}, {"MANPAGER", "cat"}, {"PAGER", "cat"}, {"LC_ALL", "C"}});
     EXPECT_EQ(man.status, 0) << man.err;
     EXPECT_EQ(man.err, "") << "groff's warnings";
@@ -379,10 +379,32 @@ TEST_F(PackageTest, TheManualPageRendersCleanlyAndCoversSwitchesKeysFilesAndEnvi
                                        "LC_MESSAGES",
                                        "LANG",
                                        "HOME"};
-    for (const char* const* s = GAME_SWITCHES; *s; ++s)
-        wanted.push_back(*s);
     for (const std::string& word : wanted)
         EXPECT_TRUE(Has(text, word)) << "the manual page does not mention " << word;
+
+    // Every switch the program knows heads an entry of OPTIONS ("-h, --help",
+    // "--demo The game plays..."): the tags of a line are its leading words
+    // up to the first that does not end in a comma.
+    const size_t from = text.find("\nOPTIONS\n"), to = text.find("\nKEYS\n");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << text;
+    std::set<std::string> tags;
+    for (const std::string& line : Lines(text.substr(from, to - from))) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const bool more = word.back() == ',';
+            if (more)
+                word.pop_back();
+            if (word[0] == '-')
+                tags.insert(word);
+            if (!more)
+                break;
+        }
+    }
+    std::vector<std::string> switches = {"--help", "-h", "--version"};
+    for (const char* const* s = GAME_SWITCHES; *s; ++s)
+        switches.push_back(*s);
+    for (const std::string& s : switches)
+        EXPECT_TRUE(tags.count(s)) << s << " has no entry under OPTIONS";
 }
 
 TEST_F(PackageTest, TheChangelogAndCopyrightBelongToThisRelease) {
