@@ -155,7 +155,10 @@ protected:
         const std::string build = std::getenv("BK_BINARY_DIR") ? std::getenv("BK_BINARY_DIR") : "";
         const ToolRun cpack =
             RunTool(scratch / "logs", "cpack", BK_CPACK,
-                    {"-G", "DEB", "--config", build + "/CPackConfig.cmake", "-B", scratch.string()});
+                    {"-G", "DEB", "--config", build + "/CPackConfig.cmake", "-B", scratch.string(),
+                     // The release's xz takes half a minute over a sanitizer build's
+                     // binary; what the package holds is the same either way.
+                     "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"});
         if (cpack.status != 0 || !fs::is_regular_file(deb)) {
             failure = "cpack ended with " + std::to_string(cpack.status) + " and no " + deb.string() + ":\n" +
                       cpack.out + cpack.err;
