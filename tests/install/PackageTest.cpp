@@ -128,6 +128,30 @@ std::vector<std::string> Elements(const std::string& xml, const std::string& tag
     return found;
 }
 
+// The tags of the entries of a rendered manual page's section ("-h, --help",
+// "--demo The game plays...", "F11    Full screen..."): on each line, the
+// leading words up to the first that does not end in a comma.
+std::set<std::string> EntryTags(const std::string& page, const std::string& section,
+                                const std::string& next) {
+    std::set<std::string> tags;
+    const size_t from = page.find("\n" + section + "\n"), to = page.find("\n" + next + "\n");
+    if (from == std::string::npos || to == std::string::npos || to < from)
+        return tags;
+    for (const std::string& line :
+         Lines(page.substr(from + section.size() + 2, to - from - section.size() - 2))) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;) {
+            const bool more = word.back() == ',';
+            if (more)
+                word.pop_back();
+            tags.insert(word);
+            if (!more)
+                break;
+        }
+    }
+    return tags;
+}
+
 std::string Version() {
     return BK_VERSION;
 }
@@ -385,29 +409,21 @@ TEST_F(PackageTest, TheManualPageRendersCleanlyAndCoversSwitchesKeysFilesAndEnvi
     for (const std::string& word : wanted)
         EXPECT_TRUE(Has(text, word)) << "the manual page does not mention " << word;
 
-    // Every switch the program knows heads an entry of OPTIONS ("-h, --help",
-    // "--demo The game plays..."): the tags of a line are its leading words
-    // up to the first that does not end in a comma.
-    const size_t from = text.find("\nOPTIONS\n"), to = text.find("\nKEYS\n");
-    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << text;
-    std::set<std::string> tags;
-    for (const std::string& line : Lines(text.substr(from, to - from))) {
-        std::istringstream words(line);
-        for (std::string word; words >> word;) {
-            const bool more = word.back() == ',';
-            if (more)
-                word.pop_back();
-            if (word[0] == '-')
-                tags.insert(word);
-            if (!more)
-                break;
-        }
-    }
+    // Every switch the program knows heads an entry of OPTIONS, and every key
+    // one of KEYS.
     std::vector<std::string> switches = {"--help", "-h", "--version"};
     for (const char* const* s = GAME_SWITCHES; *s; ++s)
         switches.push_back(*s);
-    for (const std::string& s : switches)
-        EXPECT_TRUE(tags.count(s)) << s << " has no entry under OPTIONS";
+    const struct {
+        const char* section;
+        const char* next;
+        std::vector<std::string> tags;
+    } sections[] = {{"OPTIONS", "KEYS", switches}, {"KEYS", "FILES", {"Escape", "F11", "F12", "M"}}};
+    for (const auto& section : sections) {
+        const std::set<std::string> tags = EntryTags(text, section.section, section.next);
+        for (const std::string& tag : section.tags)
+            EXPECT_TRUE(tags.count(tag)) << tag << " has no entry under " << section.section;
+    }
 }
 
 TEST_F(PackageTest, TheChangelogAndCopyrightBelongToThisRelease) {
