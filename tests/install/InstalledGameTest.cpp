@@ -95,6 +95,9 @@ TEST_F(InstalledGameTest, EveryFileIsInItsPlace) {
     // What the game writes is never installed.
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/settings.xml"));
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/profiles"));
+    // Nor the Debian package's layout, which is the package's alone.
+    for (const char* debian : {"games", "share/games", "share/doc"})
+        EXPECT_FALSE(fs::exists(prefix / debian)) << debian;
 
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);

@@ -156,10 +156,6 @@ std::string Version() {
     return BK_VERSION;
 }
 
-std::string DebName() {
-    return "brimkettle_" + Version() + "_amd64.deb";
-}
-
 bool Installed(const char* tool) {
     return ::access(tool, X_OK) == 0;
 }
@@ -174,7 +170,11 @@ protected:
             MakeWritable(scratch.string());
         fs::remove_all(scratch);
         fs::create_directories(scratch / "logs");
-        deb = scratch / DebName();
+        // The machine's own architecture, as dpkg names it (amd64 here).
+        arch = RunTool(scratch / "logs", "arch", "/usr/bin/dpkg", {"--print-architecture"}).out;
+        while (!arch.empty() && (arch.back() == '\n' || arch.back() == ' '))
+            arch.pop_back();
+        deb = scratch / ("brimkettle_" + Version() + "_" + arch + ".deb");
         root = scratch / "root";
         const std::string build = std::getenv("BK_BINARY_DIR") ? std::getenv("BK_BINARY_DIR") : "";
         const ToolRun cpack =
@@ -214,12 +214,12 @@ protected:
     fs::path Game() const { return root / "usr/games/brimkettle"; }
 
     static fs::path scratch, deb, root;
-    static std::string failure;
+    static std::string arch, failure;
     fs::path logs;
 };
 
 fs::path PackageTest::scratch, PackageTest::deb, PackageTest::root;
-std::string PackageTest::failure;
+std::string PackageTest::arch, PackageTest::failure;
 
 TEST_F(PackageTest, ItsControlFieldsNameThisReleaseAndTheLibrariesTheProgramLinks) {
     const ToolRun info = RunTool(logs, "info", "/usr/bin/dpkg-deb", {"--info", deb.string()});
@@ -232,7 +232,7 @@ TEST_F(PackageTest, ItsControlFieldsNameThisReleaseAndTheLibrariesTheProgramLink
         std::string want;
     } expected[] = {{"Package", "brimkettle"},
                     {"Version", Version()},
-                    {"Architecture", "amd64"},
+                    {"Architecture", arch},
                     {"Section", "games"},
                     {"Priority", "optional"}};
     for (const auto& e : expected)
