@@ -15,19 +15,16 @@ set(BK_LICENSE_TEXT " The authors have not yet stated a licence for the game's o
 
 # The font's licence goes into the copyright file whole, indented as that
 # format wants it (an empty line becomes " .").
-set(bk_ofl ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt)
-file(STRINGS ${bk_ofl} bk_ofl_lines ENCODING UTF-8)
-set(BK_OFL_TEXT "")
-foreach(line IN LISTS bk_ofl_lines)
-    string(STRIP "${line}" stripped)
-    if(stripped STREQUAL "")
-        string(APPEND BK_OFL_TEXT " .\n")
-    else()
-        string(APPEND BK_OFL_TEXT " ${line}\n")
-    endif()
+file(READ ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt BK_OFL_TEXT)
+string(REPLACE "\r" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
+string(REGEX REPLACE "[ \t]+\n" "\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
+string(STRIP "${BK_OFL_TEXT}" BK_OFL_TEXT)
+string(REPLACE "\n" "\n " BK_OFL_TEXT " ${BK_OFL_TEXT}")
+# Each " " line, a blank one, becomes " ." (twice over for blank lines in a row).
+foreach(pass 1 2)
+    string(REPLACE "\n \n" "\n .\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
 endforeach()
-string(REGEX REPLACE "( \\.\n)+$" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
-string(REGEX REPLACE "\n$" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${BK_PACKAGING_OUT}/copyright @ONLY)
 
 install(FILES ${BK_PACKAGING_OUT}/copyright ${BK_PACKAGING_OUT}/changelog.gz
