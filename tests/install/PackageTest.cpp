@@ -478,6 +478,8 @@ TEST_F(PackageTest, HelpAndVersionAnswerWithoutAWindowOrAFile) {
         {{"--help"}, "Usage: brimkettle ", ""},
         {{"-h", "--version"}, "Usage: brimkettle ", ""},
         {{"--no-such-switch", "--version"}, version, "unknown switch --no-such-switch"},
+        // Only switches are the program's business: a plain word is not named.
+        {{"plainword", "--version"}, version, ""},
     };
     for (const auto& c : cases) {
         const std::string label = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
