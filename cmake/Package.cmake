@@ -13,18 +13,40 @@ set(BK_MAINTAINER "The Brimkettle developers <games@brimkettle.org>" CACHE STRIN
 set(BK_LICENSE "unstated")
 set(BK_LICENSE_TEXT " The authors have not yet stated a licence for the game's own code,\n pictures, sounds and texts. Until they do, all rights are reserved.")
 
-# The font's licence goes into the copyright file whole, indented as that
-# format wants it (an empty line becomes " .").
-file(READ ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt BK_OFL_TEXT)
-string(REPLACE "\r" "" BK_OFL_TEXT "${BK_OFL_TEXT}")
-string(REGEX REPLACE "[ \t]+\n" "\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
-string(STRIP "${BK_OFL_TEXT}" BK_OFL_TEXT)
-string(REPLACE "\n" "\n " BK_OFL_TEXT " ${BK_OFL_TEXT}")
-# Each " " line, a blank one, becomes " ." (twice over for blank lines in a row).
-foreach(pass 1 2)
-    string(REPLACE "\n \n" "\n .\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
+# Each font under res/fonts/<name>/ has its licence beside it as OFL.txt:
+# the copyright lines heading that file make the font's stanza of the
+# copyright file, and the licence's text, from "This Font Software is
+# licensed" on, goes in once, whole, indented as that format wants it (an
+# empty line becomes " .").
+file(GLOB bk_font_licences CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/fonts/*/OFL.txt)
+list(SORT bk_font_licences)
+set(BK_FONT_STANZAS "")
+set(BK_OFL_TEXT "")
+foreach(licence IN LISTS bk_font_licences)
+    file(READ ${licence} text)
+    string(REPLACE "\r" "" text "${text}")
+    string(FIND "${text}" "This Font Software is licensed" at)
+    if(at LESS 0)
+        message(FATAL_ERROR "${licence} does not read as the SIL Open Font License")
+    endif()
+    string(SUBSTRING "${text}" 0 ${at} notice)
+    string(STRIP "${notice}" notice)
+    string(REGEX REPLACE "(^|\n)Copyright \\([cC]\\) *" "\\1" notice "${notice}")
+    string(REGEX REPLACE "\n+" "\n " notice "${notice}")
+    get_filename_component(folder ${licence} DIRECTORY)
+    get_filename_component(folder ${folder} NAME)
+    string(APPEND BK_FONT_STANZAS "Files: res/fonts/${folder}/*\nCopyright: ${notice}\nLicense: OFL-1.1\n\n")
+    if(BK_OFL_TEXT STREQUAL "")
+        string(SUBSTRING "${text}" ${at} -1 BK_OFL_TEXT)
+        string(REGEX REPLACE "[ \t]+\n" "\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
+        string(STRIP "${BK_OFL_TEXT}" BK_OFL_TEXT)
+        string(REPLACE "\n" "\n " BK_OFL_TEXT " ${BK_OFL_TEXT}")
+        # Each " " line, a blank one, becomes " ." (twice over for blank lines in a row).
+        foreach(pass 1 2)
+            string(REPLACE "\n \n" "\n .\n" BK_OFL_TEXT "${BK_OFL_TEXT}")
+        endforeach()
+    endif()
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/fonts/griffy/OFL.txt)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${BK_PACKAGING_OUT}/copyright @ONLY)
 
 install(FILES ${BK_PACKAGING_OUT}/copyright ${BK_PACKAGING_OUT}/changelog.gz

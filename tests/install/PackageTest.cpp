@@ -434,7 +434,8 @@ TEST_F(PackageTest, TheChangelogAndCopyrightBelongToThisRelease) {
         << "the newest entry of packaging/changelog is not this version:\n"
         << changelog.out;
 
-    // The font's licence, whole, in the copyright file's indented form.
+    // Each font's stanza, and the fonts' licence whole, in the copyright
+    // file's indented form.
     const std::string copyright = ReadFile((root / "usr/share/doc/brimkettle/copyright").string());
     EXPECT_EQ(
         copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
@@ -447,18 +448,29 @@ TEST_F(PackageTest, TheChangelogAndCopyrightBelongToThisRelease) {
             break;
         embedded += (line == " ." ? "" : line.substr(1)) + "\n";
     }
-    std::string original;
-    for (std::string line :
-         Lines(ReadFile(std::string(std::getenv("BK_SOURCE_DIR")) + "/res/fonts/griffy/OFL.txt"))) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            line.clear();
-        original += line + "\n";
+    int fonts = 0;
+    for (const auto& font : fs::directory_iterator(fs::path(std::getenv("BK_SOURCE_DIR")) / "res/fonts")) {
+        const fs::path licence = font.path() / "OFL.txt";
+        if (!fs::is_regular_file(licence))
+            continue;
+        ++fonts;
+        const std::string name = font.path().filename().string();
+        EXPECT_TRUE(Has(copyright, "\nFiles: res/fonts/" + name + "/*\nCopyright: ")) << name << "\n"
+                                                                                      << copyright;
+        std::string original;
+        for (std::string line : Lines(ReadFile(licence.string()))) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.find_first_not_of(" \t") == std::string::npos)
+                line.clear();
+            original += line + "\n";
+        }
+        original = original.substr(original.find("This Font Software is licensed"));
+        while (original.size() > 1 && original.substr(original.size() - 2) == "\n\n")
+            original.pop_back();
+        EXPECT_EQ(embedded, original) << name;
     }
-    while (original.size() > 1 && original.substr(original.size() - 2) == "\n\n")
-        original.pop_back();
-    EXPECT_EQ(embedded, original);
+    EXPECT_GT(fonts, 0);
 }
 
 // --help and --version answer from the packaged program without a display:
