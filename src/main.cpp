@@ -8,10 +8,10 @@
 #include "platform/os/OsRandom.h"
 
 int main(int argc, char** argv) {
-    // --help and --version answer without a window, a log or a game folder.
+    // Before anything writes a file: the log is created by the module start-up.
+    // --help and --version answer first, without a window, a log or a game folder.
     if (const int status = AnswerCommandLine(argc, argv, std::cout, std::cerr); status >= 0)
         return status;
-    // Before anything writes a file: the log is created by the module start-up.
     os::EnterGameFolder("brimkettle");
     StartGameModules(argc, argv);
     // Every run deals other children and other names.
