@@ -40,6 +40,9 @@ foreach(pair "brimkettle.6|${BK_PACKAGING_OUT}/brimkettle.6"
     list(APPEND BK_GZIPPED ${BK_PACKAGING_OUT}/${name}.gz)
 endforeach()
 add_custom_target(bk_packaging_files ALL DEPENDS ${BK_GZIPPED})
+# Whatever needs the game built (an install, a test that packs it) finds its
+# manual page ready too.
+add_dependencies(brimkettle bk_packaging_files)
 
 # bk_install_layout(COMPONENT BINDIR DATADIR): the game's files, with the
 # program in BINDIR and its data in DATADIR (both relative to the prefix).
