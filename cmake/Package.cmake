@@ -51,6 +51,26 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${BK_PACKAGING_OUT}/co
 
 install(FILES ${BK_PACKAGING_OUT}/copyright ${BK_PACKAGING_OUT}/changelog.gz
     DESTINATION share/doc/brimkettle COMPONENT deb EXCLUDE_FROM_ALL)
+# The folders the install makes on the way are made with the packer's umask
+# (under 077 the package would hide the game's data from every other user),
+# so each folder of the Debian layout, and each one above it up to the
+# prefix, is set to 0755 once everything is in. Files get their modes from
+# install() and are left alone.
+install(CODE [[
+    set(bk_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    set(bk_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    foreach(bk_folder games share/games/brimkettle share/applications share/icons/hicolor share/man/man6
+                      share/metainfo share/doc/brimkettle)
+        if(IS_DIRECTORY "${bk_root}/${bk_folder}")
+            file(CHMOD_RECURSE "${bk_root}/${bk_folder}" DIRECTORY_PERMISSIONS ${bk_mode})
+        endif()
+        while(NOT bk_folder STREQUAL "")
+            file(CHMOD "${bk_root}/${bk_folder}" DIRECTORY_PERMISSIONS ${bk_mode})
+            get_filename_component(bk_folder "${bk_folder}" DIRECTORY)
+        endwhile()
+    endforeach()
+    file(CHMOD "${bk_root}" DIRECTORY_PERMISSIONS ${bk_mode})
+]] COMPONENT deb EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brimkettle)
@@ -79,10 +99,8 @@ it, and serve every wave before the level's countdown runs out.
 .
 A small casual game for the X desktop, drawn with OpenGL, in English and
 German.")
-# Files under /usr are root's, folders 0755 and files 0644 (0755 for the
-# program), whatever the umask of the user who built the package.
+# The control files get Debian's modes too (the data's folders are set by the
+# install step above, its files by install()).
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 include(CPack)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,13 +36,15 @@ struct ToolRun {
 
 // A program run to its end in `dir`, its output kept in files there under `name`.
 ToolRun RunTool(const fs::path& dir, const std::string& name, const std::string& exe,
-                const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {}) {
+                const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                std::function<bool()> beforeExec = {}) {
     ProcessLaunch launch;
     launch.exe = exe;
     launch.args = args;
     launch.stdoutPath = (dir / (name + ".out.txt")).string();
     launch.stderrPath = (dir / (name + ".err.txt")).string();
     launch.env = env;
+    launch.beforeExec = std::move(beforeExec);
     ChildProcess child(launch);
     ToolRun run;
     run.status = child.WaitExit(150000);
@@ -182,7 +186,14 @@ protected:
                     {"-G", "DEB", "--config", build + "/CPackConfig.cmake", "-B", scratch.string(),
                      // The release's xz takes half a minute over a sanitizer build's
                      // binary; what the package holds is the same either way.
-                     "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"});
+                     "-D", "CPACK_DEBIAN_COMPRESSION_TYPE=gzip"},
+                    {},
+                    // Packed under the strictest umask a packer may have: the
+                    // modes in the package must not depend on it.
+                    [] {
+                        ::umask(077);
+                        return true;
+                    });
         if (cpack.status != 0 || !fs::is_regular_file(deb)) {
             failure = "cpack ended with " + std::to_string(cpack.status) + " and no " + deb.string() + ":\n" +
                       cpack.out + cpack.err;
