@@ -1,5 +1,7 @@
+#include <iostream>
 #include <memory>
 
+#include "myapp/GameCommandLine.h"
 #include "myapp/GameModules.h"
 #include "myapp/TMyApp.h"
 #include "platform/os/OsGameFolder.h"
@@ -13,6 +15,9 @@ int main(int argc, char** argv) {
     os::IgnoreWriteFailureSignals();
     os::InstallTerminateSignals();
     // Before anything writes a file: the log is created by the module start-up.
+    // --help and --version answer first, without a window, a log or a game folder.
+    if (const int status = AnswerCommandLine(argc, argv, std::cout, std::cerr); status >= 0)
+        return status;
     os::EnterGameFolder("brimkettle");
     StartGameModules(argc, argv);
     // Every run deals other children and other names.

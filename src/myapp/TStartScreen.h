@@ -18,7 +18,8 @@ public:
     static constexpr int BUTTON_WIDTH = 400;
     static constexpr int BUTTON_HEIGHT = 50;
     static constexpr int WINDOW_BUTTON_WIDTH = 190;
-    static inline const char* VERSION = "v0.1.4c";
+    // BK_VERSION comes from the top-level CMakeLists.txt, the one place it is set.
+    static inline const char* VERSION = "v" BK_VERSION;
 
     std::shared_ptr<TGUIButton> guiButtonStart;
     std::shared_ptr<TGUIButton> guiButtonProfile;

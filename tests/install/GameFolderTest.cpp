@@ -68,6 +68,16 @@ TEST_F(InstalledDataDirTest, OnlyAPrefixWithItsDataCountsAsInstalled) {
     Touch(root / "bare/bin/brimkettle");
     Touch(root / "flat/bin/brimkettle");
     Touch(root / "flat/share/brimkettle/res");
+    // Debian's layout: the program in games/, its data in share/games/. Each
+    // folder name goes with its own data folder only.
+    Touch(root / "deb/games/brimkettle");
+    fs::create_directories(root / "deb/share/games/brimkettle/res");
+    Touch(root / "deb/bin/brimkettle");
+    Touch(root / "mixed/games/brimkettle");
+    fs::create_directories(root / "mixed/share/brimkettle/res");
+    Touch(root / "srcdeb/games/brimkettle");
+    Touch(root / "srcdeb/CMakeLists.txt");
+    fs::create_directories(root / "srcdeb/share/games/brimkettle/res");
 
     const std::string r = root.string();
     const struct {
@@ -79,6 +89,10 @@ TEST_F(InstalledDataDirTest, OnlyAPrefixWithItsDataCountsAsInstalled) {
         {r + "/src/bin/brimkettle", ""},
         {r + "/bare/bin/brimkettle", ""},
         {r + "/flat/bin/brimkettle", ""},
+        {r + "/deb/games/brimkettle", r + "/deb/share/games/brimkettle"},
+        {r + "/deb/bin/brimkettle", ""},
+        {r + "/mixed/games/brimkettle", ""},
+        {r + "/srcdeb/games/brimkettle", ""},
         {"brimkettle", ""},
         {"", ""},
     };

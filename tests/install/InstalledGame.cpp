@@ -53,7 +53,7 @@ std::map<std::string, std::string> Listing(const std::string& root) {
         std::ostringstream line;
         line << std::oct << st.st_mode << std::dec << " " << st.st_size << " " << st.st_mtim.tv_sec << "."
              << st.st_mtim.tv_nsec;
-        entries[fs::relative(it->path(), root).string()] = line.str();
+        entries[it->path().lexically_relative(root).string()] = line.str();
     }
     return entries;
 }
@@ -65,7 +65,7 @@ std::vector<std::string> FilesUnder(const std::string& root) {
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const auto status = it->symlink_status(ec);
         if (!fs::is_directory(status))
-            files.push_back(fs::relative(it->path(), root).string());
+            files.push_back(it->path().lexically_relative(root).string());
     }
     return files;
 }

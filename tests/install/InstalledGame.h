@@ -18,7 +18,8 @@ std::string InstallInto(const std::string& prefix);
 // size and modification time. Two listings compare equal when nothing under
 // `root` was added, removed or changed.
 std::map<std::string, std::string> Listing(const std::string& root);
-// The relative paths of Listing(root) that are files or links.
+// The relative paths of Listing(root) that are files or links, as found
+// under `root` (a link's own path, not where it points).
 std::vector<std::string> FilesUnder(const std::string& root);
 
 // chmod -R a-w, and back to writable for the owner (for clean-up).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "InstalledGame.h"
 #include "harness/GameHarness.h"
@@ -85,15 +86,25 @@ TEST_F(InstalledGameTest, EveryFileIsInItsPlace) {
     for (const char* file :
          {"share/brimkettle/res/gfx/bg.png", "share/brimkettle/res/fonts/griffy/Griffy-Regular.ttf",
           "share/brimkettle/res/icons/brimkettle_16.png", "share/brimkettle/config/gui.xml",
-          "share/brimkettle/config/hud.xml", "share/applications/brimkettle.desktop"})
+          "share/brimkettle/config/hud.xml", "share/applications/brimkettle.desktop",
+          "share/man/man6/brimkettle.6.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     std::error_code ec;
     EXPECT_TRUE(fs::is_directory(prefix / "share/brimkettle/res/sfx", ec) &&
                 !fs::is_empty(prefix / "share/brimkettle/res/sfx", ec))
         << "no sounds installed";
+    // The software centre's entry, under its reverse-DNS name.
+    std::vector<std::string> metainfo;
+    for (const auto& entry : fs::directory_iterator(prefix / "share/metainfo", ec))
+        metainfo.push_back(entry.path().filename().string());
+    ASSERT_EQ(metainfo.size(), 1u) << "share/metainfo";
+    EXPECT_TRUE(metainfo[0].ends_with(".metainfo.xml")) << metainfo[0];
     // What the game writes is never installed.
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/settings.xml"));
     EXPECT_FALSE(fs::exists(prefix / "share/brimkettle/config/profiles"));
+    // Nor the Debian package's layout, which is the package's alone.
+    for (const char* debian : {"games", "share/games", "share/doc"})
+        EXPECT_FALSE(fs::exists(prefix / debian)) << debian;
 
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);

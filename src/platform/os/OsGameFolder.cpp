@@ -123,12 +123,16 @@ std::string HomeFolder() {
 
 std::string InstalledDataDir(const std::string& exePath, const std::string& name) {
     const std::string binDir = Parent(exePath);
-    if (binDir.empty() || LastPart(binDir) != "bin")
+    // P/bin/<name> keeps its data in P/share/<name>; a game Debian's way,
+    // P/games/<name>, in P/share/games/<name>.
+    const std::string binName = LastPart(binDir);
+    if (binDir.empty() || (binName != "bin" && binName != "games"))
         return "";
     const std::string prefix = Parent(binDir);
     if (prefix.empty() || FileType(JoinPath(prefix, "CMakeLists.txt")) != FILETYPE_NONE)
         return "";
-    const std::string data = JoinPath(JoinPath(prefix, "share"), name);
+    const std::string share = JoinPath(prefix, binName == "games" ? "share/games" : "share");
+    const std::string data = JoinPath(share, name);
     if (FileType(JoinPath(data, "res")) != FILETYPE_DIR)
         return "";
     return data;

@@ -1,7 +1,8 @@
 #pragma once
 // Where an installed game keeps its files. Installed under a prefix P, the
 // program is P/bin/<name> and its read-only data P/share/<name>/ (res/ and the
-// manifests under config/). The game always works with relative paths
+// manifests under config/); packaged for Debian, P/games/<name> and
+// P/share/games/<name>/. The game always works with relative paths
 // ("config/settings.xml", "res/gfx/bg.png", "log.app.txt"), so an installed run
 // makes the user's own game folder its working directory and links the
 // read-only data into it; a run from the source or a build tree keeps the
@@ -11,7 +12,8 @@
 namespace os {
 
 // The read-only data folder P/share/<name> when `exePath` is P/bin/<anything>,
-// P/share/<name>/res is a folder and P is not a source tree (it has no
+// or P/share/games/<name> when it is P/games/<anything> (where Debian puts
+// games), that folder has a res/ folder and P is not a source tree (it has no
 // CMakeLists.txt); "" otherwise.
 std::string InstalledDataDir(const std::string& exePath, const std::string& name);
 
