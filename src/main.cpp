@@ -14,10 +14,10 @@ int main(int argc, char** argv) {
     // or a logout during the start-up stores the settings like any other quit.
     os::IgnoreWriteFailureSignals();
     os::InstallTerminateSignals();
-    // Before anything writes a file: the log is created by the module start-up.
     // --help and --version answer first, without a window, a log or a game folder.
     if (const int status = AnswerCommandLine(argc, argv, std::cout, std::cerr); status >= 0)
         return status;
+    // Before anything writes a file: the log is created by the module start-up.
     os::EnterGameFolder("brimkettle");
     StartGameModules(argc, argv);
     // Every run deals other children and other names.
