@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/OsFiles.h"
+#include "platform/os/OsReadableFile.h"
 
 namespace {
 thread_local std::string gError;
@@ -27,20 +28,14 @@ void TPixmapIO::SetError(const std::string& text) {
 }
 
 std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Fail("cannot open \"" + path + "\"");
+    std::string bytes;
+    os::ReadableFileError error;
+    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &error)) {
+        Fail("cannot read \"" + path + "\": " + error.reason);
         return nullptr;
     }
-    std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<unsigned long long>(size) > MAX_FILE_BYTES) {
-        Fail("\"" + path + "\" is empty or too large");
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        Fail("cannot read \"" + path + "\"");
+    if (bytes.empty()) {
+        Fail("\"" + path + "\" is empty");
         return nullptr;
     }
     auto p = LoadFromMemory(bytes.data(), bytes.size());
