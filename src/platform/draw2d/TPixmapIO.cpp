@@ -44,6 +44,52 @@ std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
     return p;
 }
 
+bool TPixmapIO::ReadDeclaredSize(const std::string& path, int& width, int& height) {
+    std::string bytes;
+    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES)))
+        return false;
+    return ReadDeclaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
+}
+
+bool TPixmapIO::ReadDeclaredSize(const unsigned char* b, size_t size, int& width, int& height) {
+    auto be16 = [&](size_t at) { return (static_cast<unsigned>(b[at]) << 8) | b[at + 1]; };
+    auto be32 = [&](size_t at) { return (static_cast<unsigned long>(be16(at)) << 16) | be16(at + 2); };
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    unsigned long w = 0, h = 0;
+    if (size >= 24 && std::memcmp(b, pngSig, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+        w = be32(16);
+        h = be32(20);
+    } else if (size >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+        // Walk the markers up to the frame header; each segment says its length.
+        size_t at = 2;
+        while (at + 4 <= size && b[at] == 0xff) {
+            const unsigned marker = b[at + 1];
+            if (marker == 0xff) {
+                ++at;
+                continue;
+            }
+            const size_t length = be16(at + 2);
+            const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                               marker != 0xcc;
+            if (frame) {
+                if (at + 9 > size)
+                    return false;
+                h = be16(at + 5);
+                w = be16(at + 7);
+                break;
+            }
+            if (length < 2)
+                return false;
+            at += 2 + length;
+        }
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffUL || h > 0x7fffffffUL)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::shared_ptr<TPixmap> TPixmapIO::LoadFromMemory(const void* data, size_t size) {
     auto* b = static_cast<const unsigned char*>(data);
     static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
