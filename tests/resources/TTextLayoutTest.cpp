@@ -142,7 +142,7 @@ float ProportionalWidth(const std::string& s) {
 TEST(TTextLayout, BreaksOrdinaryTextAsTheRulesSay) {
     // Words, hyphens, runs of spaces, long unbreakable words, two-byte
     // letters and markup, at many widths, against the rules applied literally.
-    const char* pieces[] = {"a", "mill", "wim", "-", " ", "  ", "\xC3\xA4\xC3\xB6", "|b|", "|/b|",
+    const char* pieces[] = {"a", "mill", "wim", "-", "--", " ", "  ", " -", "\xC3\xA4\xC3\xB6", "|b|", "|/b|",
                             "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "well-known", "x"};
     uint32_t seed = 12345;
     auto next = [&] {
@@ -154,7 +154,9 @@ TEST(TTextLayout, BreaksOrdinaryTextAsTheRulesSay) {
         const int count = 1 + static_cast<int>(next() % 40);
         for (int i = 0; i < count; ++i)
             text += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
-        const float w = static_cast<float>(1 + next() % 200);
+        // Boxes narrower than one glyph now and then: single characters, a
+        // lone hyphen at a line's start.
+        const float w = static_cast<float>(next() % 4 == 0 ? 1 + next() % 12 : 1 + next() % 200);
         const int wrap = static_cast<int>(next() & 1);
         const auto expected = BreakLiterally(text, w, wrap, ProportionalWidth);
         const auto lines = TTextLayout::TextToMultiLine(text, w, 0, 10.0f, wrap, ProportionalWidth, "...");
