@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "harness/GameHarness.h"
+#include "harness/PlayHelpers.h"
 
 // The real game with one of its files replaced by something it cannot use: a
 // FIFO (whose open() would wait for a writer for ever), a folder, a picture
@@ -147,6 +148,14 @@ TEST_F(DamagedFilesTest, EachIsLoggedAndTheGameGoesOn) {
         {"manifest is a FIFO", Fifo("config/hud.xml"), {"config/hud.xml", notRegular}},
         {"window icon is a FIFO", Fifo("res/icons/brimkettle_32.png"),
          {"res/icons/brimkettle_32.png", notRegular}},
+        // Broken into lines on the start screen: one word, no break point.
+        {"profile name of 100 KB",
+         [](const std::string& dir) {
+             std::string profile = TesterAtLevelTwo();
+             profile.replace(profile.find("Tester"), 6, std::string(100000, 'W'));
+             ASSERT_TRUE(WriteTester(dir, profile));
+         },
+         {}},
         {"sound effect is a FIFO", Fifo("res/sfx/addcoins1.ogg"),
          {"res/sfx/addcoins1.ogg"}},
     };
