@@ -220,7 +220,8 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::PlaceholderFor(const std::string&
             height = declaredH;
         }
     }
-    const int limit = std::min(TPixelUtils::MaxTextureSize(), TPixmapIO::MAX_SIDE);
+    // A stand-in never needs more than 64 MiB, whatever a manifest asks for.
+    const int limit = std::min({TPixelUtils::MaxTextureSize(), TPixmapIO::MAX_SIDE, MAX_PLACEHOLDER_SIDE});
     width = std::clamp(width, 1, limit);
     height = std::clamp(height, 1, limit);
     ResLog::Log(source,

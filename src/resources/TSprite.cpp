@@ -101,7 +101,7 @@ TSprite::Ptr TSprite::InitFromConfig(const TResourceConfig& config) {
                 w = ToIntSafe(config.GetFloat("x", 0) + config.GetFloat("w", 0));
                 h = ToIntSafe(config.GetFloat("y", 0) + config.GetFloat("h", 0));
             } else if (fw > 0 && fh > 0) {
-                w = fw * std::max(fr, 1);
+                w = static_cast<int>(std::min<long long>(static_cast<long long>(fw) * std::max(fr, 1), 1 << 20));
                 h = fh;
             }
             auto placeholder = TRegistryImageLoader::PlaceholderFor(url, w, h, "TSprite.InitFromConfig()");
