@@ -3,10 +3,30 @@
 // ellipsis at widths and heights taken from the input.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "resources/TStyledTextCursor.h"
 #include "resources/TTextLayout.h"
+
+// Breaking costs grow with the length of a word without break points, and
+// profile names and captions reach 100 KB: inputs far longer than the usual
+// 4096 bytes must be tried. A -max_len given on the command line still wins.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0)
+            return 0;
+    }
+    static std::vector<char*> args;
+    static char maxLen[] = "-max_len=131072";
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, maxLen);
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)

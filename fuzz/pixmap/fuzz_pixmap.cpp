@@ -1,11 +1,16 @@
 // Pictures come from files anyone can replace: whatever the bytes, decoding
-// either yields a well-formed pixmap or nothing.
+// either yields a well-formed pixmap or nothing, and reading the size a
+// header declares stays within the bytes.
 #include <cstdint>
 #include <cstdlib>
 
 #include "platform/draw2d/TPixmapIO.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The size a damaged picture's header declares sizes its placeholder.
+    int declaredW = 0, declaredH = 0;
+    if (TPixmapIO::ReadDeclaredSize(data, size, declaredW, declaredH) && (declaredW <= 0 || declaredH <= 0))
+        std::abort();
     auto pixmap = TPixmapIO::LoadFromMemory(data, size);
     if (pixmap) {
         // Touch the first and the last pixel: a pixmap that claims a size it does

@@ -107,9 +107,9 @@ void LogMissing(const std::string& file) {
 }
 
 TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name) {
-    // A picture the game cannot do without: a missing file ends the program
-    // in InitFromImage with the sprite's name.
-    auto sprite = TSprite::InitFromImage(max2d::LoadImage(file, -1), name);
+    // A picture the game cannot do without: a missing or damaged file is
+    // logged and shown as a placeholder, so the game goes on.
+    auto sprite = TSprite::InitFromFile(file, name);
     GetRegistry().Set(name, sprite);
     return sprite;
 }

@@ -4,7 +4,7 @@
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationText.h"
 
-#include "platform/os/OsFiles.h"
+#include "platform/os/OsReadableFile.h"
 
 #include <cstdint>
 
@@ -14,21 +14,10 @@ constexpr const char* CREATE_SOURCE = "TLocalizationLanguage.Create()";
 
 // Reads a whole regular file. On failure `error` says why and false is returned.
 bool ReadLanguageFile(const std::string& url, std::string& bytes, std::string& error) {
-    const int type = os::FileType(url);
-    if (type == os::FILETYPE_NONE) {
-        error = "no such file";
-        return false;
-    }
-    if (type != os::FILETYPE_FILE) {
-        error = "not a regular file";
-        return false;
-    }
-    if (os::FileSize(url) > static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE)) {
-        error = "larger than " + std::to_string(TLocalizationLanguage::MAX_FILE_SIZE) + " bytes";
-        return false;
-    }
-    if (!os::ReadWholeFile(url, bytes, static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE))) {
-        error = "cannot be read";
+    os::ReadableFileError failure;
+    if (!os::ReadRegularFile(url, bytes, static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE),
+                             &failure)) {
+        error = failure.exists ? failure.reason : "no such file";
         return false;
     }
     return true;

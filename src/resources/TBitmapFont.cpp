@@ -30,8 +30,16 @@ TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string&
     f->FSize = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
     f->FStyle = style;
     f->uniqueID = name + "_" + file + "_" + std::to_string(f->FSize) + "_" + std::to_string(style);
-    if (!file.empty())
+    if (!file.empty()) {
         f->FImageFont = max2d::LoadImageFont(file, f->FSize, style < 0 ? 4 : style);
+        if (!f->FImageFont) {
+            std::string reason = max2d::LastError();
+            ResLog::Log("TBitmapFont.Create()",
+                        "Font \"" + file + "\" cannot be used (" + reason + "); \"" + name +
+                            "\" is drawn with the built-in font.",
+                        ResLog::ERR);
+        }
+    }
     if (!f->FImageFont)
         f->FImageFont = max2d::GetImageFont();
     if (!f->FImageFont)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TPixmapIO.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 #include "resources/TRegistry.h"
@@ -120,7 +121,12 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::LoadPicture(const std::string& ur
                                                            const std::string& source) {
     std::shared_ptr<TPixmap> pixmap = url.empty() ? nullptr : max2d::LoadPixmap(url);
     if (!pixmap) {
-        ResLog::Log(source, "File \"" + url + "\" is missing or corrupt.", ResLog::ERR);
+        // The decoder's reason, without the file name it starts with.
+        std::string reason = url.empty() ? std::string("no file name") : max2d::LastError();
+        const std::string prefix = "\"" + url + "\": ";
+        if (reason.compare(0, prefix.size(), prefix) == 0)
+            reason.erase(0, prefix.size());
+        ResLog::Log(source, "File \"" + url + "\" is missing or corrupt. Reason: " + reason + ".", ResLog::ERR);
         return nullptr;
     }
     const int limit = TPixelUtils::MaxTextureSize();
@@ -183,6 +189,46 @@ std::shared_ptr<TPixmap> TRegistryImageLoader::CreatePlaceholderPixmap() {
         }
     }
     return pix;
+}
+
+std::shared_ptr<TPixmap> TRegistryImageLoader::CreatePlaceholderPixmap(int width, int height) {
+    auto base = CreatePlaceholderPixmap();
+    if (!base || width <= 0 || height <= 0)
+        return base;
+    if (width == base->width && height == base->height)
+        return base;
+    auto pix = TPixmap::Create(width, height, TPixmap::PF_RGBA8888, 4);
+    if (!pix)
+        return nullptr;
+    for (int y = 0; y < height; ++y) {
+        const int by = static_cast<int>(static_cast<long long>(y) * base->height / height);
+        for (int x = 0; x < width; ++x) {
+            const int bx = static_cast<int>(static_cast<long long>(x) * base->width / width);
+            pix->WritePixel(x, y, base->ReadPixel(bx, by));
+        }
+    }
+    return pix;
+}
+
+std::shared_ptr<TPixmap> TRegistryImageLoader::PlaceholderFor(const std::string& url, int width, int height,
+                                                              const std::string& source) {
+    if (width <= 0 || height <= 0) {
+        width = height = 32;
+        int declaredW = 0, declaredH = 0;
+        if (!url.empty() && TPixmapIO::ReadDeclaredSize(url, declaredW, declaredH)) {
+            width = declaredW;
+            height = declaredH;
+        }
+    }
+    // A stand-in never needs more than 64 MiB, whatever a manifest asks for.
+    const int limit = std::min({TPixelUtils::MaxTextureSize(), TPixmapIO::MAX_SIDE, MAX_PLACEHOLDER_SIDE});
+    width = std::clamp(width, 1, limit);
+    height = std::clamp(height, 1, limit);
+    ResLog::Log(source,
+                "Picture \"" + url + "\" is shown as a placeholder of " + std::to_string(width) + " x " +
+                    std::to_string(height) + ".",
+                ResLog::WRN);
+    return CreatePlaceholderPixmap(width, height);
 }
 
 void TRegistryImageLoader::CreateDefaultResource() {

@@ -38,6 +38,17 @@ public:
     static std::shared_ptr<TPixmap> LoadPicture(const std::string& url, const std::string& source);
     // The 32 x 32 placeholder, also a valid nine-patch picture.
     static std::shared_ptr<TPixmap> CreatePlaceholderPixmap();
+    // The placeholder stretched to `width` x `height`.
+    static std::shared_ptr<TPixmap> CreatePlaceholderPixmap(int width, int height);
+    static constexpr int MAX_PLACEHOLDER_SIDE = 4096;
+    // Stands in for the picture `url` that could not be loaded, so that a
+    // player sees which picture is broken and the rest goes on as before. Its
+    // size is `width` x `height` when both are positive, else the size the
+    // file's header declares, else 32 x 32; at most the largest texture and
+    // MAX_PLACEHOLDER_SIDE a side.
+    // Logged with `source`.
+    static std::shared_ptr<TPixmap> PlaceholderFor(const std::string& url, int width, int height,
+                                                   const std::string& source);
 };
 
 std::shared_ptr<TImage> GetImageFromRegistry(const std::string& name,

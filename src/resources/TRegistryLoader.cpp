@@ -132,7 +132,10 @@ int TRegistryLoader::LoadFromXML(const std::string& file, int forceDirectLoad) {
     xmlHelper->allowRecovery = 1;
     xmlHelper->LoadDocument(url, "", 0);
     if (!xmlHelper->xmlDoc) {
-        ResLog::Log("TRegistryLoader.LoadFromXML", "file '" + url + "' not found or invalid.", ResLog::LOAD);
+        std::string line = "file '" + url + "' not found or invalid.";
+        if (!xmlHelper->readError.empty())
+            line = "file '" + url + "' cannot be read: " + xmlHelper->readError + ".";
+        ResLog::Log("TRegistryLoader.LoadFromXML", line, ResLog::LOAD);
         return 0;
     }
     if (xmlHelper->damaged) {

@@ -1,9 +1,9 @@
 #include "resources/TRegistrySpriteLoader.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/draw2d/Max2D.h"
-#include "platform/os/OsProcess.h"
 #include "resources/ResourceLog.h"
 #include "resources/ResourceText.h"
 #include "resources/TRegistry.h"
@@ -98,7 +98,25 @@ TRegistrySpriteLoader::LoadSpritePackFromConfig(const TResourceConfig::Ptr& conf
     if (!image) {
         if (pixmap)
             ResLog::Log(source, "File \"" + url + "\" is missing or corrupt.", ResLog::ERR);
-        return nullptr;
+        // The stand-in covers every child's area, so each child shows it.
+        int w = 0, h = 0;
+        if (const TResourceConfig::List* children = config->GetList("childrenData")) {
+            for (const auto& child : *children) {
+                if (!child)
+                    continue;
+                const float right = child->GetFloat("x", 0) + child->GetFloat("w", 0);
+                const float bottom = child->GetFloat("y", 0) + child->GetFloat("h", 0);
+                if (right > static_cast<float>(w) && right < 1e6f)
+                    w = static_cast<int>(std::ceil(right));
+                if (bottom > static_cast<float>(h) && bottom < 1e6f)
+                    h = static_cast<int>(std::ceil(bottom));
+            }
+        }
+        auto placeholder = PlaceholderFor(url, w, h, source);
+        image = placeholder ? max2d::LoadImage(placeholder, config->GetInt("flags", 0) & ~TImage::MASKEDIMAGE)
+                            : nullptr;
+        if (!image)
+            return nullptr;
     }
     auto pack = TSpritePack::Create(image, config->GetString("name", ""));
     GetRegistry().Set(pack->name, pack);
@@ -195,5 +213,9 @@ int TRegistrySpriteLoader::RunScriptData(const TResourceConfig& script, const TR
         GetRegistry().Set(dest, copy);
         return 0;
     }
-    os::FatalError("sprite script contains unknown command: \"" + written + "\"");
+    // A manifest written for another version, or damaged: the script is
+    // skipped, the resource stays as it is.
+    ResLog::Log("TRegistrySpriteLoader.RunScriptData()",
+                "Sprite script contains unknown command: \"" + written + "\". Skipped.", ResLog::WRN);
+    return 0;
 }

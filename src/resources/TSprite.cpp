@@ -60,6 +60,17 @@ TSprite::Ptr TSprite::InitFromImage(const std::shared_ptr<TImage>& image, const 
     return sprite;
 }
 
+TSprite::Ptr TSprite::InitFromFile(const std::string& file, const std::string& name, int frames) {
+    const char* source = "TSprite.InitFromFile()";
+    std::shared_ptr<TPixmap> pixmap = TRegistryImageLoader::LoadPicture(file, source);
+    std::shared_ptr<TImage> image = pixmap ? max2d::LoadImage(pixmap, -1) : nullptr;
+    if (!image) {
+        auto placeholder = TRegistryImageLoader::PlaceholderFor(file, 0, 0, source);
+        image = placeholder ? max2d::LoadImage(placeholder, -1) : nullptr;
+    }
+    return InitFromImage(image, name, frames);
+}
+
 TSprite::Ptr TSprite::InitFromConfig(const TResourceConfig& config) {
     const int flags = config.GetInt("flags", 0);
     const std::string url = config.GetString("url", "");
@@ -84,9 +95,22 @@ TSprite::Ptr TSprite::InitFromConfig(const TResourceConfig& config) {
                 max2d::SetMaskColor(mr, mg, mb);
         }
         if (!image) {
-            const std::string msg = "Image is null. Cannot create \"" + n + "\" out of \"" + url + "\".";
-            ResLog::Log("TSprite.InitFromConfig()", msg, ResLog::ERR);
-            os::FatalError("TSprite.InitFromConfig: " + msg);
+            // The area the manifest gives must lie inside the stand-in.
+            int w = 0, h = 0;
+            if (config.GetFloat("w", 0) > 0 && config.GetFloat("h", 0) > 0) {
+                w = ToIntSafe(config.GetFloat("x", 0) + config.GetFloat("w", 0));
+                h = ToIntSafe(config.GetFloat("y", 0) + config.GetFloat("h", 0));
+            } else if (fw > 0 && fh > 0) {
+                w = static_cast<int>(std::min<long long>(static_cast<long long>(fw) * std::max(fr, 1), 1 << 20));
+                h = fh;
+            }
+            auto placeholder = TRegistryImageLoader::PlaceholderFor(url, w, h, "TSprite.InitFromConfig()");
+            image = placeholder ? max2d::LoadImage(placeholder, flags & ~TImage::MASKEDIMAGE) : nullptr;
+        }
+        if (!image) {
+            ResLog::Log("TSprite.InitFromConfig()",
+                        "Image is null. Cannot create \"" + n + "\" out of \"" + url + "\".", ResLog::ERR);
+            return nullptr;
         }
         if (fw == 0) {
             fw = fr > 0 ? image->width / fr : image->width;

@@ -51,6 +51,10 @@ public:
                   float frameSizeY = 0, int id = 0);
     static Ptr InitFromImage(const std::shared_ptr<TImage>& image, const std::string& name, int frames = 0);
     static Ptr InitFromConfig(const TResourceConfig& config);
+    // A sprite of the whole picture in `file`. A picture that cannot be read
+    // is logged with the decoder's reason and replaced by a placeholder of
+    // the size the file declares (32 x 32 when it declares none).
+    static Ptr InitFromFile(const std::string& file, const std::string& name, int frames = 0);
 
     const std::string& GetName() const { return name; }
     void SetPadding(const TSpriteBorder& p) { padding = p; }

@@ -4,10 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "platform/os/OsReadableFile.h"
 #include "resources/ResourceText.h"
 #include "resources/XmlAccess.h"
 
@@ -20,27 +19,14 @@ using namespace XmlAccess;
 // reported by this layer).
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
-// Reads a plain file whole; false when it is missing, not a regular file or
-// too large.
-int ReadWholeFile(const std::string& file, std::string& out, bool& exists) {
-    exists = false;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return 0;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in)
-        return 0;
-    std::streamoff size = in.tellg();
-    if (size < 0)
-        return 0;
-    exists = true;
-    if (size > TXmlHelper::MAX_DOCUMENT_BYTES)
-        return 0;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(out.data(), size))
-        return 0;
-    return 1;
+// Reads a plain file whole; false when it is missing, not a regular file,
+// unreadable or too large, with the reason in `reason`.
+int ReadWholeFile(const std::string& file, std::string& out, bool& exists, std::string& reason) {
+    os::ReadableFileError error;
+    const bool ok = os::ReadRegularFile(file, out, TXmlHelper::MAX_DOCUMENT_BYTES, &error);
+    exists = ok || error.exists;
+    reason = error.exists ? error.reason : std::string();
+    return ok ? 1 : 0;
 }
 
 bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {
@@ -190,7 +176,8 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
     // Only plain files are read: a name that is no file is not handed to the
     // parser as a stream or URL.
     damaged = 0;
-    if (ReadWholeFile(file, bytes, exists) && WithinParseLimits(bytes, &refusal)) {
+    readError.clear();
+    if (ReadWholeFile(file, bytes, exists, readError) && WithinParseLimits(bytes, &refusal)) {
         xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, PARSE_OPTIONS);
         if (!xmlDoc && allowRecovery && !bytes.empty()) {
             xmlDoc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
@@ -212,6 +199,8 @@ xmlDocPtr TXmlHelper::LoadDocument(const std::string& file, const std::string& r
             xmlDoc = CreateDocument(rootName);
         } else if (!exists) {
             std::cout << "Document ~" << file << "~ not found." << std::endl;
+        } else if (!readError.empty()) {
+            std::cout << "Document ~" << file << "~ cannot be read: " << readError << "." << std::endl;
         } else {
             std::cout << "Document ~" << file << "~ not parsed successfully." << std::endl;
         }

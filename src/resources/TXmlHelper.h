@@ -34,6 +34,9 @@ public:
     // half-read and written back.
     int allowRecovery = 0;
     int damaged = 0;
+    // Why the file could not be read (the system's reason, or "not a
+    // regular file"); empty when it was read.
+    std::string readError;
 
     TXmlHelper() = default;
     ~TXmlHelper();

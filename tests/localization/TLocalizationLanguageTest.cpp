@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "localization/TLocalizationLanguage.h"
 
 #include "LocalizationTestSupport.h"
@@ -207,7 +210,14 @@ TEST_F(TLocalizationLanguageTest, FailuresLeaveAClearLineInTheLog) {
         {"missing_de.txt", "", "Cannot read language file \"missing_de.txt\": no such file"},
         {"untagged.txt", "", "No language was specified for loading the resource file"},
         {"untagged.txt", "", "Language file \"untagged.txt\" not loaded."},
+        // open() of a FIFO would wait for a writer: refused without opening.
+        {"fifo_de.txt", "", "Cannot read language file \"fifo_de.txt\": not a regular file"},
+        {"loop_de.txt", "", "Cannot read language file \"loop_de.txt\": Too many levels of symbolic links"},
     };
+    ::unlink("fifo_de.txt");
+    ASSERT_EQ(::mkfifo("fifo_de.txt", 0644), 0);
+    ::unlink("loop_de.txt");
+    ASSERT_EQ(::symlink("loop_de.txt", "loop_de.txt"), 0);
     WriteFile("untagged.txt", "k = v\n");
     WriteFile("crlf_de.txt", "[menu]\r\nquit = Quit\r\n");
     WriteFile("nomark_de.txt", "title = S\xC3\xBC\xC3\x9F\n");

@@ -1,6 +1,12 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "DisplayFixture.h"
+#include "resources/ResourceLog.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TRegistryUnloadedResourceCollection.h"
@@ -375,4 +381,37 @@ TEST_F(FontDisplayTest, BlackGlyphsOfColourFontsStayVisible) {
         for (int x = 0; x < p->width; ++x)
             dark += (p->ReadPixel(x, y) & 0xFFFFFFu) == 0;
     EXPECT_GT(dark, 40);
+}
+
+TEST_F(FontDisplayTest, UnusableFontFilesFallBackToTheBuiltInFontWithAReason) {
+    std::ofstream("garbage.ttf") << std::string(2048, 'g');
+    std::ofstream("empty.ttf");
+    ::unlink("fifo.ttf");
+    ASSERT_EQ(::mkfifo("fifo.ttf", 0644), 0);
+    ::unlink("loop.ttf");
+    ASSERT_EQ(::symlink("loop.ttf", "loop.ttf"), 0);
+    struct Case {
+        const char* file;
+        std::string reason;
+    } cases[] = {
+        {"nosuch.ttf", std::strerror(ENOENT)},
+        {"garbage.ttf", "not a font"},
+        {"empty.ttf", "is empty"},
+        {"fifo.ttf", "not a regular file"},
+        {"loop.ttf", std::strerror(ELOOP)},
+        {".", "not a regular file (a directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ResLog::TakeRecentLog();
+        auto broken = TBitmapFont::Create("broken", c.file, 12, 0);
+        ASSERT_NE(broken, nullptr);
+        EXPECT_EQ(broken->FImageFont, max2d::GetImageFont());
+        // Still draws: the built-in font has glyphs of its own.
+        EXPECT_GT(broken->GetWidth("abc"), 0);
+        const std::string log = ResLog::TakeRecentLog();
+        EXPECT_NE(log.find("Font \"" + std::string(c.file) + "\" cannot be used"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_NE(log.find("built-in font"), std::string::npos) << log;
+    }
 }

@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "DisplayFixture.h"
 #include "resources/TRegistry.h"
@@ -287,4 +291,53 @@ TEST_F(SpriteDisplayTest, NinePatchDrawnWholeIsAlignedByItsPicture) {
         EXPECT_EQ(Pixel(c.left + 10, c.top + 9), BLACK);
         EXPECT_EQ(Pixel(c.left, c.top + 10), BLACK);
     }
+}
+
+TEST_F(SpriteDisplayTest, DamagedPicturesBecomePlaceholdersOfTheirSize) {
+    // Each broken picture still gives its sprite, with a stand-in as large as
+    // the sprite would be: the manifest's area, the children's extent, the
+    // size the file's header declares, or 32 x 32 when nothing tells.
+    {
+        std::ifstream in("ninepatch.png", std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream("cut.png", std::ios::binary) << whole.substr(0, whole.size() / 2);
+    }
+    ::unlink("fifo.png");
+    ASSERT_EQ(::mkfifo("fifo.png", 0644), 0);
+    std::ofstream("damaged.xml") << R"(<resources>
+        <sprite name="missing" url="nosuch.png" w="40" h="20"/>
+        <sprite name="cut" url="cut.png"/>
+        <sprite name="fifo" url="fifo.png" ninepatch="1"/>
+        <spritepack name="brokenpack" url="nosuch.png">
+            <children><s name="p1" x="0" y="0" w="16" h="8"/><s name="p2" x="16" y="8" w="8" h="10"/></children>
+        </spritepack>
+        <sprite name="scripted" url="grey.png"><scripts><s do="NoSuchCommand"/></scripts></sprite>
+    </resources>)";
+    TRegistryLoader loader;
+    ASSERT_EQ(loader.LoadFromXML("damaged.xml", 1), 1);
+    struct Case {
+        const char* name;
+        int pictureW, pictureH;
+        float areaW, areaH;
+    } cases[] = {
+        {"missing", 40, 20, 40, 20}, {"cut", 12, 12, 12, 12}, {"fifo", 32, 32, 32, 32},
+        {"p1", 24, 18, 16, 8},       {"p2", 24, 18, 8, 10},   {"scripted", 4, 4, 4, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sprite = GetRegistry().Get(c.name, {}, "").As<TSprite>();
+        ASSERT_NE(sprite, nullptr);
+        ASSERT_NE(sprite->PackImage(), nullptr);
+        EXPECT_EQ(sprite->PackImage()->width, c.pictureW);
+        EXPECT_EQ(sprite->PackImage()->height, c.pictureH);
+        EXPECT_FLOAT_EQ(sprite->area.w, c.areaW);
+        EXPECT_FLOAT_EQ(sprite->area.h, c.areaH);
+    }
+    // The stand-in is the placeholder pattern stretched: red corners, white
+    // middle.
+    max2d::Cls();
+    GetSpriteFromRegistry("missing")->Draw(0, 0);
+    EXPECT_EQ(Pixel(5, 5), RED);
+    EXPECT_EQ(Pixel(20, 10), WHITE);
+    EXPECT_EQ(Pixel(34, 15), RED);
 }

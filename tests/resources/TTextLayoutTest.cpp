@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
 #include "resources/TTextLayout.h"
 
 namespace {
@@ -70,4 +74,137 @@ TEST(TTextLayout, MultibyteCharactersAreNeverSplit) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "\xC3\xA4\xC3\xB6\xC3\xBC");
     EXPECT_EQ(lines[1], "\xC3\xA4\xC3\xB6");
+}
+
+namespace {
+
+// The breaking rules applied literally, one measurement per candidate: the
+// result every faster breaking has to reproduce on ordinary text.
+std::vector<std::string> BreakLiterally(const std::string& text, float w, int wrapLastLine,
+                                        const TTextLayout::WidthFunction& width) {
+    std::vector<std::string> lines;
+    std::string rest = text;
+    do {
+        std::string candidate = rest;
+        while (w > 0 && !candidate.empty() && TTextLayout::CharCount(candidate) > 1 && width(candidate) > w) {
+            size_t breakAt = 0;
+            if (wrapLastLine) {
+                const size_t lastChar = TTextLayout::CutLastChars(candidate, 1);
+                for (size_t j = 0; j < lastChar; ++j) {
+                    if (candidate[j] == '-' || (candidate[j] == ' ' && (j == 0 || candidate[j - 1] != ' ')))
+                        breakAt = j + 1;
+                }
+            }
+            std::string cut = candidate.substr(0, breakAt);
+            while (!cut.empty() && cut.back() == ' ')
+                cut.pop_back();
+            if (cut.empty()) {
+                size_t keep = TTextLayout::CutLastChars(candidate, 2);
+                if (keep == 0)
+                    keep = TTextLayout::CutLastChars(candidate, TTextLayout::CharCount(candidate) - 1);
+                cut = candidate.substr(0, keep);
+            }
+            candidate = cut;
+        }
+        lines.push_back(candidate);
+        size_t consumed = candidate.size();
+        if (consumed < rest.size() && consumed > 0) {
+            while (consumed < rest.size() && rest[consumed] == ' ')
+                ++consumed;
+        }
+        rest = rest.substr(consumed);
+    } while (!rest.empty());
+    return lines;
+}
+
+// Glyphs of uneven widths, as in a proportional font; two-byte letters and
+// markup commands (drawn as nothing) mixed in.
+float ProportionalWidth(const std::string& s) {
+    float x = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == '|') {
+            const size_t close = s.find('|', i + 1);
+            if (close == std::string::npos)
+                break;
+            i = close;
+            continue;
+        }
+        if ((c & 0xC0) == 0x80)
+            continue;
+        x += c == ' ' ? 4.0f : c == 'i' || c == 'l' ? 3.0f : c == 'm' || c == 'w' ? 12.0f : c >= 0x80 ? 9.0f : 7.0f;
+    }
+    return x;
+}
+
+} // namespace
+
+TEST(TTextLayout, BreaksOrdinaryTextAsTheRulesSay) {
+    // Words, hyphens, runs of spaces, long unbreakable words, two-byte
+    // letters and markup, at many widths, against the rules applied literally.
+    const char* pieces[] = {"a", "mill", "wim", "-", "--", " ", "  ", " -", "\xC3\xA4\xC3\xB6", "|b|", "|/b|",
+                            "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "well-known", "x"};
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        const int count = 1 + static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i)
+            text += pieces[next() % (sizeof(pieces) / sizeof(pieces[0]))];
+        // Boxes narrower than one glyph now and then: single characters, a
+        // lone hyphen at a line's start.
+        const float w = static_cast<float>(next() % 4 == 0 ? 1 + next() % 12 : 1 + next() % 200);
+        const int wrap = static_cast<int>(next() & 1);
+        const auto expected = BreakLiterally(text, w, wrap, ProportionalWidth);
+        const auto lines = TTextLayout::TextToMultiLine(text, w, 0, 10.0f, wrap, ProportionalWidth, "...");
+        EXPECT_EQ(Join(lines), Join(expected)) << "text \"" << text << "\" at width " << w;
+    }
+}
+
+TEST(TTextLayout, LongTextsAreMeasuredInLinearWork) {
+    // Measuring is what breaking costs: the characters measured must grow with
+    // the text, not with its square. A word of 100 000 letters without a break
+    // point, the same with spaces, and one whole line that fits.
+    struct Case {
+        const char* label;
+        std::string text;
+        float w;
+    } cases[] = {
+        {"one long word", std::string(100000, 'x'), 300},
+        {"long word, narrow box", std::string(100000, 'x'), 15},
+        {"many words", [] {
+             std::string s;
+             while (s.size() < 100000)
+                 s += "word ";
+             return s;
+         }(), 300},
+        {"hyphenated", [] {
+             std::string s;
+             while (s.size() < 100000)
+                 s += "ab-";
+             return s;
+         }(), 300},
+        {"fits on one line", std::string(100000, 'x'), 2e6f},
+    };
+    for (const auto& c : cases) {
+        size_t measured = 0;
+        const size_t budget = 64 * c.text.size();
+        auto width = [&](const std::string& s) {
+            measured += s.size();
+            if (measured > budget)
+                throw std::runtime_error("measured more than 64 characters per character of text");
+            return Width(s);
+        };
+        std::vector<std::string> lines;
+        ASSERT_NO_THROW(lines = TTextLayout::TextToMultiLine(c.text, c.w, 0, 10.0f, 1, width, "...")) << c.label;
+        std::string joined;
+        for (const auto& l : lines) {
+            EXPECT_LE(Width(l), std::max(c.w, 10.0f)) << c.label;
+            joined += l;
+        }
+        EXPECT_GE(joined.size() + lines.size(), c.text.size() / 2) << c.label;
+    }
 }

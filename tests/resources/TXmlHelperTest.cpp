@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "base/TData.h"
@@ -78,6 +83,14 @@ TEST(TXmlHelper, LookupsIgnoreCase) {
 TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
     { std::ofstream("broken.xml") << "<root><unclosed></root"; }
     { std::ofstream("empty.xml"); }
+    // Names that open() would wait on or that lead nowhere: each is refused
+    // at once with the system's reason.
+    ::unlink("fifo.xml");
+    ASSERT_EQ(::mkfifo("fifo.xml", 0644), 0);
+    ::unlink("loop-a.xml");
+    ::unlink("loop-b.xml");
+    ASSERT_EQ(::symlink("loop-b.xml", "loop-a.xml"), 0);
+    ASSERT_EQ(::symlink("loop-a.xml", "loop-b.xml"), 0);
     struct Case {
         std::string file;
         std::string message;
@@ -86,7 +99,9 @@ TEST(TXmlHelper, MissingAndBrokenFilesGiveNoDocument) {
         {"broken.xml", "Document ~broken.xml~ not parsed successfully.\n"},
         {"empty.xml", "Document ~empty.xml~ not parsed successfully.\n"},
         // A directory is not a document and must not be opened as a stream.
-        {".", "Document ~.~ not found.\n"},
+        {".", "Document ~.~ cannot be read: not a regular file (a directory).\n"},
+        {"fifo.xml", "Document ~fifo.xml~ cannot be read: not a regular file.\n"},
+        {"loop-a.xml", "Document ~loop-a.xml~ cannot be read: " + std::string(std::strerror(ELOOP)) + ".\n"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStdout();

@@ -2,7 +2,11 @@
 
 #include <vorbis/vorbisfile.h>
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/os/OsReadableFile.h"
 
 struct TOggReader::VorbisFile {
     OggVorbis_File file;
@@ -12,6 +16,8 @@ namespace {
 
 std::string VorbisErrorText(int code) {
     switch (code) {
+    case OV_FALSE:
+        return "no Ogg data";
     case OV_EREAD:
         return "read error";
     case OV_ENOTVORBIS:
@@ -33,29 +39,6 @@ std::string VorbisErrorText(int code) {
     }
 }
 
-// Refuses paths that are not regular, readable files of a sane size before
-// handing them to the decoder.
-bool CheckFile(const std::string& path, std::string& error) {
-    if (path.empty()) {
-        error = "empty file name";
-        return false;
-    }
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        error = "file \"" + path + "\" not found";
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = "\"" + path + "\" is not a regular file";
-        return false;
-    }
-    if (st.st_size > TOggReader::MAX_FILE_BYTES) {
-        error = "file \"" + path + "\" is too large";
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TOggReader::TOggReader() = default;
@@ -68,14 +51,27 @@ bool TOggReader::Open(const std::string& path) {
     Close();
     error_.clear();
     path_ = path;
-    if (!CheckFile(path, error_))
+    if (path.empty()) {
+        error_ = "empty file name";
         return false;
+    }
+    os::ReadableFileError failure;
+    FILE* f = os::OpenRegularFile(path, MAX_FILE_BYTES, &failure);
+    if (!f) {
+        error_ = "cannot open \"" + path + "\": " + failure.reason;
+        return false;
+    }
     auto* vf = new VorbisFile{};
-    int rc = ov_fopen(path.c_str(), &vf->file);
+    errno = 0;
+    int rc = ov_open(f, &vf->file, nullptr, 0);
     if (rc != 0) {
-        // ov_fopen leaves nothing to clear on failure.
+        // On failure the stream is still ours to close.
+        const int readErrno = errno;
+        std::fclose(f);
         delete vf;
         error_ = "cannot open \"" + path + "\": " + VorbisErrorText(rc);
+        if (rc == OV_EREAD && readErrno != 0)
+            error_ += " (" + std::string(std::strerror(readErrno)) + ")";
         return false;
     }
     vorbis_info* info = ov_info(&vf->file, -1);
@@ -160,12 +156,6 @@ bool TOggReader::Rewind() {
 }
 
 bool TOggReader::Test(const std::string& path, std::string* error) {
-    std::string err;
-    if (!CheckFile(path, err)) {
-        if (error)
-            *error = err;
-        return false;
-    }
     TOggReader reader;
     if (!reader.Open(path)) {
         if (error)

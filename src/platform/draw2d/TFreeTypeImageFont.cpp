@@ -5,7 +5,9 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
-#include <fstream>
+#include <string>
+
+#include "platform/os/OsReadableFile.h"
 
 namespace {
 std::string gError;
@@ -37,23 +39,18 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
         gError = "FreeType did not start";
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        gError = "cannot open \"" + path + "\"";
+    std::string bytes;
+    os::ReadableFileError error;
+    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &error)) {
+        gError = "cannot read \"" + path + "\": " + error.reason;
         return nullptr;
     }
-    std::streamoff length = in.tellg();
-    if (length <= 0 || static_cast<unsigned long long>(length) > MAX_FILE_BYTES) {
-        gError = "\"" + path + "\" is empty or too large";
+    if (bytes.empty()) {
+        gError = "\"" + path + "\" is empty";
         return nullptr;
     }
     std::shared_ptr<TFreeTypeImageFont> font(new TFreeTypeImageFont());
-    font->fileData.resize(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(font->fileData.data()), length)) {
-        gError = "cannot read \"" + path + "\"";
-        return nullptr;
-    }
+    font->fileData.assign(bytes.begin(), bytes.end());
     FT_Face face = nullptr;
     if (FT_New_Memory_Face(lib, font->fileData.data(), static_cast<FT_Long>(font->fileData.size()), 0,
                            &face) != 0) {

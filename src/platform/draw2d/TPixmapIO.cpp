@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/os/OsFiles.h"
+#include "platform/os/OsReadableFile.h"
 
 namespace {
 thread_local std::string gError;
@@ -27,26 +28,66 @@ void TPixmapIO::SetError(const std::string& text) {
 }
 
 std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        Fail("cannot open \"" + path + "\"");
+    std::string bytes;
+    os::ReadableFileError error;
+    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &error)) {
+        Fail("cannot read \"" + path + "\": " + error.reason);
         return nullptr;
     }
-    std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<unsigned long long>(size) > MAX_FILE_BYTES) {
-        Fail("\"" + path + "\" is empty or too large");
-        return nullptr;
-    }
-    std::vector<unsigned char> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        Fail("cannot read \"" + path + "\"");
+    if (bytes.empty()) {
+        Fail("\"" + path + "\" is empty");
         return nullptr;
     }
     auto p = LoadFromMemory(bytes.data(), bytes.size());
     if (!p)
         gError = "\"" + path + "\": " + gError;
     return p;
+}
+
+bool TPixmapIO::ReadDeclaredSize(const std::string& path, int& width, int& height) {
+    std::string bytes;
+    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES)))
+        return false;
+    return ReadDeclaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
+}
+
+bool TPixmapIO::ReadDeclaredSize(const unsigned char* b, size_t size, int& width, int& height) {
+    auto be16 = [&](size_t at) { return (static_cast<unsigned>(b[at]) << 8) | b[at + 1]; };
+    auto be32 = [&](size_t at) { return (static_cast<unsigned long>(be16(at)) << 16) | be16(at + 2); };
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+    unsigned long w = 0, h = 0;
+    if (size >= 24 && std::memcmp(b, pngSig, 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+        w = be32(16);
+        h = be32(20);
+    } else if (size >= 4 && b[0] == 0xff && b[1] == 0xd8) {
+        // Walk the markers up to the frame header; each segment says its length.
+        size_t at = 2;
+        while (at + 4 <= size && b[at] == 0xff) {
+            const unsigned marker = b[at + 1];
+            if (marker == 0xff) {
+                ++at;
+                continue;
+            }
+            const size_t length = be16(at + 2);
+            const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 &&
+                               marker != 0xcc;
+            if (frame) {
+                if (at + 9 > size)
+                    return false;
+                h = be16(at + 5);
+                w = be16(at + 7);
+                break;
+            }
+            if (length < 2)
+                return false;
+            at += 2 + length;
+        }
+    }
+    if (w == 0 || h == 0 || w > 0x7fffffffUL || h > 0x7fffffffUL)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 std::shared_ptr<TPixmap> TPixmapIO::LoadFromMemory(const void* data, size_t size) {

@@ -18,6 +18,11 @@ public:
 
     static std::shared_ptr<TPixmap> Load(const std::string& path);
     static std::shared_ptr<TPixmap> LoadFromMemory(const void* data, size_t size);
+    // The width and height a picture file declares in its header, read even
+    // when the rest of the file is cut or damaged; false when the file has no
+    // readable PNG or JPEG header. Nothing is decoded.
+    static bool ReadDeclaredSize(const std::string& path, int& width, int& height);
+    static bool ReadDeclaredSize(const unsigned char* data, size_t size, int& width, int& height);
     // level 0..9; the file is written whole or not at all
     static bool SavePNG(const TPixmap& pixmap, const std::string& path, int level);
 

@@ -1,4 +1,9 @@
 // Loading Ogg Vorbis effects and streams from real files, good and bad.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "AudioTestSupport.h"
 
@@ -73,17 +78,34 @@ TEST(BadOggFiles, AreRefusedWithAReason) {
         flipped[i] = static_cast<char>(flipped[i] ^ 0x55);
     WriteAll("corrupt.ogg", flipped);
 
+    // A FIFO would hold open() until a writer comes; a link loop is no
+    // missing file. Each gets the system's own reason.
+    ::unlink("fifo.ogg");
+    ASSERT_EQ(::mkfifo("fifo.ogg", 0644), 0);
+    ::unlink("selfloop.ogg");
+    ASSERT_EQ(::symlink("selfloop.ogg", "selfloop.ogg"), 0);
+
     struct Case {
         const char* file;
         bool opens; // headers intact: opening works, decoding must cope
-    } cases[] = {{"missing.ogg", false},    {"empty.ogg", false}, {"garbage.ogg", false},
-                 {"headeronly.ogg", false}, {".", false},         {"corrupt.ogg", true}};
+        std::string reason = "";
+    } cases[] = {{"missing.ogg", false, std::strerror(ENOENT)},
+                 {"empty.ogg", false},
+                 {"garbage.ogg", false, "not Ogg Vorbis data"},
+                 {"headeronly.ogg", false},
+                 {".", false, "not a regular file"},
+                 {"fifo.ogg", false, "not a regular file"},
+                 {"selfloop.ogg", false, std::strerror(ELOOP)},
+                 {"corrupt.ogg", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         std::string error;
         EXPECT_EQ(TOggReader::Test(c.file, &error), c.opens);
         if (!c.opens) {
             EXPECT_FALSE(error.empty());
+            EXPECT_NE(error.find(c.file), std::string::npos) << error;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            EXPECT_EQ(error.find("decoding error"), std::string::npos) << error;
             TAudioDriver::SetLastError("");
             EXPECT_EQ(TSound::Load(c.file, 0), nullptr);
             EXPECT_FALSE(TAudioDriver::GetLastError().empty());
