@@ -71,8 +71,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_in = base + "/fuzz_datastore_" + std::to_string(getpid()) + "_in.xml";
     g_out = base + "/fuzz_datastore_" + std::to_string(getpid()) + "_out.xml";
     std::atexit([] {
-        for (const std::string& f : {g_in, g_out, g_in + ".damaged", g_out + ".damaged"})
+        // A damaged input is copied aside before anything replaces it, under
+        // ".damaged" and then ".damaged-2" onwards when the copies differ.
+        for (const std::string& f : {g_in, g_out}) {
             unlink(f.c_str());
+            unlink((f + ".damaged").c_str());
+            for (int n = 2; n <= 10; ++n)
+                unlink((f + ".damaged-" + std::to_string(n)).c_str());
+        }
     });
     return 0;
 }
