@@ -4,7 +4,7 @@
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationText.h"
 
-#include "platform/os/OsReadableFile.h"
+#include "platform/os/OsFiles.h"
 
 #include <cstdint>
 
@@ -14,10 +14,11 @@ constexpr const char* CREATE_SOURCE = "TLocalizationLanguage.Create()";
 
 // Reads a whole regular file. On failure `error` says why and false is returned.
 bool ReadLanguageFile(const std::string& url, std::string& bytes, std::string& error) {
-    os::ReadableFileError failure;
-    if (!os::ReadRegularFile(url, bytes, static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE),
-                             &failure)) {
-        error = failure.exists ? failure.reason : "no such file";
+    std::string reason;
+    const int result =
+        os::ReadRegularFile(url, bytes, static_cast<std::int64_t>(TLocalizationLanguage::MAX_FILE_SIZE), &reason);
+    if (result != os::READ_OK) {
+        error = result == os::READ_MISSING ? "no such file" : reason;
         return false;
     }
     return true;

@@ -149,8 +149,6 @@ TDataPtr TDataXmlStorage::Load(const std::string& path) {
             TLogger::Log("TDataXmlStorage", "No file ~" + path + "~ yet; starting empty.",
                          LOG_SAVE | LOG_INFO);
         return nullptr;
-    case os::READ_NOT_REGULAR:
-        return _Refuse(path, "no regular file: " + why);
     case os::READ_TOO_LARGE:
         return _Refuse(path, "too large: " + why);
     default:

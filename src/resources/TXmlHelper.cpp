@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/os/OsReadableFile.h"
+#include "platform/os/OsFiles.h"
 #include "resources/ResourceText.h"
 #include "resources/XmlAccess.h"
 
@@ -22,11 +22,11 @@ constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NO
 // Reads a plain file whole; false when it is missing, not a regular file,
 // unreadable or too large, with the reason in `reason`.
 int ReadWholeFile(const std::string& file, std::string& out, bool& exists, std::string& reason) {
-    os::ReadableFileError error;
-    const bool ok = os::ReadRegularFile(file, out, TXmlHelper::MAX_DOCUMENT_BYTES, &error);
-    exists = ok || error.exists;
-    reason = error.exists ? error.reason : std::string();
-    return ok ? 1 : 0;
+    std::string why;
+    const int result = os::ReadRegularFile(file, out, TXmlHelper::MAX_DOCUMENT_BYTES, &why);
+    exists = result != os::READ_MISSING;
+    reason = result == os::READ_OK || result == os::READ_MISSING ? std::string() : why;
+    return result == os::READ_OK ? 1 : 0;
 }
 
 bool StartsWith(std::string_view text, size_t at, std::string_view prefix) {

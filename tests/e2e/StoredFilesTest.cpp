@@ -129,7 +129,7 @@ TEST_F(StoredFilesTest, UnreadableSettingsKeepThePlayerOnTheProfilePlayedLast) {
              fs::remove(f);
              ::mkfifo(f.c_str(), 0644);
          },
-         "no regular file", false},
+         "not a regular file", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

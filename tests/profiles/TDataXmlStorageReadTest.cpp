@@ -192,7 +192,7 @@ TEST_F(StorageRead, UnusableFilesGiveNullAndALogLine) {
         {"empty.xml", "empty.xml", "is empty", false},
         // Well-formed, but not ours: replacing it would lose someone's file.
         {"no_data_root.xml", "no_data_root.xml", "holds no element", true},
-        {"folder", "", "no regular file", false},
+        {"folder", "", "not a regular file", false},
     };
     std::filesystem::create_directory(Path("folder"));
     std::vector<std::string> expected = {"folder"};

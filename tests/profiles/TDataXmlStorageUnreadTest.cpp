@@ -75,7 +75,7 @@ TEST_F(StorageUnread, UnreadableFilesAreNamedWithTheSystemsReasonAndNeverReplace
              std::filesystem::create_symlink(std::filesystem::path(p).filename().string(), p + ".other");
          },
          std::strerror(ELOOP), false},
-        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "no regular file",
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file",
          false},
         {"larger than any read (sparse)",
          [](const std::string& p) {

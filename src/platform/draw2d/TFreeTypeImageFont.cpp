@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/os/OsReadableFile.h"
+#include "platform/os/OsFiles.h"
 
 namespace {
 std::string gError;
@@ -40,9 +40,9 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
         return nullptr;
     }
     std::string bytes;
-    os::ReadableFileError error;
-    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &error)) {
-        gError = "cannot read \"" + path + "\": " + error.reason;
+    std::string reason;
+    if (os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &reason) != os::READ_OK) {
+        gError = "cannot read \"" + path + "\": " + reason;
         return nullptr;
     }
     if (bytes.empty()) {

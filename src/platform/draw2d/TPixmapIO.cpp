@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/os/OsFiles.h"
-#include "platform/os/OsReadableFile.h"
 
 namespace {
 thread_local std::string gError;
@@ -29,9 +28,9 @@ void TPixmapIO::SetError(const std::string& text) {
 
 std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
     std::string bytes;
-    os::ReadableFileError error;
-    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &error)) {
-        Fail("cannot read \"" + path + "\": " + error.reason);
+    std::string reason;
+    if (os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES), &reason) != os::READ_OK) {
+        Fail("cannot read \"" + path + "\": " + reason);
         return nullptr;
     }
     if (bytes.empty()) {
@@ -46,7 +45,7 @@ std::shared_ptr<TPixmap> TPixmapIO::Load(const std::string& path) {
 
 bool TPixmapIO::ReadDeclaredSize(const std::string& path, int& width, int& height) {
     std::string bytes;
-    if (!os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES)))
+    if (os::ReadRegularFile(path, bytes, static_cast<int64_t>(MAX_FILE_BYTES)) != os::READ_OK)
         return false;
     return ReadDeclaredSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), width, height);
 }

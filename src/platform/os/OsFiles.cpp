@@ -284,57 +284,35 @@ bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd, s
 
 int ReadRegularFile(const std::string& path, std::string& out, int64_t maxBytes, std::string* reason) {
     out.clear();
-    auto say = [&](const std::string& text) {
+    auto fail = [&](int result, const std::string& text) {
         if (reason)
             *reason = text;
+        return result;
     };
-    if (path.empty()) {
-        say(std::strerror(ENOENT));
-        return READ_MISSING;
-    }
-    // Without O_NONBLOCK opening a FIFO waits for a writer that never comes.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int error = errno;
-        say(std::strerror(error));
-        return error == ENOENT ? READ_MISSING : READ_FAILED;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        say(std::strerror(errno));
-        ::close(fd);
-        return READ_FAILED;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        say(S_ISDIR(st.st_mode) ? "it is a folder" : "it is no regular file");
-        ::close(fd);
-        return READ_NOT_REGULAR;
-    }
-    if (st.st_size > maxBytes) {
-        say(std::to_string(st.st_size) + " bytes, more than " + std::to_string(maxBytes));
-        ::close(fd);
-        return READ_TOO_LARGE;
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
+    ReadableFileError error;
+    int64_t size = 0;
+    const int fd = OpenRegularDescriptor(path, maxBytes, &error, &size);
+    if (fd < 0)
+        return fail(error.result, error.reason);
+    out.reserve(static_cast<size_t>(size));
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            say(std::strerror(errno));
+            const int e = errno;
             ::close(fd);
             out.clear();
-            return READ_FAILED;
+            return fail(READ_FAILED, std::strerror(e));
         }
         if (n == 0)
             break;
         // The file may grow while we read it; the bound still holds.
         if (static_cast<int64_t>(out.size()) + n > maxBytes) {
-            say("more than " + std::to_string(maxBytes) + " bytes");
             ::close(fd);
             out.clear();
-            return READ_TOO_LARGE;
+            return fail(READ_TOO_LARGE, "larger than " + std::to_string(maxBytes) + " bytes");
         }
         out.append(buf, static_cast<size_t>(n));
     }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/os/OsReadableFile.h"
+
 namespace os {
 
 constexpr int FILETYPE_NONE = 0;
@@ -45,17 +47,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 // false. On failure `reason` (when given) holds the system's reason.
 bool WriteIntoFile(const std::string& path, std::string_view data, bool atEnd, std::string* reason = nullptr);
 
-// Results of ReadRegularFile.
-constexpr int READ_OK = 0;
-constexpr int READ_MISSING = 1;     // no such file (or a link to none)
-constexpr int READ_NOT_REGULAR = 2; // a folder, FIFO, device or socket
-constexpr int READ_TOO_LARGE = 3;   // more than maxBytes
-constexpr int READ_FAILED = 4;      // exists, but the system refused (reason says why)
 // The whole of a regular file into `out` (empty on failure). Never blocks:
 // a FIFO or device in place of the file is refused without waiting for a
 // writer. `reason` (when given) gets the system's words for READ_FAILED and
 // READ_MISSING ("Permission denied", "Too many levels of symbolic links"),
-// a description for the others.
+// a description for the others ("not a regular file"). Returns one of the
+// READ_ results.
 int ReadRegularFile(const std::string& path, std::string& out, int64_t maxBytes = DEFAULT_MAX_READ,
                     std::string* reason = nullptr);
 

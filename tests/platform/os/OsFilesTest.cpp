@@ -107,10 +107,10 @@ TEST_F(OsFilesTest, RegularFileReadsNameTheReason) {
         std::string reason;
     } cases[] = {
         {dir + "/five", 5, os::READ_OK, ""},
-        {dir + "/five", 4, os::READ_TOO_LARGE, "5 bytes, more than 4"},
+        {dir + "/five", 4, os::READ_TOO_LARGE, "larger than 4 bytes"},
         // Opened without waiting for a writer.
-        {dir + "/fifo", 100, os::READ_NOT_REGULAR, "it is no regular file"},
-        {dir, 100, os::READ_NOT_REGULAR, "it is a folder"},
+        {dir + "/fifo", 100, os::READ_NOT_REGULAR, "not a regular file"},
+        {dir, 100, os::READ_NOT_REGULAR, "not a regular file (a directory)"},
         {dir + "/loop", 100, os::READ_FAILED, std::strerror(ELOOP)},
         {dir + "/dangling", 100, os::READ_MISSING, std::strerror(ENOENT)},
         {dir + "/none", 100, os::READ_MISSING, std::strerror(ENOENT)},
