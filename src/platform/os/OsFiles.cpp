@@ -161,41 +161,7 @@ std::vector<std::string> ListDir(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, int64_t maxBytes) {
-    out.clear();
-    if (path.empty())
-        return false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return false;
-    }
-    out.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        if (n == 0)
-            break;
-        // The file may grow while we read it; the bound still holds.
-        if (static_cast<int64_t>(out.size()) + n > maxBytes) {
-            ok = false;
-            break;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    if (!ok)
-        out.clear();
-    return ok;
+    return ReadRegularFile(path, out, maxBytes) == READ_OK;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error) {
