@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -101,6 +102,41 @@ TEST(Pictures, CatalogueFilesHaveTheirLayoutSizes) {
     }
     const TPngImage sun = LoadOrFail("res/gfx/sunburst.png");
     EXPECT_EQ(sun.Width(), sun.Height()) << "the sunburst rotates about its centre";
+}
+
+// Pictures with words exist once per language; the game swaps them by file
+// name, at the same place and scale, so each must match its English original
+// in size and keep its words where the English ones are.
+TEST(Pictures, LanguageVariantsMatchTheirOriginal) {
+    struct TCase {
+        const char* original;
+        const char* variant;
+        int wordsY0, wordsY1; // band of rows that holds the words
+    };
+    const TCase cases[] = {
+        {"res/gfx/logo.png", "res/gfx/logo_de.png", 350, 430},
+        {"res/gfx/gameover.png", "res/gfx/gameover_de.png", 60, 260},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        ASSERT_TRUE(FileExists(ProjectPath(c.variant)));
+        const TPngImage en = LoadOrFail(c.original);
+        const TPngImage de = LoadOrFail(c.variant);
+        EXPECT_EQ(de.Width(), en.Width());
+        EXPECT_EQ(de.Height(), en.Height());
+        // Same art around different words: the pictures differ, and only in
+        // the band of the words.
+        long changedInWords = 0, changedElsewhere = 0;
+        for (int y = 0; y < std::min(en.Height(), de.Height()); ++y)
+            for (int x = 0; x < std::min(en.Width(), de.Width()); ++x) {
+                const uint8_t* a = en.At(x, y);
+                const uint8_t* b = de.At(x, y);
+                const bool changed = std::abs(a[3] - b[3]) > 24 || std::abs(a[0] - b[0]) > 24;
+                (y >= c.wordsY0 && y < c.wordsY1 ? changedInWords : changedElsewhere) += changed;
+            }
+        EXPECT_GT(changedInWords, 2000) << "the words are the same as the original's";
+        EXPECT_LE(changedElsewhere, changedInWords / 10) << "the art around the words differs";
+    }
 }
 
 TEST(Pictures, SweetsAreCentredCompactAndOfDistinctShapes) {

@@ -152,23 +152,46 @@ double BeatSeconds(const TDecoded& d, double minSeconds, double maxSeconds) {
 
 constexpr double kPeakCeilingDb = -1.0;
 
+struct TLoop {
+    const char* file;
+    double seconds;
+};
+const TLoop kLoops[] = {
+    {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},
+    {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
+    {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0},
+    {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
+    {"res/sfx/POL-children-of-shadows-short.ogg", 11.0},
+    {"res/sfx/POL-castle-run-short.ogg", 16.0},
+};
+
+struct TEffect {
+    const char* file;
+    double minSeconds, maxSeconds;
+};
+// Each group shares one channel, and a new effect reuses it: keep them short.
+// The jingle plays in the pause after a won level, the refusal on every
+// wrong drop, so it must be over before the sweet is home.
+const TEffect kEffects[] = {
+    {"res/sfx/door-knock-3.ogg", 0.1, 2.0}, {"res/sfx/addcoins1.ogg", 0.1, 1.0},
+    {"res/sfx/addcoins2.ogg", 0.1, 1.0},    {"res/sfx/addtobag1.ogg", 0.1, 0.6},
+    {"res/sfx/level-done.ogg", 0.8, 1.5},   {"res/sfx/refuse.ogg", 0.15, 0.35},
+};
+
+// RMS in dB of consecutive 0.5 s windows.
+std::vector<double> WindowLevels(const TDecoded& d) {
+    const size_t window = size_t(d.rate / 2);
+    std::vector<double> levels;
+    for (size_t at = 0; at + window <= d.samples[0].size(); at += window)
+        levels.push_back(Db(Rms(d, at, at + window)));
+    return levels;
+}
+
 } // namespace
 
 TEST(Sounds, MusicLoopsAreExactlyTheirPlayTime) {
-    struct TCase {
-        const char* file;
-        double seconds;
-    };
-    const TCase cases[] = {
-        {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},
-        {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
-        {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0},
-        {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
-        {"res/sfx/POL-children-of-shadows-short.ogg", 11.0},
-        {"res/sfx/POL-castle-run-short.ogg", 16.0},
-    };
     std::vector<double> loudness;
-    for (const auto& c : cases) {
+    for (const auto& c : kLoops) {
         SCOPED_TRACE(c.file);
         const TDecoded d = Decode(c.file);
         ASSERT_TRUE(d.ok) << d.error;
@@ -203,24 +226,34 @@ TEST(Sounds, MusicLoopsAreExactlyTheirPlayTime) {
     EXPECT_LE(*hi - *lo, 3.0);
 }
 
+// A loop that thins out before its end, or starts quieter than it runs,
+// leaves a hole (or a jump) every time it comes round; a hole inside it is
+// heard as the music stopping.
+TEST(Sounds, MusicLoopsHoldTheirLevelAcrossTheSeam) {
+    for (const auto& c : kLoops) {
+        SCOPED_TRACE(c.file);
+        const TDecoded d = Decode(c.file);
+        ASSERT_TRUE(d.ok) << d.error;
+        const double mean = Db(Rms(d, 0, d.samples[0].size()));
+        const std::vector<double> levels = WindowLevels(d);
+        ASSERT_GE(levels.size(), 4u);
+        EXPECT_NEAR(levels.back(), mean, 3.0) << "last half second against the loop's level";
+        EXPECT_NEAR(levels.front(), mean, 3.0) << "first half second against the loop's level";
+        EXPECT_NEAR(levels.back(), levels.front(), 3.0) << "a jump where the loop comes round";
+        for (size_t i = 0; i < levels.size(); ++i)
+            EXPECT_GE(levels[i], mean - 8.0) << "a hole at " << 0.5 * i << " s";
+    }
+}
+
 TEST(Sounds, EffectsAreShortAudibleAndHaveHeadroom) {
-    struct TCase {
-        const char* file;
-        double maxSeconds;
-    };
-    // Each group shares one channel, and a new effect reuses it: keep them short.
-    const TCase cases[] = {{"res/sfx/door-knock-3.ogg", 2.0},
-                           {"res/sfx/addcoins1.ogg", 1.0},
-                           {"res/sfx/addcoins2.ogg", 1.0},
-                           {"res/sfx/addtobag1.ogg", 0.6}};
-    for (const auto& c : cases) {
+    for (const auto& c : kEffects) {
         SCOPED_TRACE(c.file);
         const TDecoded d = Decode(c.file);
         ASSERT_TRUE(d.ok) << d.error;
         EXPECT_EQ(d.rate, 44100);
         ASSERT_FALSE(d.samples.empty());
         const double seconds = double(d.samples[0].size()) / d.rate;
-        EXPECT_GT(seconds, 0.1);
+        EXPECT_GE(seconds, c.minSeconds);
         EXPECT_LE(seconds, c.maxSeconds);
         // Played at 1.125 x channel volume: at most about -6 dBFS, yet clearly audible.
         EXPECT_LE(Db(Peak(d)), -5.9);
@@ -228,14 +261,50 @@ TEST(Sounds, EffectsAreShortAudibleAndHaveHeadroom) {
     }
 }
 
+TEST(Sounds, EffectsDieAwayBeforeTheyEnd) {
+    // A sound cut off while it still rings ends in an audible step.
+    for (const auto& c : kEffects) {
+        SCOPED_TRACE(c.file);
+        const TDecoded d = Decode(c.file);
+        ASSERT_TRUE(d.ok) << d.error;
+        const size_t n = d.samples[0].size(), window = size_t(d.rate / 50);
+        ASSERT_GT(n, 2 * window);
+        double loudest = 0;
+        for (size_t at = 0; at + window <= n; at += window / 2)
+            loudest = std::max(loudest, Rms(d, at, at + window));
+        EXPECT_LT(Rms(d, n - window, n), 0.1 * loudest) << "the last 20 ms";
+    }
+}
+
+TEST(Sounds, RefusalIsSoft) {
+    // Heard on every wrong drop, so a low, round sound: the sample-to-sample
+    // movement of a pure tone grows with its pitch (2 sin(pi f / rate)), and
+    // a buzz or a hiss moves far more. 0.15 is a pure tone of about 1 kHz.
+    const TDecoded d = Decode("res/sfx/refuse.ogg");
+    ASSERT_TRUE(d.ok) << d.error;
+    const size_t n = d.samples[0].size();
+    double diff = 0, level = 0;
+    for (const auto& ch : d.samples)
+        for (size_t i = 1; i < n; ++i) {
+            diff += double(ch[i] - ch[i - 1]) * (ch[i] - ch[i - 1]);
+            level += double(ch[i]) * ch[i];
+        }
+    EXPECT_LT(std::sqrt(diff / level), 0.15);
+    // It swells in rather than striking: the first 5 ms stay well below the peak.
+    double onset = 0;
+    for (const auto& ch : d.samples)
+        for (size_t i = 0; i < size_t(d.rate / 200); ++i)
+            onset = std::max(onset, double(std::fabs(ch[i])));
+    EXPECT_LT(onset, 0.3 * Peak(d));
+}
+
 TEST(Sounds, EffectsShareOneLoudness) {
     // A knock normalised to its peak sounds far quieter than ringing coins:
     // what the player hears must match within 2 LU.
     std::vector<double> loudness;
-    for (const char* file : {"res/sfx/door-knock-3.ogg", "res/sfx/addcoins1.ogg", "res/sfx/addcoins2.ogg",
-                             "res/sfx/addtobag1.ogg"}) {
-        SCOPED_TRACE(file);
-        const TDecoded d = Decode(file);
+    for (const auto& c : kEffects) {
+        SCOPED_TRACE(c.file);
+        const TDecoded d = Decode(c.file);
         ASSERT_TRUE(d.ok) << d.error;
         loudness.push_back(MaxMomentaryLoudness(d));
         EXPECT_GT(loudness.back(), -30.0) << "effect barely audible";

@@ -37,7 +37,13 @@ def _cauldron(cx, cy, s):
     return "".join(g)
 
 
-def logo():
+# Words in the pictures, by language; the game picks the picture of the
+# language its texts are in (logo.png and gameover.png for English).
+SUBTITLE = {"en": "Sweets at the Door", "de": "Süßes an der Tür"}
+GAME_OVER = {"en": ("Game Over", 170), "de": ("Spiel vorbei", 150)}
+
+
+def logo(lang="en"):
     w, h = 1000, 440
     defs = (lin("titlefill", [(0, "#ffd25a"), (0.55, "#f89a2a"), (1, "#d9601a")]) +
             lin("pot", [(0, "#4c4266"), (1, "#241d36")]) +
@@ -51,7 +57,7 @@ def logo():
     b.append(f'<path d="M250,340 Q500,372 750,340" stroke="#7a3d9a" stroke-width="6" fill="none" '
              f'stroke-linecap="round"/>')
     b.append(f'<text x="500" y="410" font-family="Griffy" font-size="52" text-anchor="middle" fill="#f6e6c4" '
-             f'stroke="{OUTLINE}" stroke-width="8" paint-order="stroke">Sweets at the Door</text>')
+             f'stroke="{OUTLINE}" stroke-width="8" paint-order="stroke">{SUBTITLE[lang]}</text>')
     b.append(pumpkin(110, 360, 110, 86, "grin", True))
     b.append(pumpkin(890, 360, 110, 86, "happy", True))
     for (x, y, a) in [(60, 290, 30), (940, 280, -40), (175, 400, 80), (830, 405, 10)]:
@@ -59,8 +65,9 @@ def logo():
     return svg(w, h, "\n".join(b), defs)
 
 
-def gameover():
+def gameover(lang="en"):
     w, h = 900, 420
+    title, size = GAME_OVER[lang]
     defs = (lin("titlefill", [(0, "#fff0b0"), (0.5, "#ffb347"), (1, "#e0522a")]) +
             rad("halo", [(0, "#ffcf66", 0.5), (1, "#ffcf66", 0)]) + PUMPKIN_DEFS)
     b = [f'<ellipse cx="450" cy="220" rx="440" ry="200" fill="url(#halo)"/>']
@@ -71,7 +78,7 @@ def gameover():
     b.append(f'<path d="M330,320 Q360,360 420,366" stroke="#b77ad6" stroke-width="7" fill="none" '
              f'stroke-linecap="round"/>')
     b.append(f'<path d="M430,292 l22,-10 l18,12 l-22,10 z" fill="#f4c430" {ol(3)}/>')
-    b.append(_title_text(450, 220, 170, "Game Over"))
+    b.append(_title_text(450, 220, size, title))
     b.append(pumpkin(120, 330, 130, 100, "grin", True))
     b.append(pumpkin(780, 330, 130, 100, "grin", True))
     for (x, y, a) in [(200, 380, 20), (700, 385, -30), (60, 240, 60), (850, 230, -70)]:
@@ -165,7 +172,9 @@ def cursor():
 
 def pictures():
     yield "logo.svg", logo()
+    yield "logo_de.svg", logo("de")
     yield "gameover.svg", gameover()
+    yield "gameover_de.svg", gameover("de")
     yield "paper.svg", paper()
     yield "paper_item_overlay.svg", paper_item_overlay()
     yield "sunburst.svg", sunburst()

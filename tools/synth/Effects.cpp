@@ -1,4 +1,4 @@
-// The four short effects. They are mastered quieter than the music because
+// The short effects. They are mastered quieter than the music because
 // the game plays them on channels turned up above full volume, and all to one
 // loudness: a peak-normalised knock, all transients, would sound far quieter
 // than the ringing coins.
@@ -74,6 +74,35 @@ bool AddToBag(const std::string& dir, const TInstruments& in) {
     return Finish(b, dir, "addtobag1");
 }
 
+// A level won: a music-box run up the major chord, a bright final chord with
+// a coin's sparkle on top, and a plucked root under it, over in 1.4 s.
+bool LevelDone(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(1.4);
+    // C major, two octaves up from middle C: C E G C, then the chord.
+    const double c5 = 523.25, e5 = 659.26, g5 = 783.99, c6 = 1046.5;
+    const double run[] = {c5, e5, g5, c6};
+    for (int i = 0; i < 4; ++i)
+        b.Mix(in.Bell(run[i], 2.0, 0.32), At(0.01 + 0.085 * i), 0.55f + 0.08f * i, -0.3f + 0.2f * i);
+    const double chord[] = {e5 * 2.0, g5 * 2.0, c6 * 2.0};
+    for (int i = 0; i < 3; ++i)
+        b.Mix(in.Bell(chord[i], 2.0, 0.45), At(0.36 + 0.012 * i), 0.42f, -0.35f + 0.35f * i);
+    b.Mix(in.Coin(3300.0, 51), At(0.37), 0.5f, 0.3f);
+    b.Mix(in.Pluck(c5 / 4.0, 0.5, 0.4, 52), At(0.36), 0.7f, 0.0f);
+    b.Echo(0.11, 0.22, 2, kSampleRate);
+    // The chord still rings at the end: let it die away rather than stop.
+    b.FadeEdges(0, static_cast<std::size_t>(0.35 * kSampleRate));
+    return Finish(b, dir, "level-done");
+}
+
+// A sweet the child does not want: a soft, low "uh-uh" of two hums, the
+// second a little lower. Gentle, so it is heard often without grating.
+bool Refuse(const std::string& dir, const TInstruments& in) {
+    auto b = NewShot(0.3);
+    b.Mix(in.Hum(392.0, 370.0, 0.12), At(0.0), 0.9f, 0.0f);
+    b.Mix(in.Hum(330.0, 294.0, 0.16), At(0.13), 1.0f, 0.0f);
+    return Finish(b, dir, "refuse");
+}
+
 } // namespace
 
 bool WriteEffects(const std::string& dir) {
@@ -82,5 +111,7 @@ bool WriteEffects(const std::string& dir) {
     ok = Coins1(dir, in) && ok;
     ok = Coins2(dir, in) && ok;
     ok = AddToBag(dir, in) && ok;
+    ok = LevelDone(dir, in) && ok;
+    ok = Refuse(dir, in) && ok;
     return ok;
 }

@@ -74,12 +74,14 @@ bool SinisterCourtyard(const std::string& dir) {
     c.SetChords("0 0 3 3 5 5 4# 4# 0 3 4# 0");
     c.Melody(TComposer::MUSICBOX,
              "4 . . 3 2 . | 0 . . . 2 . | 3 . . 5 7 . | 5 . . . 3 . | 5 . . 7 9 . | 7 . . . 5 . |"
-             "6# . . 4 1 . | 4 . . . _ . | 7 . 6 . 4 . | 5 . 3 . 0 . | 1 . 6# . 4 . | 0 . . . _ .",
+             "6# . . 4 1 . | 4 . . . 6# . | 7 . 6 . 4 . | 5 . 3 . 0 . | 1 . 6# . 4 . | 0 . . 2 3 .",
              2, 0.8f, 0.1f);
-    c.Accompany(TComposer::BASS, "R . _ _ _ _", -1, 0.6f, 0.0f, 0, 6);
-    c.Accompany(TComposer::BASS, "R . _ 5 _ _", -1, 0.6f, 0.0f, 6);
-    c.Accompany(TComposer::PLUCK, "_ _ c _ c _", 1, 0.45f, -0.2f, 0, 6);
+    c.Accompany(TComposer::BASS, "R . _ 5 _ _", -1, 0.6f, 0.0f, 0, 6);
+    c.Accompany(TComposer::BASS, "R . _ 5 _ 3", -1, 0.6f, 0.0f, 6);
+    c.Accompany(TComposer::PLUCK, "_ _ c . c .", 1, 0.55f, -0.2f, 0, 6);
     c.Accompany(TComposer::PLUCK, "_ _ 5 3 c _", 1, 0.42f, -0.2f, 6, 11);
+    // The last bar climbs back to the top of the tune instead of stopping.
+    c.Accompany(TComposer::PLUCK, "_ _ c _ 5 8", 1, 0.42f, -0.2f, 11);
     c.Pads(0, 0.08f);
     c.Drums("", "", "o.o.o.", 0.35f, 0, 11);
     c.Drums("x.....", "...o.x", "o.oooo", 0.35f, 11);
@@ -91,12 +93,12 @@ bool HorrorAmbience(const std::string& dir) {
     auto b = NewLoop(14.0);
     TComposer c(b, kSampleRate, 4, 8, 48);
     c.SetChords("0 5 3 4#");
-    c.Melody(TComposer::BELL, "_ . 7 . . . 4 . | _ . 5 . 4 . 2 . | _ . 3 . 5 . 7 . | _ . 6# . . . 4 .", 2,
+    c.Melody(TComposer::BELL, "_ . 7 . . . 4 . | _ . 5 . 4 . 2 . | _ . 3 . 5 . 7 . | _ . 6# . . . 4 8", 2,
              0.4f, 0.3f);
     c.Accompany(TComposer::BASS, "R . . . . . . .", -1, 0.45f, 0.0f);
     c.Accompany(TComposer::PLUCK, "_ _ _ 5 _ _ _ 8", 1, 0.2f, -0.5f, 0, 2);
     c.Accompany(TComposer::PLUCK, "_ 3 _ 5 _ 8 _ 5", 1, 0.18f, -0.5f, 2, 3);
-    c.Accompany(TComposer::MUSICBOX, "_ _ 8 _ 5 _ 3 _", 2, 0.12f, 0.5f, 3);
+    c.Accompany(TComposer::MUSICBOX, "_ _ 8 _ 5 _ 3 5", 2, 0.12f, 0.5f, 3);
     c.Pads(0, 0.4f);
     c.Drums("xo......", "", "", 0.3f, 0, 3);
     c.Drums("xo..x.xo", "", "......oo", 0.3f, 3);
@@ -110,7 +112,7 @@ bool ChildrenOfShadows(const std::string& dir) {
     c.SetChords("0 3 6 4#");
     c.Melody(TComposer::MUSICBOX,
              "7 . 4 . 2 . 4 . 7 . 9 . 7 . 4 . | 7 . 5 . 3 . 5 . 7 . 10 . 7 . 5 . |"
-             "6 . 3 . 1 . 3 . 6 . 8 . 6 . 3 . | 6# . 4 . 1 . 4 . 6# . 8 . 11 . . .",
+             "6 . 3 . 1 . 3 . 6 . 8 . 6 . 3 . | 6# . 4 . 1 . 4 . 6# . 8 . 11 . 8 .",
              1, 0.75f, 0.2f);
     c.Accompany(TComposer::BASS, "R . . . . . . . 5 . . . . . . .", -1, 0.55f, 0.0f);
     c.Accompany(TComposer::PLUCK, "_ _ _ _ c _ _ _ _ _ _ _ c _ _ _", 0, 0.35f, -0.25f, 0, 2);

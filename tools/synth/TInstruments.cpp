@@ -239,3 +239,21 @@ std::vector<float> TInstruments::Rustle(double seconds, uint32_t seed) const {
     }
     return out;
 }
+
+std::vector<float> TInstruments::Hum(double hz, double endHz, double seconds) const {
+    std::vector<float> out(Frames(seconds), 0.0f);
+    double phase = 0.0;
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        const double t = double(n) / sr;
+        const double u = t / seconds;
+        // Glides along a curve that settles, like a voice saying "uh-uh".
+        const double f = endHz + (hz - endHz) * std::exp(-3.0 * u);
+        phase += kTwoPi * f / sr;
+        const double wave = std::sin(phase) + 0.18 * std::sin(2.0 * phase) * std::exp(-t / 0.05);
+        // Raised-sine swell and a longer fall: no edge at either end.
+        const double swell = std::sin(M_PI * std::min(1.0, t / 0.018) * 0.5);
+        const double fall = std::pow(std::cos(M_PI * 0.5 * u), 1.5);
+        out[n] = static_cast<float>(wave * swell * swell * fall);
+    }
+    return out;
+}

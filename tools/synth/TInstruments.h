@@ -29,6 +29,10 @@ public:
     std::vector<float> Coin(double hz, uint32_t seed) const;
     std::vector<float> Plop(uint32_t seed) const;
     std::vector<float> Rustle(double seconds, uint32_t seed) const;
+    // A soft, round hum that sags in pitch from `hz` to `endHz` over
+    // `seconds`: mostly the fundamental, a touch of the octave, eased in and
+    // out so it has no click or edge.
+    std::vector<float> Hum(double hz, double endHz, double seconds) const;
 
 private:
     std::size_t Frames(double seconds) const { return static_cast<std::size_t>(seconds * sr); }
