@@ -94,7 +94,18 @@ void TScreenInGame::RenderPause() {
 }
 
 void TScreenInGame::SetSuspended(int suspended) {
-    _suspended = suspended ? 1 : 0;
+    const int now = suspended ? 1 : 0;
+    if (now == _suspended)
+        return;
+    _suspended = now;
+    if (_playerPaused) {
+        // Play stands still either way; only the log tells.
+        TLogger::Log("TScreenInGame.SetSuspended()",
+                     _suspended ? "The window lost the focus while the player's pause holds play."
+                                : "The window is back; the player's pause holds play.",
+                     LOG_GAME);
+        return;
+    }
     _ApplyPause(_suspended ? "The window lost the focus: play paused." : "The window is back: play goes on.");
 }
 
