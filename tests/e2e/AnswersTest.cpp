@@ -197,7 +197,8 @@ TEST_F(AnswersTest, ARefusedSweetIsHeardAndTheChildShakes) {
     double shaking = 0;
     for (int attempt = 0; attempt < 12 && !refusedSlot; ++attempt)
         for (int slot : {2, 3})
-            for (int stack : {0, 1}) {
+            // A kind twice: a child wants no more of it than it asked for.
+            for (int stack : {0, 0, 1, 1}) {
                 if (refusedSlot)
                     break;
                 const int before = static_cast<int>(NumbersAfter(game.Stdout(), "Game.RefusedSweet: ").size());
