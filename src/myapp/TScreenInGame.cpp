@@ -40,7 +40,8 @@ void TScreenInGame::Update() {
     if (TakeEscapeHit()) {
         // Leaving the screen ends a pause: the menu is not play.
         _playerPaused = 0;
-        SetSuspended(0);
+        _suspended = 0;
+        _ApplyPause("Back to the menu: play goes on.");
         Back(0.2f, 1);
     } else if (TKeyManager* keys = TKeyManager::GetInstance(); keys->isHit(KEY_P) || keys->isHit(KEY_PAUSE)) {
         TogglePlayerPause();
