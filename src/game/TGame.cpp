@@ -356,10 +356,22 @@ void TGame::StartLevelFlourish(int levelNumber, int64_t points, int timeLeftMs, 
     const int flying = std::clamp(coins, 0, MAX_FLYING_COINS);
     const int64_t now = GameTime::MilliSecs();
     for (int i = 0; i < flying; ++i) {
-        const float x = 0.5f * w + (static_cast<float>(i) - 0.5f * static_cast<float>(flying - 1)) * 56.0f;
-        activeScoreEntities.push_back(
-            std::make_shared<TGameCoin>(x, y + 170.0f, w - 60.0f, 106.0f, now, 200 + i * COIN_GAP, COIN_FLIGHT));
+        const float x = 0.5f * w + (static_cast<float>(i) - 0.5f * static_cast<float>(flying - 1)) * 76.0f;
+        auto coin =
+            std::make_shared<TGameCoin>(x, y + 170.0f, w - 60.0f, 106.0f, now, 200 + i * COIN_GAP, COIN_FLIGHT);
+        // The coins earned shared out, the first ones taking what is left over.
+        coin->value = coins / flying + (i < coins % flying ? 1 : 0);
+        activeScoreEntities.push_back(coin);
     }
+}
+
+int TGame::GetShownCoins() {
+    // The counter counts a won level's coins up as they land.
+    int flying = 0;
+    for (const auto& e : activeScoreEntities)
+        if (const auto* coin = dynamic_cast<const TGameCoin*>(e.get()); coin && !coin->HasLanded())
+            flying += coin->value;
+    return GetCoins() - flying;
 }
 
 int TGame::DragSweetFromStack(const std::shared_ptr<TSweetStack>& stack) {

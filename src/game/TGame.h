@@ -81,6 +81,9 @@ public:
     int64_t GetScoreLong();
     virtual void AddScore(int points);
     virtual int GetCoins();
+    // The coins the head-up display shows: those of a won level still flying
+    // to the counter are not in it yet.
+    int GetShownCoins();
     virtual void AddCoins(int coins);
     // The countdown the head-up display shows, in ms: the level's whole
     // allowance until its clock starts, then its time left.

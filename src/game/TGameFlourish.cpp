@@ -55,7 +55,11 @@ void TGameCoin::Render(float, float, const AlignRef&) {
     int r, g, b;
     max2d::GetColor(r, g, b);
     const float x = area.GetX(), y = area.GetY();
-    max2d::SetColor(110, 70, 0);
+    // A dark ring first, so the coin stands out over the door's wood.
+    max2d::SetColor(40, 22, 0);
+    const float ring = size + 6.0f;
+    max2d::DrawOval(x - ring / 2, y - ring / 2, ring, ring);
+    max2d::SetColor(150, 95, 0);
     max2d::DrawOval(x - size / 2, y - size / 2, size, size);
     max2d::SetColor(235, 180, 30);
     const float inner = size * 0.82f;

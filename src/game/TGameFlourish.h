@@ -11,7 +11,7 @@ public:
     static const TTypeInfo& TypeInfo();
     const TTypeInfo& GetTypeInfo() const override { return TypeInfo(); }
 
-    static constexpr float SIZE = 44.0f;
+    static constexpr float SIZE = 60.0f;
 
     // Shows at (x, y) from game time `start`, leaves after `delay` ms and
     // lands on (toX, toY) `flight` ms later.
@@ -31,4 +31,6 @@ public:
     int delay = 0;
     int flight = 1;
     int landed = 0;
+    // Coins of the profile it stands for: the counter shows them once it lands.
+    int value = 1;
 };

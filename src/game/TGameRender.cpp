@@ -119,7 +119,7 @@ void TGame::RenderHud() {
         hud->Draw(w, 0, -1, &ALIGN_RIGHT_TOP);
     // The whole 64-bit score: a long career must not wrap to a negative one.
     _RenderHudText(MathHelper::DottedLong(GetScoreLong(), "."), 10);
-    _RenderHudText(std::to_string(GetCoins()), 76);
+    _RenderHudText(std::to_string(GetShownCoins()), 76);
     if (currentLevel) {
         _RenderHudText(std::to_string(currentLevel->GetCurrentWaveNumber()) + " / " +
                            std::to_string(currentLevel->GetWaveCount()),

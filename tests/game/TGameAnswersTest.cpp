@@ -91,7 +91,12 @@ TEST_F(TGameAnswersTest, AWonLevelsFlourishNamesItsPointsAndFitsInThePauseBefore
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
+        const int coinsBefore = profile->coins;
         const int64_t finishedAt = FinishLevel(c.level, c.points);
+        const int earned = profile->coins - coinsBefore;
+        // Paid at once; the counter counts them up as they land.
+        EXPECT_EQ(earned, 2 * (c.level / 5 + 1));
+        EXPECT_EQ(game->GetShownCoins(), coinsBefore);
         const auto banner = Banner();
         ASSERT_EQ(banner.size(), 2u);
         EXPECT_EQ(banner[0]->value, c.title);
@@ -106,13 +111,12 @@ TEST_F(TGameAnswersTest, AWonLevelsFlourishNamesItsPointsAndFitsInThePauseBefore
 
         // The next level is prepared when it always was; by then every coin
         // has landed and the banner has gone.
-        std::vector<std::shared_ptr<TGameEntity>> lastBeforePreparation;
+        int shown = game->GetShownCoins();
         ASSERT_TRUE(StepUntil(
             [&] {
-                if (game->levelStartStep != TGame::STARTSTEP_NONE)
-                    return true;
-                lastBeforePreparation = game->activeHudEntities;
-                return false;
+                EXPECT_GE(game->GetShownCoins(), shown) << "the counter only counts up";
+                shown = game->GetShownCoins();
+                return game->levelStartStep != TGame::STARTSTEP_NONE;
             },
             3000));
         const int64_t preparedAfter = GameTime::MilliSecs() - finishedAt;
@@ -124,6 +128,7 @@ TEST_F(TGameAnswersTest, AWonLevelsFlourishNamesItsPointsAndFitsInThePauseBefore
             EXPECT_TRUE(text->IsDead() || text->GetDeathProgress() > 0.9f)
                 << "still showing when the next level was prepared";
         EXPECT_TRUE(Coins().empty());
+        EXPECT_EQ(game->GetShownCoins(), profile->coins);
     }
 }
 
