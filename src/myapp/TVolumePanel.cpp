@@ -146,8 +146,12 @@ void TVolumePanel::Render() {
 
     if (open) {
         const TRectangle panel = PanelRect();
-        max2d::SetAlpha(0.8f * alpha);
-        max2d::SetColor(20, 15, 30);
+        // Nearly opaque, with a light rim: the pumpkins behind must not read
+        // as part of the scale.
+        max2d::SetAlpha(0.95f * alpha);
+        max2d::SetColor(150, 120, 70);
+        max2d::DrawRect(panel.GetX() - 3.0f, panel.GetY() - 3.0f, panel.GetW() + 6.0f, panel.GetH() + 6.0f);
+        max2d::SetColor(28, 20, 38);
         Fill(panel);
         max2d::SetAlpha(alpha);
         auto font = TBitmapFontManager::GetInstance().Get("default", 28);
