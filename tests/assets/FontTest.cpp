@@ -1,11 +1,14 @@
-// The game's typeface: loadable by FreeType, covering what the texts use, and
-// narrow enough for the layout's text boxes.
+// The game's typefaces: loadable by FreeType, covering what the texts use,
+// narrow enough for the layout's text boxes, and figures that tell apart at
+// the stacks' small counts.
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "AssetFiles.h"
 
@@ -13,9 +16,10 @@ namespace {
 
 class FontTest : public ::testing::Test {
 protected:
+    virtual const char* Face() const { return "res/fonts/griffy/Griffy-Regular.ttf"; }
     void SetUp() override {
         ASSERT_EQ(FT_Init_FreeType(&lib), 0);
-        path = ProjectPath("res/fonts/griffy/Griffy-Regular.ttf");
+        path = ProjectPath(Face());
         ASSERT_TRUE(FileExists(path));
         ASSERT_EQ(FT_New_Face(lib, path.c_str(), 0, &face), 0) << "FreeType cannot open " << path;
     }
@@ -39,6 +43,13 @@ protected:
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
     std::string path;
+};
+
+// The round bold face meant for the "score" fonts, whose smallest use is the
+// stacks' counts.
+class CountFontTest : public FontTest {
+protected:
+    const char* Face() const override { return "res/fonts/fredoka-one/FredokaOne-Regular.ttf"; }
 };
 
 } // namespace
@@ -74,4 +85,24 @@ TEST_F(FontTest, NumbersAndProseFitTheirBoxes) {
     const std::u32string prose =
         U"Drag the sweets from the bag to the children who want them before time runs out.";
     EXPECT_LE(Advance(prose, 30) / prose.size(), 0.5 * 30);
+}
+
+TEST_F(CountFontTest, FiguresStayHeavyAndTallAtTheCountsSize) {
+    // The count is drawn at 22 and shown at half that in the 960 x 540
+    // window. Hairline strokes and swashes (the decorative face, where a 2
+    // reads as a 9) fall apart at 11 px; solid strokes that fill most of the
+    // figure's box, and a figure at least 7 px tall, still read.
+    FT_Set_Pixel_Sizes(face, 0, 11);
+    for (char32_t c : std::u32string(U"0123456789")) {
+        SCOPED_TRACE(std::string(1, char(c)));
+        ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER), 0);
+        const FT_Bitmap& b = face->glyph->bitmap;
+        EXPECT_GE(b.rows, 7u);
+        ASSERT_GT(b.width, 0u);
+        int ink = 0;
+        for (unsigned y = 0; y < b.rows; ++y)
+            for (unsigned x = 0; x < b.width; ++x)
+                ink += b.buffer[y * b.pitch + x] > 100;
+        EXPECT_GE(double(ink) / (b.rows * b.width), 0.5) << "strokes too thin to read at 11 px";
+    }
 }

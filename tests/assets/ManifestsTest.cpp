@@ -230,8 +230,8 @@ TEST_F(ManifestsTest, HudPiecesAddUpToTheBagLayout) {
     // are drawn at fixed offsets from the stack corner.
     const TCase cases[] = {{"hud_top_right", 320, 260},   {"bag.center", 120, 110},
                            {"bag_slot_bg", 84, 80},       {"bag_slot_bg.overlay", 84, 80},
-                           {"bag_slot_progress", 14, 80}, {"bag_slot_progress.overlay", 14, 80},
-                           {"bag_slot_counter", 26, 26}};
+                           {"bag_slot_progress", 18, 80}, {"bag_slot_progress.overlay", 18, 80},
+                           {"bag_slot_counter", 26, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TResource* r = Find("config/hud.xml", c.name);

@@ -209,15 +209,41 @@ TEST(Pictures, ChildrenFitTheDoorSlots) {
 
 TEST(Pictures, ChildrenHoldALightPlainGroundUnderTheirWish) {
     // The wish picture (120 x 120, drawn at +65, +110 at about 65 % alpha)
-    // shows coloured glows and sweets; only a light, even ground lets them read.
+    // shows coloured glows reaching its corners and sweets in its quarters;
+    // only a light, even ground over the whole square lets them read.
     for (const auto& path : kChildren) {
         SCOPED_TRACE(path);
         const TPngImage img = LoadOrFail(path);
-        // The sweets sit in the middle of the quarters; the outline of the
-        // ground may show at the very edge of the area.
-        EXPECT_GE(img.MeanLuminance(70, 118, 180, 225), 200.0);
-        EXPECT_LE(img.ShareDarkerThan(70, 118, 180, 225, 170.0), 0.05) << "pattern or costume under the wish";
-        EXPECT_GT(img.MaxLuminance(70, 118, 180, 225), 0.0);
+        EXPECT_GE(img.MeanLuminance(65, 110, 185, 230), 215.0);
+        EXPECT_LE(img.ShareDarkerThan(65, 110, 185, 230, 185.0), 0.01)
+            << "costume, hands or folds under the wish";
+        int seeThrough = 0;
+        for (int y = 110; y < 230; ++y)
+            for (int x = 65; x < 185; ++x)
+                seeThrough += img.Alpha(x, y) < 250;
+        EXPECT_EQ(seeThrough, 0) << "the floor shows through under the wish";
+    }
+}
+
+TEST(Pictures, ChildrenLeaveTheImpatienceBarInView) {
+    // The bar is drawn under the picture: its track at (+74, h - 11), 102 x 6.
+    // The child sways by up to 3 degrees about its centre while it shakes,
+    // which moves the picture against the bar by up to 7 px sideways and
+    // 3 px up or down at the bar's ends: all of that must be see-through,
+    // or feet, broom or costume cover the bar.
+    for (const auto& path : kChildren) {
+        SCOPED_TRACE(path);
+        const TPngImage img = LoadOrFail(path);
+        const int barX0 = 74, barX1 = img.Width() - 74, barY0 = img.Height() - 11, barY1 = barY0 + 6;
+        int covered = 0;
+        for (int y = barY0 - 3; y < std::min(img.Height(), barY1 + 3); ++y)
+            for (int x = barX0 - 7; x < barX1 + 7; ++x)
+                covered += img.Alpha(x, y) > 8;
+        EXPECT_EQ(covered, 0) << "pixels over the bar's strip";
+        // Just above the strip the picture is pale and solid, so the bar's
+        // dark track stands out against it as soon as it fades in.
+        EXPECT_GE(img.MeanLuminance(barX0, barY0 - 10, barX1, barY0 - 6), 190.0);
+        EXPECT_GE(img.CoverageShareIn(barX0, barY0 - 10, barX1, barY0 - 6), 0.95);
     }
 }
 
@@ -257,9 +283,9 @@ TEST(Pictures, TextGroundsGiveContrast) {
         {"res/gfx/paper.png", 155, 395, 410, 650, 170, 255, "plain item window on pages without an item"},
         // Score, coins, wave and time: white digits right-aligned in x 120..310.
         {"res/gfx/hud/hud_top_right.png", 120, 12, 310, 244, 0, 70, "dark HUD panel behind the digits"},
-        // The count in "score" 22 centred at (+13, +18) of the badge: a two-digit
-        // count covers about x 0..24, y 6..23.
-        {"res/gfx/hud/bag_slot_counter.png", 2, 5, 24, 24, 0, 90, "dark badge behind a two-digit count"},
+        // The count in "score" 22 centred at (+13, +18) of the badge: its
+        // figure covers about x 7..18, y 6..25.
+        {"res/gfx/hud/bag_slot_counter.png", 5, 7, 21, 27, 0, 90, "dark badge behind the count"},
         // Version and credit line: dark brown and gold text at the bottom left.
         {"res/gfx/bg_startscreen.png", 20, 1035, 800, 1065, 15, 120, "mid-dark strip for the version text"},
         // The pocket is drawn tinted with the kind's colour, so it must be light.
@@ -298,16 +324,32 @@ TEST(Pictures, NothingBrightUnderTheDigitsOrAtThePageEdge) {
     }
 }
 
-TEST(Pictures, CountBadgeHoldsTwoDigits) {
-    // A two-digit count in "score" 22 fills about x 0..24, y 6..23 of the
-    // badge: its core must be solid and dark, with the ring outside it.
+TEST(Pictures, AnnouncementFloatsOverAPlainDoor) {
+    // "Level N" and the level's name in silver "score" 72 float up from the
+    // screen's middle to y 432, over the door: up to three lines in about
+    // x 760..1160, y 380..650. A wreath, knob or lamp-bright spot there breaks
+    // up the letters; the door's wood stays dark and even behind them.
+    const TPngImage bg = LoadOrFail("res/gfx/bg.png");
+    EXPECT_GE(bg.ShareDarkerThan(760, 380, 1160, 650, 130.0), 0.99);
+    EXPECT_LE(bg.MeanLuminance(760, 380, 1160, 650), 110.0);
+}
+
+TEST(Pictures, CountBadgeHoldsItsFigure) {
+    // The count (one figure: three ready sweets, four at the most) in
+    // "score" 22 covers about x 7..18, y 6..25 of the badge: its core must be
+    // solid and dark, with the ring outside it.
     const TPngImage badge = LoadOrFail("res/gfx/hud/bag_slot_counter.png");
     int seeThrough = 0;
-    for (int y = 7; y < 23; ++y)
-        for (int x = 3; x < 23; ++x)
+    for (int y = 7; y < 27; ++y)
+        for (int x = 5; x < 21; ++x)
             seeThrough += badge.Alpha(x, y) < 200;
-    EXPECT_EQ(seeThrough, 0) << "digits would stand on the bag behind the badge";
-    EXPECT_GE(badge.ShareDarkerThan(3, 7, 23, 23, 100.0), 0.95) << "the ring runs under the digits";
+    EXPECT_EQ(seeThrough, 0) << "the figure would stand on the bag behind the badge";
+    EXPECT_GE(badge.ShareDarkerThan(5, 7, 21, 27, 100.0), 0.95) << "the ring runs under the figure";
+    // Drawn at (+76, +53) over the gauge's foot (+83..+101): clear above
+    // its face, so the gauge shows down to +56.
+    for (int y = 0; y < 2; ++y)
+        for (int x = 7; x < std::min(25, badge.Width()); ++x)
+            EXPECT_EQ(badge.Alpha(x, y), 0) << x << "," << y;
 }
 
 TEST(Pictures, OverlaysLeaveTheirMiddleClear) {
@@ -333,11 +375,17 @@ TEST(Pictures, GaugeFillMatchesTheEmptyTube) {
     EXPECT_EQ(full.Height(), 80);
     EXPECT_EQ(empty.Height(), 80);
     EXPECT_EQ(full.Width(), empty.Width());
-    EXPECT_GT(full.MeanLuminance(4, 10, 10, 70), empty.MeanLuminance(4, 10, 10, 70) + 60)
+    // Wide enough to read at half size (at least 7 px in the small window),
+    // narrow enough to stay in the recess (+83 .. the recess's end at +100,
+    // a few pixels of its rim allowed).
+    EXPECT_GE(empty.Width(), 16);
+    EXPECT_LE(empty.Width(), 20);
+    const int x0 = 4, x1 = empty.Width() - 4;
+    EXPECT_GT(full.MeanLuminance(x0, 10, x1, 70), empty.MeanLuminance(x0, 10, x1, 70) + 90)
         << "a full gauge must look clearly fuller than an empty one";
     // The gauge stands in the dark recess of the bag's centre piece (x 10..110,
-    // y 18..98; the gauge at x 93..107): an empty tube must still show there.
+    // y 18..98; the gauge from x 93): an empty tube must still show there.
     const TPngImage recess = LoadOrFail("res/gfx/hud/bag_center.png");
-    EXPECT_GT(empty.MeanLuminance(4, 10, 10, 70), recess.MeanLuminance(94, 30, 106, 90) + 40)
+    EXPECT_GT(empty.MeanLuminance(x0, 10, x1, 70), recess.MeanLuminance(94, 30, 106, 90) + 40)
         << "an empty gauge vanishes into the recess";
 }

@@ -157,12 +157,9 @@ struct TLoop {
     double seconds;
 };
 const TLoop kLoops[] = {
-    {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},
-    {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
-    {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0},
-    {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
-    {"res/sfx/POL-children-of-shadows-short.ogg", 11.0},
-    {"res/sfx/POL-castle-run-short.ogg", 16.0},
+    {"res/sfx/POL-trick-or-treat-short.ogg", 16.0},       {"res/sfx/POL-phantom-mansion-short.ogg", 17.8},
+    {"res/sfx/POL-a-sinister-courtyard-short.ogg", 18.0}, {"res/sfx/POL-horror-ambience-2-short.ogg", 14.0},
+    {"res/sfx/POL-children-of-shadows-short.ogg", 11.0},  {"res/sfx/POL-castle-run-short.ogg", 16.0},
 };
 
 struct TEffect {

@@ -55,11 +55,15 @@ double TPngImage::ShareDarkerThan(int x0, int y0, int x1, int y1, double thresho
 }
 
 double TPngImage::CoverageShare() const {
-    long n = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    return CoverageShareIn(0, 0, width, height);
+}
+
+double TPngImage::CoverageShareIn(int x0, int y0, int x1, int y1) const {
+    long n = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x, ++all)
             n += Alpha(x, y) > 128;
-    return width > 0 && height > 0 ? double(n) / (double(width) * height) : 0.0;
+    return all ? double(n) / double(all) : 0.0;
 }
 
 double TPngImage::MeanLuminance(int x0, int y0, int x1, int y1) const {

@@ -29,6 +29,8 @@ public:
     double ShareDarkerThan(int x0, int y0, int x1, int y1, double threshold) const;
     // Share (0..1) of the whole picture that is more than half opaque.
     double CoverageShare() const;
+    // The same share inside the half-open rectangle; 0 for an empty one.
+    double CoverageShareIn(int x0, int y0, int x1, int y1) const;
     int CountOpaquePureBlack() const;
     int CountTransparent() const;
 

@@ -119,9 +119,9 @@ TEST_F(AssetsCatalogueTest, PicturesCursorAndManifestSprites) {
                  {assets->bagRight, "bag.right", 20, 110},
                  {assets->bagSlotBG, "bag_slot_bg", 84, 80},
                  {assets->bagSlotBGOverlay, "bag_slot_bg.overlay", 84, 80},
-                 {assets->bagSlotCounter, "bag_slot_counter", 26, 26},
-                 {assets->bagSlotProgress, "bag_slot_progress", 14, 80},
-                 {assets->bagSlotProgressOverlay, "bag_slot_progress.overlay", 14, 80}};
+                 {assets->bagSlotCounter, "bag_slot_counter", 26, 30},
+                 {assets->bagSlotProgress, "bag_slot_progress", 18, 80},
+                 {assets->bagSlotProgressOverlay, "bag_slot_progress.overlay", 18, 80}};
     for (const Case& c : cases) {
         ASSERT_NE(c.sprite, nullptr) << c.name;
         EXPECT_EQ(c.sprite->GetName(), c.name);

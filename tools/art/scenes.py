@@ -135,18 +135,21 @@ def porch():
         b.append(f'<rect x="{px}" y="{py}" width="{pw}" height="{ph}" rx="8" fill="{P["wood2"]}" {ol(4)}/>')
         b.append(f'<rect x="{px + 12}" y="{py + 12}" width="{pw - 24}" height="{ph - 24}" rx="5" '
                  f'fill="{P["wood"]}" stroke="#4a2a17" stroke-width="3"/>')
-    b.append(f'<circle cx="{dx + dw / 2}" cy="{dy + 190}" r="26" fill="none" stroke="{P["brass"]}" stroke-width="9"/>')
-    b.append(f'<circle cx="{dx + dw / 2}" cy="{dy + 190}" r="26" fill="none" stroke="{OUTLINE}" stroke-width="2" '
+    # A small leafy wreath high on the door with the knocker in it: the level
+    # announcement floats over the middle of the door (y 360..610), where a
+    # busy wreath would break up its letters.
+    wx, wy = dx + dw / 2, dy + 66
+    for i in range(16):
+        a = i * 22.5
+        lx = wx + 38 * math.cos(math.radians(a))
+        ly = wy + 38 * math.sin(math.radians(a))
+        b.append(leaf(lx, ly, 24, a + 90, LEAF_COLORS[i % 4]))
+    b.append(f'<circle cx="{wx}" cy="{wy + 4}" r="17" fill="none" stroke="{P["brass"]}" stroke-width="7"/>')
+    b.append(f'<circle cx="{wx}" cy="{wy + 4}" r="17" fill="none" stroke="{OUTLINE}" stroke-width="2" '
              f'stroke-dasharray="4 200"/>')
-    b.append(f'<circle cx="{dx + dw / 2}" cy="{dy + 160}" r="12" fill="{P["brass2"]}" {ol(3)}/>')
-    b.append(f'<circle cx="{dx + dw - 44}" cy="{dy + 300}" r="15" fill="{P["brass"]}" {ol(4)}/>')
-    # A leafy wreath on the door, autumn coloured.
-    wx, wy = dx + dw / 2, dy + 190
-    for i in range(18):
-        a = i * 20
-        lx = wx + 62 * math.cos(math.radians(a))
-        ly = wy + 62 * math.sin(math.radians(a))
-        b.append(leaf(lx, ly, 34, a + 90, LEAF_COLORS[i % 4]))
+    b.append(f'<circle cx="{wx}" cy="{wy - 14}" r="8" fill="{P["brass2"]}" {ol(3)}/>')
+    # The knob sits near the edge, clear of the announcement's lines.
+    b.append(f'<circle cx="{dx + dw - 27}" cy="{dy + 365}" r="13" fill="{P["brass"]}" {ol(4)}/>')
     # Wall lantern left of the door, clear of the introduction page (x 585..1335).
     lx, ly = 510, 370
     b.append(f'<rect x="{lx - 8}" y="{ly - 90}" width="16" height="40" fill="{P["wood2"]}" {ol(3)}/>')

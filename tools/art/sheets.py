@@ -196,37 +196,51 @@ def play(g, out):
     s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_play_960.png"))
 
 
-def start(g, out):
+# Words on the mock-ups and the pictures with words, by language.
+LANGUAGES = {
+    "en": {"suffix": "", "welcome": "Welcome back Old Joe.", "hint": "Hit ESCAPE to return to main menu",
+           "buttons": ["Start Game", "Profile", "Small Window", "Full Window", "Exit"]},
+    "de": {"suffix": "_de", "welcome": "Willkommen zurück, Old Joe.", "hint": "Mit ESCAPE zurück zum Hauptmenü",
+           "buttons": ["Spiel starten", "Profil", "Kleines Fenster", "Großes Fenster", "Beenden"]},
+}
+
+
+def _tag(lang):
+    return "" if lang == "en" else "_" + lang
+
+
+def start(g, out, lang="en"):
+    words = LANGUAGES[lang]
     W, H = 1920, 1080
     s = Image.new("RGBA", (W, H), (0, 0, 0, 255))
     paste(s, g.get("bg_startscreen.png"), 0, 0)
-    paste(s, g.get("logo.png"), 960, 320, align=(0.5, 0.5))
+    paste(s, g.get(f"logo{words['suffix']}.png"), 960, 320, align=(0.5, 0.5))
     d = ImageDraw.Draw(s)
-    d.text((960, 600), "Welcome back Old Joe.", font=font(32), fill=(235, 235, 235, 255), anchor="mt")
+    d.text((960, 600), words["welcome"], font=font(32), fill=(235, 235, 235, 255), anchor="mt")
     btn = g.get("gui/button_default.png")
     hov = g.get("gui/button_default_hover.png")
-    for i, (label, (x, y, w, h)) in enumerate([("Start Game", (760, 700, 400, 50)), ("Profile", (760, 770, 400, 50)),
-                                              ("Small Window", (760, 875, 190, 50)),
-                                              ("Full Window", (970, 875, 190, 50)), ("Exit", (760, 980, 400, 50))]):
+    boxes = [(760, 700, 400, 50), (760, 770, 400, 50), (760, 875, 190, 50), (970, 875, 190, 50), (760, 980, 400, 50)]
+    for i, (label, (x, y, w, h)) in enumerate(zip(words["buttons"], boxes)):
         img = hov if i == 1 and hov else btn
         if img:
             s.alpha_composite(nine_patch(img, w, h, (20, 15, 20, 15)), (x, y))
         text_block(d, label, (x, y + 1, w, h), 28, (255, 255, 255, 128))
         text_block(d, label, (x, y, w, h), 28, (25, 25, 25, 255))
     d.text((20, H - 40), "v0.1.4c", font=font(20), fill=(190, 150, 0, 204))
-    s.save(os.path.join(out, "mockup_start.png"))
-    s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_start_960.png"))
+    s.save(os.path.join(out, f"mockup_start{_tag(lang)}.png"))
+    s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, f"mockup_start{_tag(lang)}_960.png"))
 
 
-def over(g, out):
+def over(g, out, lang="en"):
+    words = LANGUAGES[lang]
     W, H = 1920, 1080
     s = Image.new("RGBA", (W, H), (0, 0, 0, 255))
     paste(s, g.get("bg.png"), 0, 0)
     s.alpha_composite(Image.new("RGBA", (W, H), (0, 0, 0, 153)))
-    paste(s, g.get("gameover.png"), 960, 380, align=(0.5, 0.5))
+    paste(s, g.get(f"gameover{words['suffix']}.png"), 960, 380, align=(0.5, 0.5))
     d = ImageDraw.Draw(s)
-    text_block(d, "Hit ESCAPE to return to main menu", (660, 690, 600, 100), 40, (235, 235, 235, 255))
-    s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, "mockup_gameover_960.png"))
+    text_block(d, words["hint"], (660, 690, 600, 100), 40, (235, 235, 235, 255))
+    s.resize((960, 540), Image.LANCZOS).save(os.path.join(out, f"mockup_gameover{_tag(lang)}_960.png"))
 
 
 def main():
@@ -235,8 +249,9 @@ def main():
     contact_sheet(gfx, out)
     g = Gfx(gfx)
     play(g, out)
-    start(g, out)
-    over(g, out)
+    for lang in LANGUAGES:
+        start(g, out, lang)
+        over(g, out, lang)
     print(f"sheets: wrote the contact sheet and mock-ups to {out}")
 
 

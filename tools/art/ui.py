@@ -160,35 +160,53 @@ def bag_slot_bg_overlay():
     return svg(84, 80, "".join(b), defs)
 
 
+# The gauge stands right of the pocket (drawn at +83) and the count badge
+# over its foot (+76, +53): 18 wide keeps the tube inside the bag's recess,
+# and the badge only covers what is below +56.
+GAUGE_W = 18
+TUBE = (1.75, 1.5, 16.25, 78.5)
+
+
+def _tube(fill, stroke_w=2.5):
+    x0, y0, x1, y1 = TUBE
+    return (f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" rx="{(x1 - x0) / 2}" fill="{fill}" '
+            f'stroke="{OUTLINE}" stroke-width="{stroke_w}"/>')
+
+
 def bag_slot_progress():
-    """The empty glass tube: lighter than the dark recess behind it so an
-    empty gauge still reads as a track."""
-    defs = lin("tube", [(0, "#8676a6"), (1, "#63548a")], 0, 0, 1, 0)
-    b = (f'<rect x="2" y="1.5" width="10" height="77" rx="5" fill="url(#tube)" stroke="{OUTLINE}" stroke-width="2.5"/>'
-         f'<path d="M5,8 V72" stroke="#b7a9d6" stroke-width="1.5" stroke-linecap="round" opacity="0.8"/>'
-         f'<path d="M4,20 H10 M4,40 H10 M4,60 H10" stroke="#3a2f4e" stroke-width="1.2" opacity="0.8"/>')
-    return svg(14, 80, b, defs)
+    """The empty tube: smoky glass with a pale rim, darker than the syrup by
+    far but lighter than the recess behind it, so an empty gauge still shows
+    as a track and a filling one reads at once."""
+    defs = lin("tube", [(0, "#5d5076"), (0.5, "#4a3f60"), (1, "#3a3150")], 0, 0, 1, 0)
+    x0, y0, x1, y1 = TUBE
+    b = (_tube("url(#tube)") +
+         f'<rect x="{x0 + 2}" y="{y0 + 2}" width="{x1 - x0 - 4}" height="{y1 - y0 - 4}" rx="{(x1 - x0) / 2 - 2}" '
+         f'fill="none" stroke="#a99cc6" stroke-width="1.4"/>'
+         f'<path d="M5.5,20 H12.5 M5.5,40 H12.5" stroke="#a99cc6" stroke-width="1.4" stroke-linecap="round"/>')
+    return svg(GAUGE_W, 80, b, defs)
 
 
 def bag_slot_progress_overlay():
-    """The full gauge, exactly 80 tall: drawn over the empty tube from the
-    bottom up as production advances."""
-    defs = lin("syrup", [(0, "#ffe27a"), (0.5, "#ffb347"), (1, "#f0741a")])
-    b = (f'<rect x="2" y="1.5" width="10" height="77" rx="5" fill="url(#syrup)" stroke="{OUTLINE}" stroke-width="2.5"/>'
-         f'<path d="M5,8 V72" stroke="#fff6d0" stroke-width="2" stroke-linecap="round" opacity="0.8"/>'
-         f'<circle cx="8" cy="30" r="1.6" fill="#fff6d0"/><circle cx="7" cy="56" r="1.3" fill="#fff6d0"/>')
-    return svg(14, 80, b, defs)
+    """The full gauge, exactly 80 tall: bright syrup drawn over the empty
+    tube from the bottom up as production advances."""
+    defs = lin("syrup", [(0, "#fff0a0"), (0.35, "#ffd250"), (1, "#ff9a2a")], 0, 0, 1, 0)
+    b = (_tube("url(#syrup)") +
+         f'<path d="M6,8 V72" stroke="#fffbe6" stroke-width="2.4" stroke-linecap="round" opacity="0.9"/>'
+         f'<circle cx="11.5" cy="30" r="1.8" fill="#fffbe6"/><circle cx="11" cy="50" r="1.4" fill="#fffbe6"/>')
+    return svg(GAUGE_W, 80, b, defs)
 
 
 def bag_slot_counter():
-    """The count is written centred a little below and left of the badge's
-    centre (glyphs at about x 0..24, y 6..23 for two digits), so the dark
-    face fills the whole square and the ring keeps to its very edge."""
-    b = (f'<rect x="0.75" y="0.75" width="24.5" height="24.5" rx="8" fill="#2a1838" stroke="{OUTLINE}" '
-         f'stroke-width="1.5"/>'
-         f'<rect x="2.25" y="2.25" width="21.5" height="21.5" rx="6.5" fill="none" stroke="{P["brass"]}" '
-         f'stroke-width="1.3"/>')
-    return svg(26, 26, b)
+    """The count (one figure: a stack holds three, four at the most) is
+    written in "score" 22 centred on (+13, +18) of the badge; its figure
+    covers about x 7..18, y 6..25 in the game's faces. A compact dark badge
+    with a brass ring around it, clear above y 3 so the gauge behind shows
+    down to there."""
+    b = (f'<rect x="1" y="3.5" width="24" height="25.5" rx="8" fill="#22132e" stroke="{OUTLINE}" '
+         f'stroke-width="2"/>'
+         f'<rect x="2.75" y="5.25" width="20.5" height="22" rx="6.5" fill="none" stroke="{P["brass"]}" '
+         f'stroke-width="1.5"/>')
+    return svg(26, 30, b)
 
 
 def pictures():
