@@ -156,18 +156,25 @@ TEST_F(AnswersTest, AWonLevelRingsAndShowsItsBannerInThePauseBeforeTheNext) {
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
 }
 
-// Level 2 has two kinds, and a player who does not know the children's wishes
-// tries both: a sweet a child does not want is refused with a sound, and the
-// child shakes its head while the sweet flies home.
+// Level 5 has four kinds, and a player who does not know the children's
+// wishes offers the first to each child twice: a sweet a child does not want
+// is refused with a sound, and the child shakes its head while the sweet
+// flies home.
 TEST_F(AnswersTest, ARefusedSweetIsHeardAndTheChildShakes) {
     audiotest::TMonitorRecorder recorder;
     if (!audiotest::HaveSoundServer() || !recorder.Start())
         GTEST_SKIP() << "no sound server to listen to";
     const std::string dir = PrepareFolder("refused", FolderOptions{false});
-    ASSERT_TRUE(WriteTester(dir, TesterAtLevelTwo()));
+    std::string seen;
+    for (int kind = 3; kind <= 8; ++kind)
+        seen += "\t<introducedSweets_" + std::to_string(kind) + " value=\"1\"/>\n";
+    std::string profile = TesterAtLevelTwo(seen);
+    const std::string levelTwo = "<currentLevelNumber value=\"2\"/>";
+    profile.replace(profile.find(levelTwo), levelTwo.size(), "<currentLevelNumber value=\"5\"/>");
+    ASSERT_TRUE(WriteTester(dir, profile));
     GameProcess game(dir);
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
-    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 5)) << game.Stdout();
 
     // The feet of the child at a door place: the refused sweet flies home
     // from higher up, so only the shake moves them more than the wobble.
@@ -195,14 +202,14 @@ TEST_F(AnswersTest, ARefusedSweetIsHeardAndTheChildShakes) {
     int refusedSlot = 0;
     size_t releasedAt = 0;
     double shaking = 0;
-    for (int attempt = 0; attempt < 12 && !refusedSlot; ++attempt)
-        for (int slot : {2, 3})
+    for (int attempt = 0; attempt < 6 && !refusedSlot; ++attempt)
+        for (int slot : {2, 3, 1, 4})
             // A kind twice: a child wants no more of it than it asked for.
-            for (int stack : {0, 0, 1, 1}) {
-                if (refusedSlot)
+            for (int stack : {0, 0}) {
+                if (refusedSlot || HasOutput(game, "finished level 5"))
                     break;
                 const int before = static_cast<int>(NumbersAfter(game.Stdout(), "Game.RefusedSweet: ").size());
-                window.Drag(StackX(stack, 2), STACK_Y, DoorX(slot), DOOR_Y);
+                window.Drag(StackX(stack, 4), STACK_Y, DoorX(slot), DOOR_Y);
                 // Drag lets go 100 ms before it returns.
                 const size_t released = recorder.Frames() - std::min(recorder.Frames(), Ms(100));
                 if (static_cast<int>(NumbersAfter(game.Stdout(), "Game.RefusedSweet: ").size()) > before) {
