@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/TGraphicsManager.h"
+#include "audio/TSimpleSoundSource.h"
 #include "base/MathHelper.h"
 #include "base/TColor.h"
-#include "audio/TSimpleSoundSource.h"
 #include "base/TMouseManager.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
@@ -346,9 +346,10 @@ void TGame::StartLevelFlourish(int levelNumber, int64_t points, int timeLeftMs, 
     const float w = DesignedWidth(), h = DesignedHeight();
     const float y = 0.42f * h;
     _AddBannerText(TGameTexts::Get("level.done", {std::to_string(levelNumber)}), 72, y);
-    _AddBannerText(TGameTexts::Get("level.done_details", {MathHelper::DottedLong(std::max<int64_t>(points, 0), "."),
-                                                           std::to_string(std::max(timeLeftMs, 0) / 1000)}),
-                   44, y + 95.0f);
+    _AddBannerText(
+        TGameTexts::Get("level.done_details", {MathHelper::DottedLong(std::max<int64_t>(points, 0), "."),
+                                               std::to_string(std::max(timeLeftMs, 0) / 1000)}),
+        44, y + 95.0f);
     if (auto source = GetAssets()->SimpleSoundSource)
         source->PlayRandomSfx("levelDone");
     // Among the score texts: those are updated between two levels and kept
@@ -357,8 +358,8 @@ void TGame::StartLevelFlourish(int levelNumber, int64_t points, int timeLeftMs, 
     const int64_t now = GameTime::MilliSecs();
     for (int i = 0; i < flying; ++i) {
         const float x = 0.5f * w + (static_cast<float>(i) - 0.5f * static_cast<float>(flying - 1)) * 76.0f;
-        auto coin =
-            std::make_shared<TGameCoin>(x, y + 170.0f, w - 60.0f, 106.0f, now, 200 + i * COIN_GAP, COIN_FLIGHT);
+        auto coin = std::make_shared<TGameCoin>(x, y + 170.0f, w - 60.0f, 106.0f, now, 200 + i * COIN_GAP,
+                                                COIN_FLIGHT);
         // The coins earned shared out, the first ones taking what is left over.
         coin->value = coins / flying + (i < coins % flying ? 1 : 0);
         activeScoreEntities.push_back(coin);

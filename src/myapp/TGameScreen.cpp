@@ -53,8 +53,8 @@ float TGameScreen::GetMusicVolume() {
 
 void TGameScreen::ApplyVolumes() {
     TSoundManager* sound = TSoundManager::GetInstance();
-    sound->sfxVolume =
-        static_cast<float>(TGameConfig::GetInstance().sfxVolume) / static_cast<float>(TGameConfig::VOLUME_FULL);
+    sound->sfxVolume = static_cast<float>(TGameConfig::GetInstance().sfxVolume) /
+                       static_cast<float>(TGameConfig::VOLUME_FULL);
     const float volume = GetMusicVolume();
     sound->defaultMusicVolume = volume;
     sound->nextMusicVolume = volume;

@@ -82,14 +82,14 @@ void TScreenInGame::RenderPause() {
     max2d::SetColor(255, 255, 255);
     max2d::SetAlpha(1.0f);
     if (auto font = TBitmapFontManager::GetInstance().Get("score", PAUSE_FONT_SIZE)) {
-        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800, 200,
-                        &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800,
+                        200, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     }
     // Only the player's pause is ended by a key; the focus pause ends by itself.
     if (_playerPaused)
         if (auto font = TBitmapFontManager::GetInstance().Get("score", 40))
-            font->drawBlock(_pauseHint, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 + 110), 800, 60,
-                            &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+            font->drawBlock(_pauseHint, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 + 110), 800,
+                            60, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     max2d::SetColor(r, g, b);
     max2d::SetAlpha(alpha);
 }

@@ -65,7 +65,8 @@ void TVolumePanel::SetVolume(int row, int percent) {
     stored = volume;
     TGameScreen::ApplyVolumes();
     TLogger::Log("TVolumePanel.SetVolume()",
-                 std::string(row == ROW_MUSIC ? "Music" : "Effects") + " volume: " + std::to_string(volume) + "%",
+                 std::string(row == ROW_MUSIC ? "Music" : "Effects") + " volume: " + std::to_string(volume) +
+                     "%",
                  LOG_INFO);
     // The player hears the level just chosen.
     if (row == ROW_EFFECTS)
@@ -139,8 +140,8 @@ void TVolumePanel::Render() {
         for (const float radius : {12.0f, 22.0f})
             for (int a = -40; a <= 40; a += 16) {
                 const float rad = static_cast<float>(a) * 3.14159265f / 180.0f;
-                max2d::DrawOval(ix + 44.0f + radius * std::cos(rad) - 2.5f, iy + 40.0f + radius * std::sin(rad) - 2.5f,
-                                5.0f, 5.0f);
+                max2d::DrawOval(ix + 44.0f + radius * std::cos(rad) - 2.5f,
+                                iy + 40.0f + radius * std::sin(rad) - 2.5f, 5.0f, 5.0f);
             }
     }
 

@@ -208,7 +208,8 @@ TEST_F(AnswersTest, ARefusedSweetIsHeardAndTheChildShakes) {
             for (int stack : {0, 0}) {
                 if (refusedSlot || HasOutput(game, "finished level 5"))
                     break;
-                const int before = static_cast<int>(NumbersAfter(game.Stdout(), "Game.RefusedSweet: ").size());
+                const int before =
+                    static_cast<int>(NumbersAfter(game.Stdout(), "Game.RefusedSweet: ").size());
                 window.Drag(StackX(stack, 4), STACK_Y, DoorX(slot), DOOR_Y);
                 // Drag lets go 100 ms before it returns.
                 const size_t released = recorder.Frames() - std::min(recorder.Frames(), Ms(100));
@@ -265,7 +266,8 @@ TEST_F(AnswersTest, TryAgainOnTheGameOverScreenPlaysTheLostLevelAgain) {
         clicked = WaitFor([&] { return Count(game.Stdout(), "Game.GenerateLevel: 2") > generated; }, 600);
     }
     ASSERT_TRUE(clicked) << game.Stdout();
-    ASSERT_TRUE(WaitFor([&] { return Count(game.Stdout(), "Game.StartLevel: 2") == 2; }, 6000)) << game.Stdout();
+    ASSERT_TRUE(WaitFor([&] { return Count(game.Stdout(), "Game.StartLevel: 2") == 2; }, 6000))
+        << game.Stdout();
     EXPECT_FALSE(HasOutput(game, "Game.GenerateLevel: 3"));
     // Play goes on: the veil is gone.
     window.MoveTo(100, 500);
@@ -309,16 +311,22 @@ TEST_F(AnswersTest, VolumesSetOnTheStartScreenAreHeardAndStored) {
 
         for (int i = 0; i < 10 && game.Log().find("Music volume: 0%") == std::string::npos; ++i) {
             window.Click(MINUS_X, RowY(0));
-            WaitFor([&] { return game.Log().find("Music volume: " + std::to_string(90 - 10 * i) + "%") !=
-                                 std::string::npos; },
-                    1000);
+            WaitFor(
+                [&] {
+                    return game.Log().find("Music volume: " + std::to_string(90 - 10 * i) + "%") !=
+                           std::string::npos;
+                },
+                1000);
         }
         ASSERT_NE(game.Log().find("Music volume: 0%"), std::string::npos) << game.Log();
         for (int i = 0; i < 4; ++i) {
             window.Click(MINUS_X, RowY(1));
-            ASSERT_TRUE(WaitFor([&] { return game.Log().find("Effects volume: " + std::to_string(90 - 10 * i) +
-                                                             "%") != std::string::npos; },
-                                1500))
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    return game.Log().find("Effects volume: " + std::to_string(90 - 10 * i) + "%") !=
+                           std::string::npos;
+                },
+                1500))
                 << game.Log();
         }
         from = recorder.Frames();
@@ -364,8 +372,8 @@ TEST_F(AnswersTest, PAndThePauseKeyHoldTheCountdown) {
         SCOPED_TRACE(keys[k].what);
         const size_t n = k + 1;
         window.TapKey(keys[k].key);
-        ASSERT_TRUE(WaitFor([&] { return NumbersAfter(game.Stdout(), "Game paused, time left: ").size() == n; },
-                            3000))
+        ASSERT_TRUE(WaitFor(
+            [&] { return NumbersAfter(game.Stdout(), "Game paused, time left: ").size() == n; }, 3000))
             << game.Stdout();
         EXPECT_TRUE(WaitFor(
             [&] {
@@ -379,18 +387,21 @@ TEST_F(AnswersTest, PAndThePauseKeyHoldTheCountdown) {
         {
             OtherWindow other(window.display);
             other.TakeFocus();
-            ASSERT_TRUE(WaitFor([&] { return Count(game.Log(), "The window lost the focus while") > static_cast<int>(k); }, 3000))
+            ASSERT_TRUE(WaitFor(
+                [&] { return Count(game.Log(), "The window lost the focus while") > static_cast<int>(k); },
+                3000))
                 << game.Log();
         }
         window.Focus();
         ASSERT_TRUE(WaitFor(
-            [&] { return Count(game.Log(), "The window is back; the player's pause holds play.") > backs; }, 3000))
+            [&] { return Count(game.Log(), "The window is back; the player's pause holds play.") > backs; },
+            3000))
             << game.Log();
         EXPECT_EQ(NumbersAfter(game.Stdout(), "Game resumed, time left: ").size(), n - 1) << game.Stdout();
 
         window.TapKey(keys[k].key);
-        ASSERT_TRUE(WaitFor([&] { return NumbersAfter(game.Stdout(), "Game resumed, time left: ").size() == n; },
-                            3000))
+        ASSERT_TRUE(WaitFor(
+            [&] { return NumbersAfter(game.Stdout(), "Game resumed, time left: ").size() == n; }, 3000))
             << game.Stdout();
         const auto paused = NumbersAfter(game.Stdout(), "Game paused, time left: ");
         const auto resumed = NumbersAfter(game.Stdout(), "Game resumed, time left: ");

@@ -176,14 +176,16 @@ TEST_F(TGameAnswersTest, ASweetTheChildDoesNotWantIsRefusedAndTheChildShakes) {
         Release();
         const int needed = child->GetNeededSweetsCount();
         const std::string out = Captured([&] { Step(); });
-        EXPECT_EQ(out.find("Game.RefusedSweet: " + std::to_string(c.kind)) != std::string::npos, c.refused) << out;
+        EXPECT_EQ(out.find("Game.RefusedSweet: " + std::to_string(c.kind)) != std::string::npos, c.refused)
+            << out;
         const int64_t now = GameTime::MilliSecs();
         if (c.refused) {
             ASSERT_GE(child->refusedTime, 0);
             EXPECT_LE(now - child->refusedTime, 33) << "refused as it was let go";
             // A quick swing that dies away within its time.
-            EXPECT_GT(std::abs(child->GetShakeOffset(child->refusedTime + TSweetReceiver::SHAKE_DURATION / 12)),
-                      0.5f * TSweetReceiver::SHAKE_AMPLITUDE);
+            EXPECT_GT(
+                std::abs(child->GetShakeOffset(child->refusedTime + TSweetReceiver::SHAKE_DURATION / 12)),
+                0.5f * TSweetReceiver::SHAKE_AMPLITUDE);
             EXPECT_EQ(child->GetShakeOffset(child->refusedTime + TSweetReceiver::SHAKE_DURATION), 0.0f);
             EXPECT_EQ(child->GetNeededSweetsCount(), needed) << "nothing given";
         } else {

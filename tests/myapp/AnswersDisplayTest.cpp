@@ -126,8 +126,8 @@ TEST_F(AnswersDisplayTest, StoredVolumesAreReadOntoTheScale) {
     const struct {
         const char* stored;
         int volume;
-    } cases[] = {{nullptr, 100}, {"100", 100}, {"0", 0}, {"70", 70}, {"47", 50}, {"44", 40},
-                 {"-20", 0},     {"250", 100}};
+    } cases[] = {{nullptr, 100}, {"100", 100}, {"0", 0},   {"70", 70},
+                 {"47", 50},     {"44", 40},   {"-20", 0}, {"250", 100}};
     TGameConfig& config = TGameConfig::GetInstance();
     const auto profile = config.playerProfile;
     for (const auto& c : cases) {
@@ -143,7 +143,8 @@ TEST_F(AnswersDisplayTest, StoredVolumesAreReadOntoTheScale) {
         EXPECT_EQ(config.sfxVolume, c.volume);
         // A full volume is not written: settings that never had one keep none.
         const auto stored = config.ToData();
-        EXPECT_EQ(stored->GetString("music_volume", "none"), c.volume == 100 ? "none" : std::to_string(c.volume));
+        EXPECT_EQ(stored->GetString("music_volume", "none"),
+                  c.volume == 100 ? "none" : std::to_string(c.volume));
     }
     config.playerProfile = profile;
 }
