@@ -223,8 +223,12 @@ TEST_F(AnswersTest, ARefusedSweetIsHeardAndTheChildShakes) {
     ASSERT_TRUE(WaitFor([&] { return recorder.Frames() > releasedAt + Ms(900); }, 3000));
     const auto sound = recorder.Snapshot();
     EXPECT_GT(Loudest(sound, releasedAt, releasedAt + Ms(600)), 0.01) << "the refusal";
-    // The same child a moment later, standing at the door as before.
-    const double calm = movement(refusedSlot);
+    // The same child a moment later, standing at the door as before. An
+    // impatient child sways too, for half a second in five: the calmest of
+    // three looks.
+    double calm = movement(refusedSlot);
+    for (int i = 0; i < 2; ++i)
+        calm = std::min(calm, movement(refusedSlot));
     EXPECT_GT(shaking, 2.0 * calm + 1.0) << "shaking " << shaking << ", calm " << calm;
 
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
