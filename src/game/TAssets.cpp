@@ -8,10 +8,12 @@
 #include "base/TColor.h"
 #include "core/TLogger.h"
 #include "game/TCharsEffects.h"
+#include "localization/TLocalization.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
+#include "resources/TPixelUtils.h"
 #include "resources/TRegistry.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TResourceConfig.h"
@@ -35,6 +37,12 @@ const Picture SCREEN_PICTURES[] = {
     {"res/gfx/paper.png", "paper", &TAssets::paper},
     {"res/gfx/paper_item_overlay.png", "paperItemOverlay", &TAssets::paperItemOverlay},
     {"res/gfx/sunburst.png", "sunburst", &TAssets::sunburst},
+};
+
+// Pictures with words, in the languages other than English; optional.
+const Picture LOCALIZED_PICTURES[] = {
+    {"res/gfx/logo_de.png", "logo_de", nullptr},
+    {"res/gfx/gameover_de.png", "gameover_de", nullptr},
 };
 
 const char* const SWEET_PICTURES[] = {
@@ -90,6 +98,8 @@ const Effect EFFECTS[] = {
     {"res/sfx/addcoins1.ogg", "addCoins1", "addCoins"},
     {"res/sfx/addcoins2.ogg", "addCoins2", "addCoins"},
     {"res/sfx/addtobag1.ogg", "addToBag1", "addToBag"},
+    {"res/sfx/level-done.ogg", "levelDone1", "levelDone"},
+    {"res/sfx/refuse.ogg", "refuse1", "refuse"},
 };
 
 // Entry of `sweetSprites` for each kind 0..8; -1: no picture.
@@ -127,6 +137,71 @@ void AddScoreFont(int size) {
     shadow->AddNumber("intensity", 0.5);
     font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
     font->SetCharsEffectFunction(2, &TCharsEffects::ShadowEffect, shadow);
+    font->InitFont(nullptr);
+}
+
+// A dark rim of `radius` pixels around every glyph, so that light letters
+// hold over any picture behind them. Square dilation of the glyph's alpha in
+// two passes; the glyph grows by the rim on every side.
+TBitmapFontChar::Ptr OutlineEffect(TBitmapFont& font, uint32_t, TBitmapFontChar::Ptr glyph,
+                                   const TResourceConfig* config) {
+    if (!glyph || !glyph->img)
+        return glyph;
+    const int radius = config ? config->GetInt("radius", 0) : 0;
+    if (radius <= 0)
+        return glyph;
+    std::shared_ptr<TPixmap> src = TPixelUtils::PixmapOf(glyph->img.get(), false);
+    if (src)
+        src = src->Convert(TPixmap::PF_RGBA8888);
+    if (!src)
+        return glyph;
+    const int w = src->width + 2 * radius, h = src->height + 2 * radius;
+    std::vector<uint8_t> alpha(static_cast<size_t>(w * h), 0), wide(alpha.size(), 0);
+    for (int y = 0; y < src->height; ++y)
+        for (int x = 0; x < src->width; ++x)
+            alpha[static_cast<size_t>((y + radius) * w + x + radius)] =
+                static_cast<uint8_t>(src->ReadPixel(x, y) >> 24);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(0, x - radius); d <= std::min(w - 1, x + radius); ++d)
+                m = std::max(m, alpha[static_cast<size_t>(y * w + d)]);
+            wide[static_cast<size_t>(y * w + x)] = m;
+        }
+    std::shared_ptr<TPixmap> out = max2d::CreatePixmap(w, h);
+    if (!out)
+        return glyph;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t m = 0;
+            for (int d = std::max(0, y - radius); d <= std::min(h - 1, y + radius); ++d)
+                m = std::max(m, wide[static_cast<size_t>(d * w + x)]);
+            out->WritePixel(x, y, TPixelUtils::PackARGB(m, 20, 12, 0));
+        }
+    TPixelUtils::DrawPixmapOnPixmap(src.get(), out.get(), radius, radius, nullptr);
+    glyph->area.x -= static_cast<float>(radius);
+    glyph->area.y -= static_cast<float>(radius);
+    glyph->area.w += static_cast<float>(2 * radius);
+    glyph->area.h += static_cast<float>(2 * radius);
+    glyph->charWidth += static_cast<float>(radius);
+    glyph->img = max2d::LoadImage(out, 0);
+    font._pixmapFormat = TPixmap::PF_RGBA8888;
+    return glyph;
+}
+
+// The face of the level's announcement and banner: the score face with a
+// dark outline, readable over the door and its wreath.
+void AddAnnounceFont(int size, int radius) {
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    TBitmapFont::Ptr font = fonts.Copy("default", "announce", size, -1);
+    if (!font)
+        return;
+    auto gradient = TResourceConfig::Create();
+    gradient->AddNumber("gradientBottom", 125);
+    auto outline = TResourceConfig::Create();
+    outline->AddNumber("radius", radius);
+    font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
+    font->SetCharsEffectFunction(2, &OutlineEffect, outline);
     font->InitFont(nullptr);
 }
 
@@ -190,12 +265,32 @@ void TAssets::_LoadPictures() {
         sweetSprites.push_back(LoadPicture(file, "sweet_" + std::to_string(sweetNumber++)));
     for (size_t i = 0; i < std::size(RECEIVER_PICTURES); ++i)
         sweetReceiverSprites[i] = LoadPicture(RECEIVER_PICTURES[i].file, RECEIVER_PICTURES[i].name);
+    // The English pictures stand in for a missing translation.
+    localizedPictures.clear();
+    for (const Picture& p : LOCALIZED_PICTURES) {
+        if (auto image = max2d::LoadImage(p.file, -1)) {
+            localizedPictures[p.name] = TSprite::InitFromImage(image, p.name);
+            GetRegistry().Set(p.name, localizedPictures[p.name]);
+        } else {
+            LogMissing(p.file);
+        }
+    }
+}
+
+TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePtr& english) const {
+    const std::string language = TLocalization::GetCurrentLanguageCode();
+    if (language.empty() || language == "en")
+        return english;
+    const auto found = localizedPictures.find(name + "_" + language);
+    return found != localizedPictures.end() && found->second ? found->second : english;
 }
 
 void TAssets::_LoadFonts() {
     GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
     AddScoreFont(40);
     AddScoreFont(32);
+    AddAnnounceFont(72, 6);
+    AddAnnounceFont(44, 4);
 }
 
 void TAssets::_LoadMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures, fonts, music and effects, loaded once after the window
 // is open and handed out by field or by sweet kind.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     static void DrawRect(float x, float y, float w, float h);
     // The shared catalogue when it exists, else null; loads nothing.
     static Ptr GetLoaded();
+    // A picture with words in it (`name` "logo", "gameover") in the current
+    // language: its "_de" version while the texts are German, `english`
+    // whenever the language has none.
+    SpritePtr GetLocalized(const std::string& name, const SpritePtr& english) const;
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -70,6 +75,8 @@ public:
     SpritePtr bgStartScreen;
     SpritePtr logo;
     SpritePtr gameover;
+    // Pictures with words in another language, by "name_language" ("logo_de").
+    std::map<std::string, SpritePtr> localizedPictures;
     // Three cells of 32 x 32.
     std::shared_ptr<TImage> mouseCursor;
     // The same three cells as one-frame sprites in the shared picture (empty

@@ -6,9 +6,12 @@
 
 #include "app/TGraphicsManager.h"
 #include "audio/TSimpleSoundSource.h"
+#include "base/MathHelper.h"
+#include "base/TColor.h"
 #include "base/TMouseManager.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
+#include "game/TGameFlourish.h"
 #include "game/TGameLevel.h"
 #include "game/TGameTexts.h"
 #include "game/TSweet.h"
@@ -131,6 +134,7 @@ void TGame::PrepareLevel() {
 
     currentLevel->Reset();
     auto profile = GetPlayerProfile();
+    levelStartScore = profile->score;
     if (profile->currentLevelNumber == 1)
         introductionsToShow.emplace_back("welcome");
     for (int id : currentLevel->possibleSweetIDs) {
@@ -175,7 +179,10 @@ void TGame::StartLevelAnnounce() {
     text->area.SetXY(0.5f * w, 0.5f * h);
     text->area.SetWH(600, -1);
     text->imageCacheMidHandle = 1;
-    text->_font = GetBitmapFontManager().Get("score", 72, -1);
+    // Outlined, so that it reads over the door and its wreath.
+    text->_font = GetBitmapFontManager().Get("announce", 72, -1);
+    if (!text->_font)
+        text->_font = GetBitmapFontManager().Get("score", 72, -1);
     text->ResizeToImageCache();
     text->SetLifetime(2500);
     text->StartAutoMovementToPosition(std::make_shared<TVec2D>(0.5f * w, 0.4f * h));
@@ -232,7 +239,12 @@ int TGame::Update() {
         _UpdatePlay();
 
     if (levelStartStep != STARTSTEP_NONE && currentLevel && currentLevel->IsComplete()) {
+        const int number = GetLevelNumber();
+        const int64_t points = GetScoreLong() - levelStartScore;
+        const int timeLeft = GetShownTimeLeft();
+        const int coins = GetCoins();
         onFinishLevel();
+        StartLevelFlourish(number, points, timeLeft, GetCoins() - coins);
         SetLevelStartStep(STARTSTEP_NONE);
         auto profile = GetPlayerProfile();
         profile->currentLevelNumber = std::clamp(profile->currentLevelNumber, 0, MAX_LEVEL_NUMBER - 1) + 1;
@@ -294,7 +306,73 @@ void TGame::_UpdateRelease() {
     draggedSweet.reset();
     if (std::find(activeSweets.begin(), activeSweets.end(), sweet) == activeSweets.end())
         activeSweets.push_back(sweet);
+    // Asked before the drop, as the drop itself asks: a child that says no
+    // sends the sweet home, and the player should see and hear why.
+    std::shared_ptr<TGameEntity> target = FindDropSweetTarget(sweet.get());
+    const bool refused = target && target->IsA("TSweetReceiver") && !target->TryDropEntity(sweet.get());
     sweet->Drop();
+    if (refused)
+        onReceiverRefusesSweet(target.get(), sweet->sweetID);
+}
+
+int TGame::onReceiverRefusesSweet(TGameEntity* receiver, int sweetID) {
+    if (!receiver || !receiver->IsA("TSweetReceiver"))
+        return 0;
+    static_cast<TSweetReceiver*>(receiver)->Refuse();
+    if (auto source = GetAssets()->SimpleSoundSource)
+        source->PlayRandomSfx("refuse");
+    os::Print("Game.RefusedSweet: " + std::to_string(sweetID));
+    return 1;
+}
+
+void TGame::_AddBannerText(const std::string& value, int fontSize, float y) {
+    const float w = DesignedWidth();
+    auto text = std::make_shared<TTextEntity>();
+    text->value = value;
+    text->area.SetXY(0.5f * w, y);
+    text->area.SetWH(1400, -1);
+    text->imageCacheMidHandle = 1;
+    text->_font = GetBitmapFontManager().Get("announce", fontSize, -1);
+    if (!text->_font)
+        text->_font = GetBitmapFontManager().Get("score", 40, -1);
+    text->color = std::make_shared<TColor>(255, 215, 90);
+    text->ResizeToImageCache();
+    text->SetLifetime(BANNER_WAIT);
+    text->StartAutoMovementToPosition(std::make_shared<TVec2D>(0.5f * w, y - 30.0f));
+    activeHudEntities.push_back(text);
+}
+
+void TGame::StartLevelFlourish(int levelNumber, int64_t points, int timeLeftMs, int coins) {
+    const float w = DesignedWidth(), h = DesignedHeight();
+    const float y = 0.42f * h;
+    _AddBannerText(TGameTexts::Get("level.done", {std::to_string(levelNumber)}), 72, y);
+    _AddBannerText(
+        TGameTexts::Get("level.done_details", {MathHelper::DottedLong(std::max<int64_t>(points, 0), "."),
+                                               std::to_string(std::max(timeLeftMs, 0) / 1000)}),
+        44, y + 95.0f);
+    if (auto source = GetAssets()->SimpleSoundSource)
+        source->PlayRandomSfx("levelDone");
+    // Among the score texts: those are updated between two levels and kept
+    // by the next preparation, so a coin never stops in mid-air.
+    const int flying = std::clamp(coins, 0, MAX_FLYING_COINS);
+    const int64_t now = GameTime::MilliSecs();
+    for (int i = 0; i < flying; ++i) {
+        const float x = 0.5f * w + (static_cast<float>(i) - 0.5f * static_cast<float>(flying - 1)) * 76.0f;
+        auto coin = std::make_shared<TGameCoin>(x, y + 170.0f, w - 60.0f, 106.0f, now, 200 + i * COIN_GAP,
+                                                COIN_FLIGHT);
+        // The coins earned shared out, the first ones taking what is left over.
+        coin->value = coins / flying + (i < coins % flying ? 1 : 0);
+        activeScoreEntities.push_back(coin);
+    }
+}
+
+int TGame::GetShownCoins() {
+    // The counter counts a won level's coins up as they land.
+    int flying = 0;
+    for (const auto& e : activeScoreEntities)
+        if (const auto* coin = dynamic_cast<const TGameCoin*>(e.get()); coin && !coin->HasLanded())
+            flying += coin->value;
+    return GetCoins() - flying;
 }
 
 int TGame::DragSweetFromStack(const std::shared_ptr<TSweetStack>& stack) {

@@ -38,6 +38,13 @@ public:
     // How long a score text waits behind one that the same child gave in the
     // same step, so that the two rise one after the other.
     static constexpr int SCORE_TEXT_GAP = 300;
+    // The flourish of a won level lives inside the STEP_DELAY pause that
+    // follows it: the banner is gone before the next level is prepared.
+    static constexpr int BANNER_WAIT = 650;
+    static constexpr int COIN_FLIGHT = 600;
+    static constexpr int COIN_GAP = 120;
+    // More coins than this fly as this many.
+    static constexpr int MAX_FLYING_COINS = 5;
 
     TGame();
     ~TGame() override;
@@ -74,6 +81,9 @@ public:
     int64_t GetScoreLong();
     virtual void AddScore(int points);
     virtual int GetCoins();
+    // The coins the head-up display shows: those of a won level still flying
+    // to the counter are not in it yet.
+    int GetShownCoins();
     virtual void AddCoins(int coins);
     // The countdown the head-up display shows, in ms: the level's whole
     // allowance until its clock starts, then its time left.
@@ -82,6 +92,10 @@ public:
     int GetLevelNumber();
 
     virtual int DragSweetFromStack(const std::shared_ptr<TSweetStack>& stack);
+    // A sweet was dropped on a child that does not want it (it flies home).
+    virtual int onReceiverRefusesSweet(TGameEntity* receiver, int sweetID);
+    // The banner, the coins and the jingle of a won level.
+    virtual void StartLevelFlourish(int levelNumber, int64_t points, int timeLeftMs, int coins);
 
     // Updates every living entity; those found dead are removed after the pass.
     template <class T> static void _UpdateEntityList(std::vector<std::shared_ptr<T>>& list);
@@ -119,6 +133,8 @@ public:
     std::vector<std::shared_ptr<TGameEntity>> activeHudEntities;
     int initialized = 0;
     std::vector<std::string> introductionsToShow;
+    // The score when the level was prepared: the points of a won level.
+    int64_t levelStartScore = 0;
 
 private:
     void _UpdatePlay();
@@ -134,6 +150,7 @@ private:
     void _BuildBag();
     void _CentreBag();
     void _RenderHudText(const std::string& text, float y);
+    void _AddBannerText(const std::string& value, int fontSize, float y);
 };
 
 template <class T> void TGame::_UpdateEntityList(std::vector<std::shared_ptr<T>>& list) {

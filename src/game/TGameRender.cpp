@@ -119,7 +119,7 @@ void TGame::RenderHud() {
         hud->Draw(w, 0, -1, &ALIGN_RIGHT_TOP);
     // The whole 64-bit score: a long career must not wrap to a negative one.
     _RenderHudText(MathHelper::DottedLong(GetScoreLong(), "."), 10);
-    _RenderHudText(std::to_string(GetCoins()), 76);
+    _RenderHudText(std::to_string(GetShownCoins()), 76);
     if (currentLevel) {
         _RenderHudText(std::to_string(currentLevel->GetCurrentWaveNumber()) + " / " +
                            std::to_string(currentLevel->GetWaveCount()),
@@ -188,4 +188,32 @@ void TGame::RenderWelcome() {
         TBitmapFont::EscapeMarkup(StringHelper::ToUpperUnicode(TGameConfig::GetInstance().GetPlayerName()));
     RenderPaper(TGameTexts::Get("paper.welcome_title", {name}), TGameTexts::Get("paper.welcome_text"),
                 nullptr);
+
+    // The welcome page has no item window: below its text there is room to
+    // say what the red seconds flying to the countdown are.
+    TGraphicsManager* gm = TGraphicsManager::GetInstance();
+    float px = 0.5f * static_cast<float>(gm->GetWidth()), py = 0.5f * static_cast<float>(gm->GetHeight());
+    if (auto paper = GetAssets()->paper) {
+        px = std::floor(px - 0.5f * static_cast<float>(paper->GetWidth()));
+        py = std::floor(py - 0.5f * static_cast<float>(paper->GetHeight()));
+    }
+    auto textFont = GetBitmapFontManager().Get("text", 30, -1);
+    if (!textFont)
+        return;
+    // A sketch of a child's impatience bar filling up, then the text.
+    int r, g, b;
+    max2d::GetColor(r, g, b);
+    const float barX = px + 140.0f, barY = py + 436.0f;
+    max2d::SetColor(50, 50, 50);
+    TAssets::DrawRect(barX, barY, 120.0f, 12.0f);
+    max2d::SetColor(230, 80, 60);
+    TAssets::DrawRect(barX + 2.0f, barY + 2.0f, 90.0f, 8.0f);
+    max2d::SetColor(r, g, b);
+    const TColor red(200, 20, 0);
+    if (auto small = GetBitmapFontManager().Get("default", 36, -1))
+        small->draw("-1s", barX + 135.0f, barY - 18.0f, &red);
+    const TColor dark(90, 30, 20);
+    // Narrower than the page's text: the paper's seal sits at the right.
+    textFont->drawBlock(TGameTexts::Get("paper.patience_hint"), px + 140.0f, py + 468.0f, 410, 176, nullptr,
+                        &dark);
 }

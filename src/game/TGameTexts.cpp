@@ -26,11 +26,22 @@ const std::vector<TGameTexts::TEntry> ENTRIES = {
     {"start.credit", "Brimkettle - sweets for the little visitors at the door"},
     // Game over.
     {"gameover.hint", "Hit ESCAPE to return to main menu"},
+    {"gameover.score", "Score: %1"},
+    {"gameover.level", "Level reached: %1"},
+    {"gameover.try_again", "Try again"},
     // Play held while the window is not the player's.
     {"pause.title", "Paused"},
+    // The player's own pause (P or the Pause key).
+    {"pause.hint", "Press P to play on"},
+    // The volume panel of the start screen.
+    {"volume.music", "Music"},
+    {"volume.effects", "Effects"},
     // The paper of the introductions.
     {"paper.click_to_continue", "Click to continue"},
     {"paper.welcome_title", "Welcome %1"},
+    {"paper.patience_hint",
+     "Do not keep them waiting: when a child's bar fills up, it grows impatient, and that costs you seconds "
+     "of your time."},
     {"paper.welcome_text",
      "You are here to help |color=100,0,0|old Granny|/color| to give sweets to all children knocking on "
      "their door. Please be aware that children have specific wishes of what sweets should fill their bag."},
@@ -57,6 +68,9 @@ const std::vector<TGameTexts::TEntry> ENTRIES = {
     // The level announcement; level names are looked up as "level::" + name.
     {"level.announce", "Level %1"},
     {"level.announce_name", "\"%1\""},
+    // The banner of a won level.
+    {"level.done", "Level %1 done!"},
+    {"level.done_details", "Points: %1    Time left: %2s"},
     {"level::blue boodle boogey", "Blue Boodle Boogey"},
     {"level::restless raspberry", "Restless Raspberry"},
     {"level::dear honey bee", "Dear Honey Bee"},

@@ -243,6 +243,18 @@ void TSweetReceiver::Finish() {
     MoveOut();
 }
 
+void TSweetReceiver::Refuse() {
+    refusedTime = GameTime::MilliSecs();
+}
+
+float TSweetReceiver::GetShakeOffset(int64_t now) const {
+    if (refusedTime < 0 || now < refusedTime || now >= refusedTime + SHAKE_DURATION)
+        return 0.0f;
+    const double t = static_cast<double>(now - refusedTime) / SHAKE_DURATION;
+    // Three swings, each smaller than the one before.
+    return static_cast<float>(SHAKE_AMPLITUDE * (1.0 - t) * std::sin(t * 3.0 * 2.0 * 3.14159265358979323846));
+}
+
 void TSweetReceiver::Die() {
     alive = 0;
 }

@@ -40,6 +40,10 @@ public:
     // Below the screen, where a child that walked off ends.
     static constexpr float LEAVE_OFFSET = 20.0f;
     static constexpr float MOVE_OUT_SPEED = 400.0f;
+    // A sweet it does not want shakes its head: a few quick sideways swings
+    // that die away.
+    static constexpr int SHAKE_DURATION = 450;
+    static constexpr float SHAKE_AMPLITUDE = 14.0f;
 
     TSweetReceiver();
 
@@ -67,6 +71,10 @@ public:
     virtual void CreateNeededSweetsGraphic();
     virtual void Die();
     virtual void Finish();
+    // A sweet nobody here wants was dropped on it: it shakes.
+    virtual void Refuse();
+    // The sideways offset of the shake at game time `now`; 0 outside it.
+    float GetShakeOffset(int64_t now) const;
     virtual int Start();
 
     int DropEntity(const TGameEntity::Ptr& entity, int x, int y) override;
@@ -97,6 +105,8 @@ public:
     std::shared_ptr<TImage> neededSweetsGraphic;
     int recreateNeededSweetsGraphic = 0;
     int randomNumber = 0;
+    // Game time the last shake began; -1: none.
+    int64_t refusedTime = -1;
 
 private:
     void _MarkNeededSweetsGraphic() { recreateNeededSweetsGraphic = 1; }

@@ -119,7 +119,7 @@ void TSweetReceiver::Render(float x, float y, const AlignRef& alignment) {
 
     // Wobble, phase-shifted by the x position so children do not move in step.
     const double wobble = 0.1 * static_cast<double>(now + static_cast<int64_t>(sx));
-    const float bx = sx + 2.0f * SinDeg(wobble) - 2.0f;
+    const float bx = sx + 2.0f * SinDeg(wobble) - 2.0f + GetShakeOffset(now);
     const float by = sy + 2.0f * CosDeg(wobble);
 
     // The impatience bar fades in (p squared) as the next window approaches.

@@ -6,7 +6,9 @@
 #include "base/TMouseManager.h"
 #include "core/Time.h"
 #include "game/TAssets.h"
+#include "platform/audio/TChannel.h"
 #include "platform/draw2d/Max2D.h"
+#include "profiles/TGameConfig.h"
 #include "resources/TSprite.h"
 #include "screens/TScreenManager.h"
 
@@ -37,10 +39,30 @@ void TGameScreen::KeepMusicPlaying() {
     TSoundManager* sound = TSoundManager::GetInstance();
     if (sound->IsPlaying())
         return;
-    sound->defaultMusicVolume = MUSIC_VOLUME;
-    sound->musicVolume = MUSIC_VOLUME;
-    sound->nextMusicVolume = MUSIC_VOLUME;
+    const float volume = GetMusicVolume();
+    sound->defaultMusicVolume = volume;
+    sound->musicVolume = volume;
+    sound->nextMusicVolume = volume;
     sound->PlayMusicPlaylist("default");
+}
+
+float TGameScreen::GetMusicVolume() {
+    return MUSIC_VOLUME * static_cast<float>(TGameConfig::GetInstance().musicVolume) /
+           static_cast<float>(TGameConfig::VOLUME_FULL);
+}
+
+void TGameScreen::ApplyVolumes() {
+    TSoundManager* sound = TSoundManager::GetInstance();
+    sound->sfxVolume = static_cast<float>(TGameConfig::GetInstance().sfxVolume) /
+                       static_cast<float>(TGameConfig::VOLUME_FULL);
+    const float volume = GetMusicVolume();
+    sound->defaultMusicVolume = volume;
+    sound->nextMusicVolume = volume;
+    sound->musicVolume = volume;
+    // A cross-fade computes the channels' volumes from these in every step;
+    // a title playing on its own is set here.
+    if (!sound->fadeProcess && sound->activeMusicChannel)
+        sound->activeMusicChannel->SetVolume(volume);
 }
 
 int TGameScreen::TakeEscapeHit() {

@@ -22,6 +22,11 @@ public:
 
     // Starts the default playlist at the game's music volume when nothing plays.
     static void KeepMusicPlaying();
+    // MUSIC_VOLUME scaled by the player's music volume of the settings.
+    static float GetMusicVolume();
+    // The settings' music and effects volumes to the sound manager, the
+    // music already playing included.
+    static void ApplyVolumes();
     // 1 when Escape was hit this step; the hit is then consumed and blocked, so
     // the application's own Escape check does not see it in the same step.
     static int TakeEscapeHit();

@@ -67,6 +67,7 @@ void TMyApp::Prepare() {
     autoCls = 0;
     // After the assets: their sound sources must exist to be muted too.
     SetMuted(config.muted);
+    TGameScreen::ApplyVolumes();
 
     TScreenManager* screens = TScreenManager::GetInstance();
     auto game = std::make_shared<TScreenInGame>();

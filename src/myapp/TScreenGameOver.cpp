@@ -3,16 +3,21 @@
 #include <algorithm>
 
 #include "app/TGraphicsManager.h"
+#include "base/MathHelper.h"
+#include "base/TColor.h"
+#include "base/TEventManager.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"
 #include "game/TGameTexts.h"
 #include "game/TInterpolation.h"
+#include "gui/TGUIManager.h"
 #include "platform/draw2d/Max2D.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TSpriteTypes.h"
 
 const TTypeInfo& TScreenGameOver::TypeInfo() {
-    static const TTypeInfo info("TScreenGameOver", &TGameScreen::TypeInfo());
+    static const TTypeInfo info("TScreenGameOver", &TGameScreen::TypeInfo(),
+                                {TTypeInfo::Method<&TScreenGameOver::onClickButtons>("onClickButtons")});
     return info;
 }
 
@@ -35,8 +40,40 @@ std::string TScreenGameOver::GetHintText() {
     return TGameTexts::GetOr("gameover.hint", HINT);
 }
 
+std::string TScreenGameOver::GetResultText(int64_t score, int levelNumber) {
+    return TGameTexts::Get("gameover.score", {MathHelper::DottedLong(score, ".")}) + "    " +
+           TGameTexts::Get("gameover.level", {std::to_string(levelNumber)});
+}
+
+void TScreenGameOver::Setup() {
+    stateName = TLowerString(name);
+}
+
+int TScreenGameOver::onClickButtons(const TEventPtr& event) {
+    if (!event || !guiButtonTryAgain || event->GetSender().get() != guiButtonTryAgain.get())
+        return 0;
+    // What the menu's "Continue Game" does: the lost level from its start.
+    SwitchTo("game", 0.2f);
+    return 0;
+}
+
 void TScreenGameOver::PrepareStart() {
     _hint = GetHintText();
+    auto game = TGame::GetInstance();
+    _result = GetResultText(game->GetScoreLong(), game->GetLevelNumber());
+    if (auto assets = TAssets::GetLoaded())
+        _picture = assets->GetLocalized("gameover", assets->gameover);
+    if (!guiButtonTryAgain) {
+        const TVec2D pos(static_cast<float>((TGraphicsManager::GetInstance()->GetWidth() - BUTTON_WIDTH) / 2),
+                         static_cast<float>(BUTTON_Y));
+        const TVec2D dim(static_cast<float>(BUTTON_WIDTH), static_cast<float>(BUTTON_HEIGHT));
+        guiButtonTryAgain = std::make_shared<TGUIButton>();
+        guiButtonTryAgain->SetTypeFont(TBitmapFontManager::GetInstance().Get("default", 28));
+        guiButtonTryAgain->Create(&pos, &dim, "", name);
+        TEventManager::GetInstance().registerListenerMethod("guiobject.onClick", shared_from_this(),
+                                                            "onClickButtons");
+    }
+    guiButtonTryAgain->SetValue(TGameTexts::Get("gameover.try_again"));
     gameOverAnimStart = 0;
     gameOverAnimTime = 1500;
     gameOverScale = 0.0f;
@@ -47,6 +84,7 @@ void TScreenGameOver::Update() {
     if (TakeEscapeHit())
         SwitchTo("startscreen", 0.2f);
     KeepMusicPlaying();
+    TGUIManager::GetInstance().Update(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
 }
 
 void TScreenGameOver::Render() {
@@ -63,7 +101,9 @@ void TScreenGameOver::Render() {
     max2d::SetColor(255, 255, 255);
     max2d::SetAlpha(1.0f);
 
-    if (assets && assets->gameover) {
+    if (!_picture && assets)
+        _picture = assets->GetLocalized("gameover", assets->gameover);
+    if (_picture) {
         const int now = NowMs();
         if (gameOverAnimStart == 0)
             gameOverAnimStart = AnimationStart(now);
@@ -71,7 +111,7 @@ void TScreenGameOver::Render() {
         gameOverScale = GetPictureScale(elapsed, gameOverAnimTime);
         const float oldAlpha = max2d::GetAlpha();
         max2d::SetAlpha(GetPictureAlpha(elapsed, gameOverAnimTime));
-        assets->gameover->Draw(static_cast<float>(W / 2), 380, -1, &ALIGN_CENTER_CENTER, gameOverScale);
+        _picture->Draw(static_cast<float>(W / 2), 380, -1, &ALIGN_CENTER_CENTER, gameOverScale);
         max2d::SetAlpha(oldAlpha);
     }
 
@@ -80,6 +120,10 @@ void TScreenGameOver::Render() {
             _hint = GetHintText();
         font->drawBlock(_hint, static_cast<float>(W / 2 - HINT_WIDTH / 2), static_cast<float>(H / 2 + 150),
                         HINT_WIDTH, HINT_HEIGHT, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+        const TColor gold(255, 215, 90);
+        font->drawBlock(_result, static_cast<float>(W / 2 - HINT_WIDTH / 2), static_cast<float>(RESULT_Y),
+                        HINT_WIDTH, 60, &ALIGN_CENTER_CENTER, &gold, 0, 1, 1.0f, 1, 0, -1);
     }
+    TGUIManager::GetInstance().Draw(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
     RenderInterface();
 }

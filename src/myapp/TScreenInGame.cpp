@@ -5,6 +5,7 @@
 
 #include "app/TGraphicsManager.h"
 #include "audio/TSoundManager.h"
+#include "base/TKeyManager.h"
 #include "core/TLogger.h"
 #include "game/GameTime.h"
 #include "game/TAssets.h"
@@ -30,6 +31,7 @@ void TScreenInGame::PrepareStart() {
     // Looked up here, not per frame: the language is chosen before any screen
     // starts.
     _pausedText = TGameTexts::GetOr("pause.title", PAUSED_TEXT);
+    _pauseHint = TGameTexts::Get("pause.hint");
     TGameScreen::PrepareStart();
 }
 
@@ -37,8 +39,12 @@ void TScreenInGame::Update() {
     GameTime::Update();
     if (TakeEscapeHit()) {
         // Leaving the screen ends a pause: the menu is not play.
-        SetSuspended(0);
+        _playerPaused = 0;
+        _suspended = 0;
+        _ApplyPause("Back to the menu: play goes on.");
         Back(0.2f, 1);
+    } else if (TKeyManager* keys = TKeyManager::GetInstance(); keys->isHit(KEY_P) || keys->isHit(KEY_PAUSE)) {
+        TogglePlayerPause();
     }
     auto game = TGame::GetInstance();
     if (!_paused) {
@@ -76,15 +82,41 @@ void TScreenInGame::RenderPause() {
     max2d::SetColor(255, 255, 255);
     max2d::SetAlpha(1.0f);
     if (auto font = TBitmapFontManager::GetInstance().Get("score", PAUSE_FONT_SIZE)) {
-        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800, 200,
-                        &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800,
+                        200, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     }
+    // Only the player's pause is ended by a key; the focus pause ends by itself.
+    if (_playerPaused)
+        if (auto font = TBitmapFontManager::GetInstance().Get("score", 40))
+            font->drawBlock(_pauseHint, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 + 110), 800,
+                            60, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     max2d::SetColor(r, g, b);
     max2d::SetAlpha(alpha);
 }
 
 void TScreenInGame::SetSuspended(int suspended) {
-    const int pause = suspended ? 1 : 0;
+    const int now = suspended ? 1 : 0;
+    if (now == _suspended)
+        return;
+    _suspended = now;
+    if (_playerPaused) {
+        // Play stands still either way; only the log tells.
+        TLogger::Log("TScreenInGame.SetSuspended()",
+                     _suspended ? "The window lost the focus while the player's pause holds play."
+                                : "The window is back; the player's pause holds play.",
+                     LOG_GAME);
+        return;
+    }
+    _ApplyPause(_suspended ? "The window lost the focus: play paused." : "The window is back: play goes on.");
+}
+
+void TScreenInGame::TogglePlayerPause() {
+    _playerPaused = _playerPaused ? 0 : 1;
+    _ApplyPause(_playerPaused ? "The player paused play." : "The player goes on.");
+}
+
+void TScreenInGame::_ApplyPause(const char* reason) {
+    const int pause = (_suspended || _playerPaused) ? 1 : 0;
     if (pause == _paused)
         return;
     _paused = pause;
@@ -101,9 +133,7 @@ void TScreenInGame::SetSuspended(int suspended) {
         _SetMusicLevel(1.0f);
         os::Print("Game resumed, time left: " + timeLeft);
     }
-    TLogger::Log("TScreenInGame.SetSuspended()",
-                 pause ? "The window lost the focus: play paused." : "The window is back: play goes on.",
-                 LOG_GAME);
+    TLogger::Log("TScreenInGame.SetSuspended()", reason, LOG_GAME);
 }
 
 void TScreenInGame::_SetMusicLevel(float factor) {

@@ -16,6 +16,9 @@ public:
     static constexpr float PAUSE_VEIL_ALPHA = 0.6f;
     static constexpr int PAUSE_FONT_SIZE = 120;
     static inline const char* PAUSED_TEXT = "Paused";
+    // The player's own pause: P, or the keyboard's Pause key.
+    static constexpr int KEY_P = 80;
+    static constexpr int KEY_PAUSE = 19;
 
     // Restarts the profile's current level from the beginning of its start
     // sequence.
@@ -28,12 +31,21 @@ public:
     // (0). Play stops at once, a sweet being dragged goes home, the music
     // plays on more quietly; on return play goes on from where it stood.
     virtual void SetSuspended(int suspended);
+    // The player pauses play or goes on: the same pause and veil as above,
+    // held until the player ends it, whatever the window's focus does.
+    virtual void TogglePlayerPause();
+    int IsPlayerPaused() const { return _playerPaused; }
     int IsPaused() const { return _paused; }
     // The veil and the word over the play field.
     virtual void RenderPause();
 
 private:
     std::string _pausedText = PAUSED_TEXT;
+    std::string _pauseHint;
+    // Pauses or resumes when the two reasons together ask for a change.
+    void _ApplyPause(const char* reason);
+    int _suspended = 0;
+    int _playerPaused = 0;
     // Re-applied every step: the sound manager sets the channels' volumes
     // itself when a title starts or cross-fades.
     static void _SetMusicLevel(float factor);

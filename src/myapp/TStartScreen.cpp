@@ -7,6 +7,7 @@
 #include "base/TColor.h"
 #include "base/TEventManager.h"
 #include "base/TKeyManager.h"
+#include "base/TMouseManager.h"
 #include "game/TAssets.h"
 #include "game/TGameTexts.h"
 #include "game/TInterpolation.h"
@@ -103,6 +104,10 @@ void TStartScreen::PrepareStart() {
     ApplyCaptions();
     _versionShadow = GetVersionShadowText();
     _version = GetVersionText();
+    if (auto assets = TAssets::GetLoaded())
+        _logo = assets->GetLocalized("logo", assets->logo);
+    volumePanel.open = 0;
+    volumePanel.SetCaptions(TGameTexts::Get("volume.music"), TGameTexts::Get("volume.effects"));
     TGameScreen::PrepareStart();
 }
 
@@ -160,6 +165,9 @@ void TStartScreen::Update() {
     if (TKeyManager::GetInstance()->isDown(KEY_ESCAPE))
         if (TApp* app = TApp::GetInstance())
             app->exitApp = 1;
+    if (TMouseManager* mouse = TMouseManager::GetInstance(); mouse->isHit(1))
+        if (std::shared_ptr<TVec2D> hit = mouse->GetHitPosition(1))
+            volumePanel.Click(hit->x, hit->y);
     TGUIManager::GetInstance().Update(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
 }
 
@@ -170,7 +178,9 @@ void TStartScreen::Render() {
     auto assets = TAssets::GetInstance();
     ClearWithBackground(assets ? assets->bgStartScreen : nullptr);
 
-    if (assets && assets->logo) {
+    if (!_logo && assets)
+        _logo = assets->GetLocalized("logo", assets->logo);
+    if (_logo) {
         const int now = NowMs();
         if (logoAnimStart == 0)
             logoAnimStart = AnimationStart(now);
@@ -178,7 +188,7 @@ void TStartScreen::Render() {
         logoScale = GetLogoScale(elapsed, logoAnimTime);
         const float oldAlpha = max2d::GetAlpha();
         max2d::SetAlpha(GetLogoAlpha(elapsed, logoAnimTime));
-        assets->logo->Draw(W / 2, 320, -1, &ALIGN_CENTER_CENTER, logoScale);
+        _logo->Draw(W / 2, 320, -1, &ALIGN_CENTER_CENTER, logoScale);
         max2d::SetAlpha(oldAlpha);
     }
 
@@ -207,5 +217,6 @@ void TStartScreen::Render() {
     }
     max2d::SetAlpha(1.0f);
     TGUIManager::GetInstance().Draw(&stateName, TGUIManager::NO_Z, TGUIManager::NO_Z, 3);
+    volumePanel.Render();
     RenderInterface();
 }

@@ -9,6 +9,7 @@
 #include "base/TLowerString.h"
 #include "gui/TGUIButton.h"
 #include "myapp/TGameScreen.h"
+#include "myapp/TVolumePanel.h"
 
 class TStartScreen : public TGameScreen {
 public:
@@ -30,6 +31,8 @@ public:
     int logoAnimStart = 0;
     int logoAnimTime = 1500;
     float logoScale = 0.0f;
+    // The speaker in the corner and its music and effects volumes.
+    TVolumePanel volumePanel;
 
     void Setup() override;
     void PrepareStart() override;
@@ -62,4 +65,6 @@ private:
     int _welcomeLevel = -1;
     std::string _welcomeName;
     std::string _welcomeText;
+    // The logo in the chosen language, found when the screen starts.
+    std::shared_ptr<TSprite> _logo;
 };

@@ -24,6 +24,8 @@ void TGameConfig::Reset() {
     _unreadName.clear();
     _unreadStem.clear();
     muted = 0;
+    musicVolume = VOLUME_FULL;
+    sfxVolume = VOLUME_FULL;
     screenWidth = 0;
     screenHeight = 0;
     renderer = 0;
@@ -140,6 +142,8 @@ TGameConfig& TGameConfig::FromData(const TDataPtr& data) {
 
     // Older settings have no such key: sound on.
     muted = source.GetInt("muted", 0) != 0 ? 1 : 0;
+    musicVolume = ToVolumeStep(source.GetInt("music_volume", VOLUME_FULL));
+    sfxVolume = ToVolumeStep(source.GetInt("sfx_volume", VOLUME_FULL));
     screenWidth = source.GetInt("screen_width", 0);
     screenHeight = source.GetInt("screen_height", 0);
     renderer = source.GetInt("renderer", 0);
@@ -167,6 +171,12 @@ TDataPtr TGameConfig::ToData() {
             data->AddString("currentProfileFile", TPlayerProfile::FileStem(file));
     }
     data->AddString("muted", std::to_string(muted));
+    // Like the language, only when chosen: the settings of a player who never
+    // touched the volumes stay as they were.
+    if (musicVolume != VOLUME_FULL)
+        data->AddString("music_volume", std::to_string(musicVolume));
+    if (sfxVolume != VOLUME_FULL)
+        data->AddString("sfx_volume", std::to_string(sfxVolume));
     data->AddString("screen_width", std::to_string(screenWidth));
     data->AddString("screen_height", std::to_string(screenHeight));
     data->AddString("fullscreen", std::to_string(fullscreen));
@@ -174,6 +184,11 @@ TDataPtr TGameConfig::ToData() {
     if (!language.empty())
         data->AddString("language", language);
     return data;
+}
+
+int TGameConfig::ToVolumeStep(int percent) {
+    const int clamped = std::clamp(percent, 0, VOLUME_FULL);
+    return (clamped + VOLUME_STEP / 2) / VOLUME_STEP * VOLUME_STEP;
 }
 
 std::string TGameConfig::GetPlayerName() const {

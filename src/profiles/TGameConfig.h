@@ -49,6 +49,15 @@ public:
 
     // Music and effects muted by the player (the M key); 0 when the key is absent.
     int muted = 0;
+    // Music and effects volume in per cent, in steps of VOLUME_STEP ("music_volume",
+    // "sfx_volume"); full when the key is absent, and stored only when below full.
+    // Muting leaves them as they are.
+    static constexpr int VOLUME_STEP = 10;
+    static constexpr int VOLUME_FULL = 100;
+    int musicVolume = VOLUME_FULL;
+    int sfxVolume = VOLUME_FULL;
+    // A stored or asked-for volume on the scale: clamped, to the nearest step.
+    static int ToVolumeStep(int percent);
 
     // Result of the last SaveToFile: 1 when the file now holds the settings.
     int lastSaveOk = 0;

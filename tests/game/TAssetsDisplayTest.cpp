@@ -247,6 +247,8 @@ TEST_F(AssetsCatalogueTest, MissingAndBrokenSoundsAreLoggedAndSkipped) {
         "File \"res/sfx/door-knock-3.ogg\" is missing or corrupt.",
         "File \"res/sfx/addcoins2.ogg\" is missing or corrupt.",
         "File \"res/sfx/addtobag1.ogg\" is missing or corrupt.",
+        "File \"res/sfx/level-done.ogg\" is missing or corrupt.",
+        "File \"res/sfx/refuse.ogg\" is missing or corrupt.",
     };
     EXPECT_EQ(errors, expected);
     EXPECT_TRUE(loaded);
