@@ -22,6 +22,11 @@
 namespace {
 
 const char* const GAME_FONT = "res/fonts/griffy/Griffy-Regular.ttf";
+// The stacks' counts are drawn at 22 units, 11 pixels in a small window,
+// where the decorative face's thin figures blur (a 2 reads as a 9); a round
+// bold face keeps them legible. Larger "score" texts keep the game's face.
+const char* const COUNT_FONT = "res/fonts/fredoka-one/FredokaOne-Regular.ttf";
+constexpr int COUNT_FONT_SIZE = 22;
 
 struct Picture {
     const char* file;
@@ -124,9 +129,7 @@ TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name)
     return sprite;
 }
 
-void AddScoreFont(int size) {
-    TBitmapFontManager& fonts = GetBitmapFontManager();
-    TBitmapFont::Ptr font = fonts.Copy("default", "score", size, -1);
+void ShadeScoreFont(const TBitmapFont::Ptr& font) {
     if (!font)
         return;
     auto gradient = TResourceConfig::Create();
@@ -138,6 +141,10 @@ void AddScoreFont(int size) {
     font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
     font->SetCharsEffectFunction(2, &TCharsEffects::ShadowEffect, shadow);
     font->InitFont(nullptr);
+}
+
+void AddScoreFont(int size) {
+    ShadeScoreFont(GetBitmapFontManager().Copy("default", "score", size, -1));
 }
 
 // A dark rim of `radius` pixels around every glyph, so that light letters
@@ -287,6 +294,9 @@ TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePt
 
 void TAssets::_LoadFonts() {
     GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
+    // Sizes of "score" asked for later take the file of the last "score" in
+    // the list, so the count face goes in before the game's face.
+    ShadeScoreFont(GetBitmapFontManager().Add("score", COUNT_FONT, COUNT_FONT_SIZE, 0));
     AddScoreFont(40);
     AddScoreFont(32);
     AddAnnounceFont(72, 6);

@@ -50,17 +50,20 @@ int Brightness(const testsupport::PixelChannels& c) {
 
 // "score" glyphs carry the shadow: 2 wider, 2 taller and 2 more advance than
 // the plain font's, at the catalogue's sizes and at the sizes the game asks
-// for later (the stack counter, the level announcement).
+// for later (the level announcement). The stack counter's size is the round
+// count face, shaded the same way.
 TEST_F(CharsEffectsTest, ScoreFontsAreTheShadedGameFont) {
     GetAssets();
     auto& fonts = GetBitmapFontManager();
+    const std::string countFace = "res/fonts/fredoka-one/FredokaOne-Regular.ttf";
     for (int size : {40, 32, 22, 72}) {
         auto score = fonts.Get("score", size, -1);
-        auto plain = fonts.Get("default", size, -1);
+        auto plain = size == 22 ? fonts.Add("plain count", countFace, size, 0) : fonts.Get("default", size, -1);
         ASSERT_NE(score, nullptr);
         ASSERT_NE(plain, nullptr);
         EXPECT_EQ(score->FSize, size);
-        EXPECT_EQ(score->FFile, plain->FFile);
+        EXPECT_EQ(score->FFile, plain->FFile) << size;
+        EXPECT_EQ(score->FFile == countFace, size == 22) << size;
         EXPECT_EQ(score->_pixmapFormat, TPixmap::PF_RGBA8888) << size;
         for (uint32_t code : {'0', '7', 'A', 'g'}) {
             const TBitmapFontChar* s = score->GetChar(code);
