@@ -7,6 +7,7 @@
 #include "audio/TSoundManager.h"
 #include "base/TColor.h"
 #include "core/TLogger.h"
+#include "game/TAssetsPhases.h"
 #include "game/TCharsEffects.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/draw2d/Max2D.h"
@@ -160,12 +161,18 @@ TAssets& TAssets::Initialize() {
     if (initialized && bg)
         return *this;
     _LoadManifests();
+    startup_phases::Mark("manifests");
     _LoadPictures();
+    startup_phases::Mark("pictures");
     _LoadFonts();
+    startup_phases::Mark("fonts");
     _LoadMusic();
+    startup_phases::Mark("music");
     _LoadSoundEffects();
+    startup_phases::Mark("effects");
     _LookUpRegistrySprites();
     _PackPictures();
+    startup_phases::Mark("packing");
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
     return *this;
@@ -200,6 +207,7 @@ void TAssets::_LoadFonts() {
 
 void TAssets::_LoadMusic() {
     TSoundManager* sound = TSoundManager::GetInstance();
+    startup_phases::Mark("audio_device");
     for (const Music& m : MUSIC) {
         auto stream = TKexAudioStreamOgg::CreateWithFile(m.file, 1, 0);
         if (!stream) {

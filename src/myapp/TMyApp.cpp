@@ -9,6 +9,7 @@
 #include "core/TDeltaTimer.h"
 #include "core/TLogger.h"
 #include "game/TAssets.h"
+#include "game/TAssetsPhases.h"
 #include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
 #include "myapp/TDemoPlayer.h"
@@ -47,6 +48,7 @@ void TMyApp::Prepare() {
     }
     // Before any screen builds its captions.
     TGameTexts::Setup(config.language);
+    startup_phases::Mark("settings");
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
@@ -55,6 +57,7 @@ void TMyApp::Prepare() {
     resolutionX = config.screenWidth < 1 ? DEFAULT_WIDTH : config.screenWidth;
     resolutionY = config.screenHeight < 1 ? DEFAULT_HEIGHT : config.screenHeight;
     TGraphicalApp::Prepare();
+    startup_phases::Mark("window");
 
     // Drawing is paced by vertical sync, not by the timer.
     Init(30, -1, 60);
@@ -80,6 +83,7 @@ void TMyApp::Prepare() {
     game->backScreenName = "startscreen";
     if (demoMode)
         demoPlayer = std::make_unique<TDemoPlayer>();
+    startup_phases::Mark("screens");
 }
 
 void TMyApp::ApplyAppArguments() {
@@ -158,6 +162,10 @@ void TMyApp::ToggleMute() {
 void TMyApp::Render() {
     _screenshotPending = TInput::GetInstance().KeyHit(KEY_F12) > 0 ? 1 : 0;
     TGraphicalApp::Render();
+    if (!_firstFrameShown) {
+        _firstFrameShown = 1;
+        startup_phases::Mark("first_frame");
+    }
     if (_screenshotPending) {
         _screenshotPending = 0;
         SaveScreenshot();
