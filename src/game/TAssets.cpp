@@ -117,7 +117,8 @@ TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name)
 
 void AddScoreFont(int size) {
     TBitmapFontManager& fonts = GetBitmapFontManager();
-    TBitmapFont::Ptr font = fonts.Copy("default", "score", size, -1);
+    // Made once, with its effects.
+    TBitmapFont::Ptr font = fonts.Copy("default", "score", size, -1, false);
     if (!font)
         return;
     auto gradient = TResourceConfig::Create();
@@ -205,17 +206,36 @@ void TAssets::_LoadFonts() {
     AddScoreFont(32);
 }
 
+namespace {
+// Set by an early LoadMusic and taken by the next Initialize, so the music is
+// added, and a missing title logged, once.
+bool musicLoadedEarly = false;
+} // namespace
+
 void TAssets::_LoadMusic() {
+    if (musicLoadedEarly) {
+        musicLoadedEarly = false;
+        return;
+    }
+    _AddMusic();
+}
+
+void TAssets::LoadMusic() {
+    _AddMusic();
+    musicLoadedEarly = true;
+}
+
+void TAssets::_AddMusic() {
     TSoundManager* sound = TSoundManager::GetInstance();
-    startup_phases::Mark("audio_device");
     for (const Music& m : MUSIC) {
+        const std::string name = "soundloop_" + std::filesystem::path(m.file).stem().string();
         auto stream = TKexAudioStreamOgg::CreateWithFile(m.file, 1, 0);
         if (!stream) {
             LogMissing(m.file);
             continue;
         }
         stream->SetLoopedPlaytime(m.playTime * os::Rand(1, 3));
-        sound->AddSound("soundloop_" + std::filesystem::path(m.file).stem().string(), stream, "default");
+        sound->AddSound(name, stream, "default");
     }
 }
 

@@ -35,6 +35,10 @@ public:
     static void DrawRect(float x, float y, float w, float h);
     // The shared catalogue when it exists, else null; loads nothing.
     static Ptr GetLoaded();
+    // Opens the sound device and adds the music to the default playlist, so
+    // the music can start before the window and the pictures are there.
+    // The next Initialize then leaves the music as it is.
+    static void LoadMusic();
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -86,6 +90,7 @@ public:
 
 private:
     static Ptr& _Instance();
+    static void _AddMusic();
 };
 
 // The same object as TAssets::GetInstance().

@@ -13,6 +13,7 @@
 #include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
 #include "myapp/TDemoPlayer.h"
+#include "myapp/TGameScreen.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TScreenInGame.h"
 #include "myapp/TStartScreen.h"
@@ -49,6 +50,13 @@ void TMyApp::Prepare() {
     // Before any screen builds its captions.
     TGameTexts::Setup(config.language);
     startup_phases::Mark("settings");
+    // Sound first: the menu's music plays while the window and the pictures
+    // load (the start screen finds it playing).
+    TAssets::LoadMusic();
+    startup_phases::Mark("audio");
+    SetMuted(config.muted);
+    TGameScreen::KeepMusicPlaying();
+    startup_phases::Mark("music_started");
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
