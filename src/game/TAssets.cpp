@@ -11,6 +11,7 @@
 #include "game/TCharsEffects.h"
 #include "platform/audio/TAudioDriver.h"
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TImage.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistry.h"
@@ -110,7 +111,11 @@ void LogMissing(const std::string& file) {
 TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name) {
     // A picture the game cannot do without: a missing file ends the program
     // in InitFromImage with the sprite's name.
-    auto sprite = TSprite::InitFromImage(max2d::LoadImage(file, -1), name);
+    std::shared_ptr<TImage> image = max2d::LoadImage(file, -1);
+    // The texture alone holds the pixels once it is made.
+    if (image)
+        image->releasePixels = true;
+    auto sprite = TSprite::InitFromImage(image, name);
     GetRegistry().Set(name, sprite);
     return sprite;
 }

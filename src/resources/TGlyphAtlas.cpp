@@ -18,7 +18,12 @@ bool FitsShelf(int shelfH, int h) {
 std::shared_ptr<TImage> MakeImage(const std::shared_ptr<TPixmap>& pix) {
     // Filtered but never masked: glyphs of effect fonts may be drawn in pure
     // black (shadows), which a mask would make transparent.
-    return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+    auto image = TImage::FromPixmap(pix, TImage::FILTEREDIMAGE);
+    // Once uploaded, the texture alone holds the pixels; glyphs added later
+    // go into it rectangle by rectangle.
+    if (image)
+        image->releasePixels = true;
+    return image;
 }
 
 std::shared_ptr<TPixmap> NewPixels(int format, int w, int h) {
@@ -64,12 +69,9 @@ bool TGlyphAtlas::_FromFreed(int w, int h, TAtlasElement& out) {
     _used[_Key(slot.x, slot.y)] = {slot.w, slot.h};
     if (_pack->image) {
         // what the earlier glyph left there must not show around the new one
-        auto pix = _pack->image->Lock(0, true, true);
-        if (pix) {
-            auto part = pix->Window(slot.x, slot.y, slot.w, slot.h);
-            if (part)
-                part->ClearPixels(0);
-        }
+        auto clear = NewPixels(_format, slot.w, slot.h);
+        if (clear)
+            _pack->image->WritePixels(0, slot.x, slot.y, *clear);
     }
     out = {slot.x, slot.y, w, h};
     return true;
@@ -127,9 +129,21 @@ bool TGlyphAtlas::Add(const TPixmap* pixels, int w, int h, TAtlasElement& out) {
     if (!_FromFreed(w, h, out) && !_OnShelf(w, h, out))
         return false;
     if (pixels) {
-        auto pix = _pack->image->Lock(0, true, true);
-        if (pix)
-            TPixelUtils::DrawPixmapOnPixmap(pixels, pix.get(), out.x, out.y, nullptr);
+        // The place is clear, so the glyph's pixels go in as they are, in
+        // the atlas's format.
+        const int format = _format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8;
+        std::shared_ptr<TPixmap> converted;
+        const TPixmap* part = pixels;
+        if (pixels->format != format) {
+            converted = TPixmap::Create(pixels->width, pixels->height, format, 4);
+            if (!converted)
+                return true;
+            for (int y = 0; y < pixels->height; ++y)
+                for (int x = 0; x < pixels->width; ++x)
+                    converted->WritePixel(x, y, pixels->ReadPixel(x, y));
+            part = converted.get();
+        }
+        _pack->image->WritePixels(0, out.x, out.y, *part);
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // An image: one or more frames of the same size, each kept as a pixmap and
 // uploaded to a texture the first time it is drawn. Writing to a frame's
-// pixmap through Lock() re-uploads it before its next draw. The handle is the
+// pixmap through Lock() re-uploads it before its next draw. An image with
+// `releasePixels` set lets go of a frame's pixmap once its texture holds the
+// pixels, and reads them back when it is locked again. The handle is the
 // point of the image that lands on the drawing position (in image pixels).
 #include "platform/draw2d/TImageFrame.h"
 #include "platform/draw2d/TPixmap.h"
@@ -41,6 +43,12 @@ public:
     void Unlock(int /*frame*/) {}
     // replaces a frame's pixels, masking them as the image's flags say
     bool SetPixmap(int frame, const std::shared_ptr<TPixmap>& pixmap);
+    // writes `part` (of the frame's pixel format) at (x, y) of the frame,
+    // clipped to it: into its pixmap while it has one, else into its texture,
+    // that rectangle only
+    bool WritePixels(int frame, int x, int y, const TPixmap& part);
+    // the pixel format of a frame, held or uploaded; 0 for a bad index
+    int PixelFormat(int frame) const;
 
     void SetHandle(float x, float y) {
         handle_x = x;
@@ -54,6 +62,7 @@ public:
     float handle_x = 0.0f;
     float handle_y = 0.0f;
     int mask_r = 0, mask_g = 0, mask_b = 0;
+    bool releasePixels = false;
     std::vector<std::shared_ptr<TPixmap>> pixmaps;
     std::vector<std::shared_ptr<TImageFrame>> frames;
 
