@@ -14,6 +14,7 @@
 #include "platform/draw2d/TImage.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
+#include "resources/TGlyphAtlas.h"
 #include "resources/TRegistry.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TResourceConfig.h"
@@ -170,6 +171,13 @@ TAssets& TAssets::Initialize() {
     startup_phases::Mark("manifests");
     _LoadPictures();
     startup_phases::Mark("pictures");
+    // The shared pictures are made once, at the size the score fonts' glyphs
+    // and the play screen's pictures need together.
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    const std::shared_ptr<TGlyphAtlas> atlases[] = {fonts.GlyphAtlas(2), fonts.GlyphAtlas(6)};
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->BeginBatch();
     _LoadFonts();
     startup_phases::Mark("fonts");
     _LoadMusic();
@@ -178,6 +186,9 @@ TAssets& TAssets::Initialize() {
     startup_phases::Mark("effects");
     _LookUpRegistrySprites();
     _PackPictures();
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->EndBatch();
     startup_phases::Mark("packing");
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
