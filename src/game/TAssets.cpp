@@ -1,5 +1,6 @@
 #include "game/TAssets.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "audio/TKexAudioStreamOgg.h"
@@ -10,6 +11,8 @@
 #include "game/TAssetsPhases.h"
 #include "game/TCharsEffects.h"
 #include "platform/audio/TAudioDriver.h"
+#include "app/TGraphicsManager.h"
+#include "app/TVirtualGfx.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
 #include "platform/os/OsRandom.h"
@@ -201,9 +204,45 @@ void TAssets::_LoadManifests() {
     loader.LoadFromXML("config/hud.xml", 1);
 }
 
+namespace {
+
+bool AllOpaque(TImage* image) {
+    std::shared_ptr<TPixmap> pix = image && image->FrameCount() == 1 ? image->Lock(0, true, false) : nullptr;
+    if (!pix || !pix->HasAlpha())
+        return pix != nullptr;
+    for (int y = 0; y < pix->height; ++y)
+        for (int x = 0; x < pix->width; ++x)
+            if ((pix->ReadPixel(x, y) >> 24) != 0xFF)
+                return false;
+    return true;
+}
+
+} // namespace
+
+bool TAssets::CoversTheWindow(const SpritePtr& picture) {
+    const Ptr& assets = _Instance();
+    if (!picture || !assets ||
+        std::find(assets->opaquePictures.begin(), assets->opaquePictures.end(), picture.get()) ==
+            assets->opaquePictures.end())
+        return false;
+    const TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    const TVirtualGfx* area = TVirtualGfx::getInstance();
+    if (!gfx || !area || max2d::GetAlpha() < 1.0f)
+        return false;
+    const float w = static_cast<float>(gfx->GetWidth()), h = static_cast<float>(gfx->GetHeight());
+    // no bars: the designed area is the window, edge to edge
+    return picture->area.w >= w && picture->area.h >= h && area->ToWindowX(0) == 0.0f &&
+           area->ToWindowY(0) == 0.0f && area->ToWindowX(w) >= static_cast<float>(gfx->GetRealWidth()) &&
+           area->ToWindowY(h) >= static_cast<float>(gfx->GetRealHeight());
+}
+
 void TAssets::_LoadPictures() {
     for (const Picture& p : SCREEN_PICTURES)
         this->*p.field = LoadPicture(p.file, p.name);
+    opaquePictures.clear();
+    for (const SpritePtr& s : {bg, bgStartScreen})
+        if (s && s->area.x == 0 && s->area.y == 0 && AllOpaque(s->PackImage()))
+            opaquePictures.push_back(s.get());
     mouseCursor = max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
     // The screens draw no cursor without it; not worth ending the game for.
     if (!mouseCursor)

@@ -35,6 +35,11 @@ public:
     static void DrawRect(float x, float y, float w, float h);
     // The shared catalogue when it exists, else null; loads nothing.
     static Ptr GetLoaded();
+    // Whether drawing `picture` at (0, 0) at its size covers every window
+    // pixel with opaque colour: one of the catalogue's full-screen
+    // backgrounds whose pixels are all opaque, the window without letterbox
+    // bars, the drawing alpha 1. A clear before it would only cost fill.
+    static bool CoversTheWindow(const SpritePtr& picture);
     // Opens the sound device and adds the music to the default playlist, so
     // the music can start before the window and the pictures are there.
     // The next Initialize then leaves the music as it is.
@@ -72,6 +77,8 @@ public:
     SpritePtr bagSlotProgressOverlay;
     SpritePtr bg;
     SpritePtr bgStartScreen;
+    // the full-screen pictures whose every pixel is opaque
+    std::vector<const TSprite*> opaquePictures;
     SpritePtr logo;
     SpritePtr gameover;
     // Three cells of 32 x 32.
