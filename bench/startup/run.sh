@@ -15,7 +15,8 @@
 #   --cpus LIST   cores for the servers and programs (taskset list, default 0-3)
 #   --work DIR    scratch folder (default: bench-startup in the temporary folder)
 #   --heap        also the heap peak of each, under heaptrack: on the start
-#                 screen, and for the game in play (its self-playing demo)
+#                 screen, and for the game in play (its self-playing demo);
+#                 and the game's resident memory in play (the demo, 12 s in)
 #
 # Prints per run
 #   [NAME #R] frame_ms=F music_ms=M rss_kb=R anon_kb=A ...
@@ -146,6 +147,15 @@ if [ "$heap" = 1 ]; then
     echo "  $name: $(heaptrack_print --print-peaks 0 --print-allocators 0 --print-leaks 0 \
         --print-temporary 0 --print-histogram "" "$file" 2>/dev/null | grep -E '^peak heap memory consumption' | sed 's/.*: //')"
   }
+  echo "resident memory in play (the self-playing demo, 12 s after the start):"
+  for name in ours ${before:+before}; do
+    bin="$game"
+    [ "$name" = before ] && bin="$before"
+    dir="$work/game"
+    [ "$name" = before ] && dir="$work/before"
+    line=$(cd "$dir" && "$probe" --settle-ms 12000 --log "$work/play-$name.log" -- "${pin[@]}" "$bin" --demo) || true
+    echo "  $name: $(sed -n 's/.*rss_kb=\([0-9]*\) anon_kb=\([0-9]*\).*/rss \1 kB, anonymous \2 kB/p' <<<"$line")"
+  done
   echo "heap peaks (heaptrack):"
   heap_one love-start 1500 "$(command -v love)" "$here" "$picture" "$music"
   heap_one ours-start 1500 "$game"
