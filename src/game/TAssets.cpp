@@ -210,10 +210,22 @@ bool AllOpaque(TImage* image) {
     std::shared_ptr<TPixmap> pix = image && image->FrameCount() == 1 ? image->Lock(0, true, false) : nullptr;
     if (!pix || !pix->HasAlpha())
         return pix != nullptr;
-    for (int y = 0; y < pix->height; ++y)
-        for (int x = 0; x < pix->width; ++x)
-            if ((pix->ReadPixel(x, y) >> 24) != 0xFF)
-                return false;
+    if (pix->format != TPixmap::PF_RGBA8888 && pix->format != TPixmap::PF_BGRA8888) {
+        for (int y = 0; y < pix->height; ++y)
+            for (int x = 0; x < pix->width; ++x)
+                if ((pix->ReadPixel(x, y) >> 24) != 0xFF)
+                    return false;
+        return true;
+    }
+    // the alpha bytes alone: two full-screen pictures are looked at while the game starts
+    for (int y = 0; y < pix->height; ++y) {
+        const uint8_t* p = pix->PixelPtr(0, y) + 3;
+        unsigned all = 0xFF;
+        for (int x = 0; x < pix->width; ++x, p += 4)
+            all &= *p;
+        if (all != 0xFF)
+            return false;
+    }
     return true;
 }
 
