@@ -18,7 +18,7 @@ bool FitsShelf(int shelfH, int h) {
 std::shared_ptr<TImage> MakeImage(const std::shared_ptr<TPixmap>& pix) {
     // Filtered but never masked: glyphs of effect fonts may be drawn in pure
     // black (shadows), which a mask would make transparent.
-    auto image = TImage::FromPixmap(pix, TImage::FILTEREDIMAGE);
+    auto image = TImage::FromOwnPixmap(pix, TImage::FILTEREDIMAGE);
     // Once uploaded, the texture alone holds the pixels; glyphs added later
     // go into it rectangle by rectangle.
     if (image)

@@ -58,6 +58,22 @@ std::shared_ptr<TImage> TImage::FromPixmap(const std::shared_ptr<TPixmap>& pixma
     return FromPixmapCells(pixmap, pixmap->width, pixmap->height, 0, 1, flags);
 }
 
+std::shared_ptr<TImage> TImage::FromOwnPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags) {
+    if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0)
+        return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = pixmap->width;
+    img->height = pixmap->height;
+    img->flags = flags;
+    max2d::GetMaskColor(img->mask_r, img->mask_g, img->mask_b);
+    img->frames.resize(1);
+    img->pixmaps.resize(1);
+    img->dirty.assign(1, 1);
+    if (!img->SetPixmap(0, pixmap))
+        return nullptr;
+    return img;
+}
+
 std::shared_ptr<TImage> TImage::FromPixmapCells(const std::shared_ptr<TPixmap>& pixmap, int cw, int ch,
                                                 int first, int count, int flags) {
     if (!pixmap || cw <= 0 || ch <= 0 || first < 0 || count <= 0)

@@ -26,8 +26,12 @@ public:
 
     // frames cleared to transparent black; null for a bad size
     static std::shared_ptr<TImage> Create(int width, int height, int frameCount, int flags);
-    // the mask colour is the drawing layer's at the time of the call
+    // the mask colour is the drawing layer's at the time of the call; the
+    // image keeps a copy of the pixels
     static std::shared_ptr<TImage> FromPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags);
+    // the same for a pixmap nobody else holds or changes (a picture just
+    // loaded or made): the image keeps it instead of a copy
+    static std::shared_ptr<TImage> FromOwnPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags);
     // cells of cellWidth x cellHeight, left to right and top to bottom
     static std::shared_ptr<TImage> FromPixmapCells(const std::shared_ptr<TPixmap>& pixmap, int cellWidth,
                                                    int cellHeight, int firstCell, int cellCount, int flags);
