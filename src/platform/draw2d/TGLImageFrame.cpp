@@ -33,12 +33,37 @@ bool UploadFormat(int format, GLenum& fmt, GLint& internal) {
     }
 }
 
+// How the GL steps from row to row of the pixmap: a row length in pixels
+// and an alignment. Rows of three-byte pixels padded to four bytes (an RGB
+// picture 18 pixels wide has a pitch of 56) are no whole number of pixels;
+// the alignment then takes up the padding. False when neither fits.
+bool RowLayout(const TPixmap& p, int& rowLength, int& alignment) {
+    const int bpp = TPixmap::BytesPerPixel(p.format);
+    if (bpp <= 0)
+        return false;
+    rowLength = p.pitch / bpp;
+    if (p.pitch % bpp == 0) {
+        alignment = 1;
+        return true;
+    }
+    for (alignment = 8; alignment > 1 && p.pitch % alignment != 0; alignment /= 2) {
+    }
+    return alignment > 1 && (rowLength * bpp + alignment - 1) / alignment * alignment == p.pitch;
+}
+
 void SetUnpack(const TPixmap& p) {
-    int bpp = TPixmap::BytesPerPixel(p.format);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, p.pitch / bpp);
+    int rowLength = 0, alignment = 1;
+    RowLayout(p, rowLength, alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
+// what the rest of the drawing layer finds after an upload
+void ResetUnpack() {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 
 bool Mipmapped(int flags) {
@@ -69,8 +94,9 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pi
     TDrawContext& dc = TDrawContext::Get();
     GLenum fmt = 0;
     GLint internal = 0;
+    int rowLength = 0, alignment = 1;
     if (!dc.ContextReady() || !UploadFormat(pixmap.format, fmt, internal) ||
-        (pixmap.pitch % TPixmap::BytesPerPixel(pixmap.format)) != 0)
+        !RowLayout(pixmap, rowLength, alignment))
         return nullptr;
     // the new texture takes the binding the batch believes it has
     dc.Batch().Flush();
@@ -90,7 +116,7 @@ std::shared_ptr<TGLImageFrame> TGLImageFrame::CreateFromPixmap(const TPixmap& pi
     }
     glTexImage2D(GL_TEXTURE_2D, 0, internal, pixmap.width, pixmap.height, 0, fmt, GL_UNSIGNED_BYTE,
                  pixmap.Pixels());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ResetUnpack();
     if (glGetError() != GL_NO_ERROR) {
         return nullptr; // the destructor frees the name
     }
@@ -121,7 +147,7 @@ bool TGLImageFrame::Update(const TPixmap& pixmap) {
     glBindTexture(GL_TEXTURE_2D, name);
     SetUnpack(pixmap);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, fmt, GL_UNSIGNED_BYTE, pixmap.Pixels());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ResetUnpack();
     if (Mipmapped(flags))
         glGenerateMipmap(GL_TEXTURE_2D);
     if (halfName) {
@@ -153,7 +179,7 @@ bool TGLImageFrame::UpdateRect(const TPixmap& part, int x, int y) {
     SetUnpack(part);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, fmt, GL_UNSIGNED_BYTE,
                     part.PixelPtr(x0 - x, y0 - y));
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ResetUnpack();
     if (Mipmapped(flags))
         glGenerateMipmap(GL_TEXTURE_2D);
     if (!halfName)
@@ -180,7 +206,7 @@ bool TGLImageFrame::UpdateRect(const TPixmap& part, int x, int y) {
             SetUnpack(*half);
             glTexSubImage2D(GL_TEXTURE_2D, 0, bx0 / 2, by0 / 2, half->width, half->height, fmt,
                             GL_UNSIGNED_BYTE, half->Pixels());
-            glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+            ResetUnpack();
             return true;
         }
     }
@@ -279,7 +305,7 @@ bool TGLImageFrame::MakeHalfTexture(const TPixmap* pixels) {
     glBindTexture(GL_TEXTURE_2D, halfName);
     SetUnpack(*half);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, hw, hh, fmt, GL_UNSIGNED_BYTE, half->Pixels());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    ResetUnpack();
     return glGetError() == GL_NO_ERROR;
 }
 

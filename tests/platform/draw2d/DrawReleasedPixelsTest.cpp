@@ -83,7 +83,8 @@ TEST_F(ReleasedPixelsTest, UploadedPicturesGiveBackTheirPixelsFromTheTexture) {
     } cases[] = {{"rgba", TPixmap::PF_RGBA8888}, {"rgb", TPixmap::PF_RGB888}, {"alpha", TPixmap::PF_A8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto pixels = Pattern(20, 14, c.format);
+        // 18 wide: rows of three-byte pixels padded to four bytes
+        auto pixels = Pattern(18, 14, c.format);
         auto img = Released(pixels, 0);
         ASSERT_TRUE(img);
         DrawImage(img.get(), 10, 10);
