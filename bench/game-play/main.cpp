@@ -1,8 +1,11 @@
-// bench-game-play: the play screen of level 12 as the game runs it (30
-// update steps and 60 frames a second of game time, vsync off): four
-// children at the door, a full bag, a sweet held under the mouse and points
-// flying to the score. Prints frames per second on standard output, and draw
-// calls, frame times and allocations per frame on standard error.
+// bench-game-play: the play screen of a level (--level, default 12) as the
+// game runs it (30 update steps and 60 frames a second of game time, vsync
+// off): the frame the play screen draws (its background, then the game:
+// HUD, children, stacks, sweets, texts, then the cursor), with the children
+// at the door, a full bag, a sweet held under the mouse and points flying to
+// the score. Prints frames per second on standard output, and draw calls,
+// frame times, allocations per frame and what the level shows on standard
+// error.
 #include <GL/gl.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,6 +39,7 @@
 #include "profiles/TGameConfig.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TGlyphAtlas.h"
+#include "myapp/TScreenInGame.h"
 #include "support/AllocationCounter.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +51,7 @@ struct Options : bench::FrameOptions {
     std::string root = BK_DEFAULT_ROOT;
     std::string screenshot;
     bool breakdown = false;
+    int level = 12;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -57,6 +62,12 @@ bool Parse(int argc, char** argv, Options& o) {
                 o.root = value;
             else if (name == "--screenshot")
                 o.screenshot = value;
+            else if (name == "--level") {
+                int level = 0;
+                if (!bench::ParseInt(value, level, 1))
+                    return false;
+                o.level = level;
+            }
             else
                 return false;
             return true;
@@ -92,13 +103,18 @@ public:
 
 // The frame once more, part by part: draw calls a part ends (a run ends when
 // the next draw cannot join it, so a part is charged for the runs it closes).
-void PrintBreakdown(TGame& game) {
+void PrintBreakdown(TGame& game, TScreenInGame& screen) {
     struct Part {
         const char* name;
         std::function<void()> draw;
     };
     const Part parts[] = {
-        {"background", [&] { game.RenderBackground(); }},
+        {"background",
+         [&] {
+             if (auto assets = TAssets::GetLoaded(); assets && assets->bg)
+                 assets->bg->Draw(0.0f, 0.0f, -1, nullptr, 1.0f);
+             game.RenderBackground();
+         }},
         {"bag",
          [&] {
              if (game.sweetBag)
@@ -115,6 +131,7 @@ void PrintBreakdown(TGame& game) {
         {"dragged", [&] { game.RenderDraggedSweet(); }},
         {"hud_entities", [&] { game.RenderActiveHudEntities(); }},
         {"hud", [&] { game.RenderHud(); }},
+        {"cursor", [&] { screen.RenderInterface(); }},
     };
     TGraphicsManager::GetInstance()->Cls();
     max2d::Flush();
@@ -144,7 +161,7 @@ int main(int argc, char** argv) {
     Options opt;
     if (!Parse(argc, argv, opt)) {
         std::fprintf(stderr, "usage: bench-game-play [--frames N] [--warmup N] [--width W] [--height H] "
-                             "[--root PROJECT] [--screenshot FILE.png] [--breakdown]\n");
+                             "[--level N] [--root PROJECT] [--screenshot FILE.png] [--breakdown]\n");
         return 2;
     }
     std::string error;
@@ -180,9 +197,11 @@ int main(int argc, char** argv) {
     auto profile = TGameConfig::GetInstance().GetPlayerProfile();
     for (int id = 1; id <= 8; ++id)
         profile->SetIntroducedSweet(id, 1);
-    profile->currentLevelNumber = 12;
+    profile->currentLevelNumber = opt.level;
     auto game = TGame::GetInstance();
     game->StartOldGame();
+    // Draws what the play screen draws each frame.
+    auto screen = std::make_shared<TScreenInGame>();
 
     int64_t gameMs = 0;
     int frame = 0;
@@ -201,8 +220,7 @@ int main(int argc, char** argv) {
         ++frame;
     };
     auto render = [&] {
-        gm->Cls();
-        game->Render();
+        screen->Render();
         max2d::Flip(0);
     };
 
@@ -279,8 +297,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_allocs_per_frame=%.2f\n",
                      static_cast<double>(fig.renderAllocs) / opt.frames);
     }
-    std::fprintf(stderr, "children_at_door=%d dragged=%d texts=%zu\n", door, game->draggedSweet ? 1 : 0,
-                 game->activeScoreEntities.size());
+    std::fprintf(stderr, "level=%d stacks=%d children_at_door=%d dragged=%d texts=%zu\n",
+                 opt.level, game->sweetBag ? static_cast<int>(game->sweetBag->sweetStacks.size()) : 0, door,
+                 game->draggedSweet ? 1 : 0, game->activeScoreEntities.size());
     if (auto atlas = GetBitmapFontManager().GlyphAtlas(6)) {
         // the play screen's pictures and the score font's glyphs
         std::fprintf(stderr, "shared_picture=%dx%d mib=%.1f\n", atlas->Width(), atlas->Height(),
@@ -288,12 +307,11 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "renderer=%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     if (opt.breakdown)
-        PrintBreakdown(*game);
+        PrintBreakdown(*game, *screen);
     std::error_code ec;
     fs::current_path(start, ec);
     if (!opt.screenshot.empty()) {
-        gm->Cls();
-        game->Render();
+        screen->Render();
         if (!bench::SaveFrame(opt.width, opt.height, opt.screenshot, error))
             std::fprintf(stderr, "bench-game-play: %s\n", error.c_str());
         max2d::Flip(0);

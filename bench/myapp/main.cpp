@@ -6,6 +6,8 @@
 //   - CPU share of one core (process CPU time over wall time, the audio
 //     threads included) at 960 x 540 with vertical sync, on the start screen
 //     and in play, each for --seconds of the real loop;
+//   - the longest frame on the start screen and in the switch from it to
+//     play (its fade and the first seconds of play);
 //   - peak resident memory after ten levels of accelerated play: the real
 //     controller, levels, receivers, floating texts and drawing, on a clock
 //     that advances one update step per iteration, each waiting child served
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +67,22 @@ double LoopCpuShare(double seconds) {
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
     std::printf("  (%d frames per second while measured)\n", TDeltaTimer::GetInstance().currentFPS);
     return 100.0 * (bench::ProcessCpuSeconds() - cpu0) / wall;
+}
+
+// Runs the real loop for a while; the longest iteration (an update and, when
+// due, a frame) in milliseconds.
+double LongestIterationMs(double seconds) {
+    double longest = 0;
+    const auto t0 = Clock::now();
+    auto last = t0;
+    while (std::chrono::duration<double>(last - t0).count() < seconds) {
+        TDeltaTimer::GetInstance().Loop();
+        TEventManager::GetInstance().update(0);
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    }
+    return longest;
 }
 
 // Ten levels on a clock that moves one update step per iteration.
@@ -146,8 +165,10 @@ int main(int argc, char** argv) {
     for (int kind = 1; kind <= 8; ++kind)
         profile->SetIntroducedSweet(kind, 1);
     profile->currentLevelNumber = 2;
+    std::printf("longest frame on the start screen: %.1f ms\n", LongestIterationMs(2.0));
     TGameScreen::SwitchTo("game", 0.2f);
-    LoopCpuShare(4.0);
+    // the fade, the play screen's first frames and its start sequence
+    std::printf("longest frame of the switch from the start screen to play: %.1f ms\n", LongestIterationMs(4.0));
     std::printf("CPU share of one core, in play, 960 x 540, vsync on: %.1f %%\n", LoopCpuShare(seconds));
 
     const int levels = PlayTenLevels(*app);

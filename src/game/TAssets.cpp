@@ -1,5 +1,6 @@
 #include "game/TAssets.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "audio/TKexAudioStreamOgg.h"
@@ -7,13 +8,18 @@
 #include "audio/TSoundManager.h"
 #include "base/TColor.h"
 #include "core/TLogger.h"
+#include "game/TAssetsPhases.h"
 #include "game/TCharsEffects.h"
 #include "localization/TLocalization.h"
 #include "platform/audio/TAudioDriver.h"
+#include "app/TGraphicsManager.h"
+#include "app/TVirtualGfx.h"
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TImage.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TPixelUtils.h"
+#include "resources/TGlyphAtlas.h"
 #include "resources/TRegistry.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TResourceConfig.h"
@@ -125,6 +131,9 @@ TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name)
     // A picture the game cannot do without: a missing or damaged file is
     // logged and shown as a placeholder, so the game goes on.
     auto sprite = TSprite::InitFromFile(file, name);
+    // The texture alone holds the pixels once it is made.
+    if (TImage* image = sprite ? sprite->PackImage() : nullptr)
+        image->releasePixels = true;
     GetRegistry().Set(name, sprite);
     return sprite;
 }
@@ -144,7 +153,8 @@ void ShadeScoreFont(const TBitmapFont::Ptr& font) {
 }
 
 void AddScoreFont(int size) {
-    ShadeScoreFont(GetBitmapFontManager().Copy("default", "score", size, -1));
+    // Made once, with its effects.
+    ShadeScoreFont(GetBitmapFontManager().Copy("default", "score", size, -1, false));
 }
 
 // A dark rim of `radius` pixels around every glyph, so that light letters
@@ -200,7 +210,7 @@ TBitmapFontChar::Ptr OutlineEffect(TBitmapFont& font, uint32_t, TBitmapFontChar:
 // dark outline, readable over the door and its wreath.
 void AddAnnounceFont(int size, int radius) {
     TBitmapFontManager& fonts = GetBitmapFontManager();
-    TBitmapFont::Ptr font = fonts.Copy("default", "announce", size, -1);
+    TBitmapFont::Ptr font = fonts.Copy("default", "announce", size, -1, false);
     if (!font)
         return;
     auto gradient = TResourceConfig::Create();
@@ -242,12 +252,28 @@ TAssets& TAssets::Initialize() {
     if (initialized && bg)
         return *this;
     _LoadManifests();
+    startup_phases::Mark("manifests");
     _LoadPictures();
+    startup_phases::Mark("pictures");
+    // The shared pictures are made once, at the size the score fonts' glyphs
+    // and the play screen's pictures need together.
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    const std::shared_ptr<TGlyphAtlas> atlases[] = {fonts.GlyphAtlas(2), fonts.GlyphAtlas(6)};
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->BeginBatch();
     _LoadFonts();
+    startup_phases::Mark("fonts");
     _LoadMusic();
+    startup_phases::Mark("music");
     _LoadSoundEffects();
+    startup_phases::Mark("effects");
     _LookUpRegistrySprites();
     _PackPictures();
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->EndBatch();
+    startup_phases::Mark("packing");
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
     return *this;
@@ -259,9 +285,57 @@ void TAssets::_LoadManifests() {
     loader.LoadFromXML("config/hud.xml", 1);
 }
 
+namespace {
+
+bool AllOpaque(TImage* image) {
+    std::shared_ptr<TPixmap> pix = image && image->FrameCount() == 1 ? image->Lock(0, true, false) : nullptr;
+    if (!pix || !pix->HasAlpha())
+        return pix != nullptr;
+    if (pix->format != TPixmap::PF_RGBA8888 && pix->format != TPixmap::PF_BGRA8888) {
+        for (int y = 0; y < pix->height; ++y)
+            for (int x = 0; x < pix->width; ++x)
+                if ((pix->ReadPixel(x, y) >> 24) != 0xFF)
+                    return false;
+        return true;
+    }
+    // the alpha bytes alone: two full-screen pictures are looked at while the game starts
+    for (int y = 0; y < pix->height; ++y) {
+        const uint8_t* p = pix->PixelPtr(0, y) + 3;
+        unsigned all = 0xFF;
+        for (int x = 0; x < pix->width; ++x, p += 4)
+            all &= *p;
+        if (all != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TAssets::CoversTheWindow(const SpritePtr& picture) {
+    const Ptr& assets = _Instance();
+    if (!picture || !assets ||
+        std::find(assets->opaquePictures.begin(), assets->opaquePictures.end(), picture.get()) ==
+            assets->opaquePictures.end())
+        return false;
+    const TGraphicsManager* gfx = TGraphicsManager::GetInstance();
+    const TVirtualGfx* area = TVirtualGfx::getInstance();
+    if (!gfx || !area || max2d::GetAlpha() < 1.0f)
+        return false;
+    const float w = static_cast<float>(gfx->GetWidth()), h = static_cast<float>(gfx->GetHeight());
+    // no bars: the designed area is the window, edge to edge
+    return picture->area.w >= w && picture->area.h >= h && area->ToWindowX(0) == 0.0f &&
+           area->ToWindowY(0) == 0.0f && area->ToWindowX(w) >= static_cast<float>(gfx->GetRealWidth()) &&
+           area->ToWindowY(h) >= static_cast<float>(gfx->GetRealHeight());
+}
+
 void TAssets::_LoadPictures() {
     for (const Picture& p : SCREEN_PICTURES)
         this->*p.field = LoadPicture(p.file, p.name);
+    opaquePictures.clear();
+    for (const SpritePtr& s : {bg, bgStartScreen})
+        if (s && s->area.x == 0 && s->area.y == 0 && AllOpaque(s->PackImage()))
+            opaquePictures.push_back(s.get());
     mouseCursor = max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
     // The screens draw no cursor without it; not worth ending the game for.
     if (!mouseCursor)
@@ -296,23 +370,43 @@ void TAssets::_LoadFonts() {
     GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
     // Sizes of "score" asked for later take the file of the last "score" in
     // the list, so the count face goes in before the game's face.
-    ShadeScoreFont(GetBitmapFontManager().Add("score", COUNT_FONT, COUNT_FONT_SIZE, 0));
+    ShadeScoreFont(GetBitmapFontManager().Add("score", COUNT_FONT, COUNT_FONT_SIZE, 0, false));
     AddScoreFont(40);
     AddScoreFont(32);
     AddAnnounceFont(72, 6);
     AddAnnounceFont(44, 4);
 }
 
+namespace {
+// Set by an early LoadMusic and taken by the next Initialize, so the music is
+// added, and a missing title logged, once.
+bool musicLoadedEarly = false;
+} // namespace
+
 void TAssets::_LoadMusic() {
+    if (musicLoadedEarly) {
+        musicLoadedEarly = false;
+        return;
+    }
+    _AddMusic();
+}
+
+void TAssets::LoadMusic() {
+    _AddMusic();
+    musicLoadedEarly = true;
+}
+
+void TAssets::_AddMusic() {
     TSoundManager* sound = TSoundManager::GetInstance();
     for (const Music& m : MUSIC) {
+        const std::string name = "soundloop_" + std::filesystem::path(m.file).stem().string();
         auto stream = TKexAudioStreamOgg::CreateWithFile(m.file, 1, 0);
         if (!stream) {
             LogMissing(m.file);
             continue;
         }
         stream->SetLoopedPlaytime(m.playTime * os::Rand(1, 3));
-        sound->AddSound("soundloop_" + std::filesystem::path(m.file).stem().string(), stream, "default");
+        sound->AddSound(name, stream, "default");
     }
 }
 

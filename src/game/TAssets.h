@@ -40,6 +40,15 @@ public:
     // language: its "_de" version while the texts are German, `english`
     // whenever the language has none.
     SpritePtr GetLocalized(const std::string& name, const SpritePtr& english) const;
+    // Whether drawing `picture` at (0, 0) at its size covers every window
+    // pixel with opaque colour: one of the catalogue's full-screen
+    // backgrounds whose pixels are all opaque, the window without letterbox
+    // bars, the drawing alpha 1. A clear before it would only cost fill.
+    static bool CoversTheWindow(const SpritePtr& picture);
+    // Opens the sound device and adds the music to the default playlist, so
+    // the music can start before the window and the pictures are there.
+    // The next Initialize then leaves the music as it is.
+    static void LoadMusic();
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -73,6 +82,8 @@ public:
     SpritePtr bagSlotProgressOverlay;
     SpritePtr bg;
     SpritePtr bgStartScreen;
+    // the full-screen pictures whose every pixel is opaque
+    std::vector<const TSprite*> opaquePictures;
     SpritePtr logo;
     SpritePtr gameover;
     // Pictures with words in another language, by "name_language" ("logo_de").
@@ -93,6 +104,7 @@ public:
 
 private:
     static Ptr& _Instance();
+    static void _AddMusic();
 };
 
 // The same object as TAssets::GetInstance().

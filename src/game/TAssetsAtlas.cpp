@@ -232,6 +232,8 @@ void TAssets::_PackPictures() {
 
     // The block is placed (the picture only grew for it), so the pixels go
     // in once.
+    // Every place is known: the picture is made at its final size now.
+    atlas->EndBatch();
     const std::shared_ptr<TSpritePack>& pack = atlas->Pack();
     std::shared_ptr<TPixmap> target = pack->image->Lock(0, true, true);
     if (!target || target->format != TPixmap::PF_RGBA8888)

@@ -43,12 +43,12 @@ TBitmapFontChar::Ptr TCharsEffects::GradientEffect(TBitmapFont& font, uint32_t, 
     // then runs over one pixel rather than dividing by zero.
     const int64_t h = std::max(1, font.GetMaxCharHeight(1));
     int64_t y = static_cast<int64_t>(std::max(0.0f, glyph->area.y - 2.0f));
+    // GlyphPixels gives RGBA bytes: each row's grey is set in place, alpha kept.
     for (int r = 0; r < pix->height; ++r, ++y) {
-        const int v = std::clamp(static_cast<int>(255 - y * (top - bottom) / h), 0, 255);
-        for (int x = 0; x < pix->width; ++x) {
-            const uint32_t argb = pix->ReadPixel(x, r);
-            pix->WritePixel(x, r, (argb & 0xFF000000u) | TPixelUtils::PackARGB(0, v, v, v));
-        }
+        const auto v = static_cast<uint8_t>(std::clamp(static_cast<int>(255 - y * (top - bottom) / h), 0, 255));
+        uint8_t* p = pix->PixelPtr(0, r);
+        for (int x = 0; x < pix->width; ++x, p += 4)
+            p[0] = p[1] = p[2] = v;
     }
     glyph->img = max2d::LoadImage(pix, 0);
     font._pixmapFormat = TPixmap::PF_RGBA8888;

@@ -83,7 +83,9 @@ void TGameScreen::SwitchTo(const std::string& screenName, float duration) {
 }
 
 void TGameScreen::ClearWithBackground(const TSprite::Ptr& picture) {
-    TGraphicsManager::GetInstance()->Cls();
+    // An opaque background over the whole window leaves nothing of a clear.
+    if (!TAssets::CoversTheWindow(picture))
+        TGraphicsManager::GetInstance()->Cls();
     if (picture)
         picture->Draw(0.0f, 0.0f, -1, nullptr, 1.0f);
 }

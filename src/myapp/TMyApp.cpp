@@ -9,9 +9,11 @@
 #include "core/TDeltaTimer.h"
 #include "core/TLogger.h"
 #include "game/TAssets.h"
+#include "game/TAssetsPhases.h"
 #include "game/TGameTexts.h"
 #include "gui/TGUIManager.h"
 #include "myapp/TDemoPlayer.h"
+#include "myapp/TGameScreen.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TScreenInGame.h"
 #include "myapp/TStartScreen.h"
@@ -50,6 +52,14 @@ void TMyApp::Prepare() {
     }
     // Before any screen builds its captions.
     TGameTexts::Setup(config.language);
+    startup_phases::Mark("settings");
+    // Sound first: the menu's music plays while the window and the pictures
+    // load (the start screen finds it playing).
+    TAssets::LoadMusic();
+    startup_phases::Mark("audio");
+    SetMuted(config.muted);
+    TGameScreen::KeepMusicPlaying();
+    startup_phases::Mark("music_started");
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
@@ -58,6 +68,7 @@ void TMyApp::Prepare() {
     resolutionX = config.screenWidth < 1 ? DEFAULT_WIDTH : config.screenWidth;
     resolutionY = config.screenHeight < 1 ? DEFAULT_HEIGHT : config.screenHeight;
     TGraphicalApp::Prepare();
+    startup_phases::Mark("window");
 
     // Drawing is paced by vertical sync, not by the timer.
     Init(30, -1, 60);
@@ -84,6 +95,7 @@ void TMyApp::Prepare() {
     game->backScreenName = "startscreen";
     if (demoMode)
         demoPlayer = std::make_unique<TDemoPlayer>();
+    startup_phases::Mark("screens");
 }
 
 void TMyApp::ApplyAppArguments() {
@@ -162,6 +174,10 @@ void TMyApp::ToggleMute() {
 void TMyApp::Render() {
     _screenshotPending = TInput::GetInstance().KeyHit(KEY_F12) > 0 ? 1 : 0;
     TGraphicalApp::Render();
+    if (!_firstFrameShown) {
+        _firstFrameShown = 1;
+        startup_phases::Mark("first_frame");
+    }
     if (_screenshotPending) {
         _screenshotPending = 0;
         SaveScreenshot();

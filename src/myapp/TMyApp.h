@@ -65,5 +65,6 @@ private:
     int _pauseWanted = 0;
     // F12 was hit: the finished frame is read back just before it is presented.
     int _screenshotPending = 0;
+    int _firstFrameShown = 0;
     std::shared_ptr<TPixmap> _screenshotFrame;
 };

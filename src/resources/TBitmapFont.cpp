@@ -23,7 +23,8 @@ constexpr int MAX_FONT_SIZE = 512;
 
 } // namespace
 
-TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string& file, int size, int style) {
+TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string& file, int size, int style,
+                                     bool init) {
     auto f = std::make_shared<TBitmapFont>();
     f->FName = name;
     f->FFile = file;
@@ -45,7 +46,8 @@ TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string&
     if (!f->FImageFont)
         os::FatalError("TBitmapFont.Create: font \"" + file + "\" not found.");
     f->spriteSet = TSpritePack::Create(nullptr, f->uniqueID + "_charmap");
-    f->InitFont(nullptr);
+    if (init)
+        f->InitFont(nullptr);
     return f;
 }
 

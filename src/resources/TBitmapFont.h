@@ -65,7 +65,9 @@ public:
     TBitmapFont& operator=(const TBitmapFont&) = delete;
     ~TBitmapFont();
 
-    static Ptr Create(const std::string& name, const std::string& file, int size, int style);
+    // init = false leaves the glyphs to a later InitFont, for a font whose
+    // glyph effects are set first: the glyphs are then made once.
+    static Ptr Create(const std::string& name, const std::string& file, int size, int style, bool init = true);
     void SetCharsEffectFunction(int position, CharsEffect effect,
                                 std::shared_ptr<TResourceConfig> config = nullptr);
     void ApplyCharsEffect(const TResourceConfig* config);

@@ -46,7 +46,7 @@ TBitmapFont::Ptr TBitmapFontManager::GetDefaultFont() {
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::string& file, int size,
-                                         int style) {
+                                         int style, bool init) {
     const std::string lower = ResText::Lower(name);
     if (style != -1)
         style |= 4;
@@ -56,7 +56,7 @@ TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::str
     if (style == -1)
         style = d->FStyle;
     const std::string useFile = file.empty() ? d->FFile : file;
-    auto font = TBitmapFont::Create(lower, useFile, size, style);
+    auto font = TBitmapFont::Create(lower, useFile, size, style, init);
     List.push_back(font);
     if (!_defaultFont)
         _defaultFont = font;
@@ -98,10 +98,12 @@ TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, in
         _systemFont->FStyle == style)
         return _systemFont;
     const std::string fileCopy = *file;
-    TBitmapFont::Ptr font = Add(name, fileCopy, size, style);
     // Another size of a font with glyph effects (a shaded score font) looks
-    // like the font it was asked for by name, so it takes the same effects.
-    if (model && font && !model->_charsEffectFunc.empty()) {
+    // like the font it was asked for by name, so it takes the same effects;
+    // its glyphs are made once, with them.
+    const bool effects = model && !model->_charsEffectFunc.empty();
+    TBitmapFont::Ptr font = Add(name, fileCopy, size, style, !effects);
+    if (effects && font) {
         font->_charsEffectFunc = model->_charsEffectFunc;
         font->_charsEffectFuncConfig = model->_charsEffectFuncConfig;
         font->InitFont(nullptr);
@@ -110,11 +112,34 @@ TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, in
 }
 
 TBitmapFont::Ptr TBitmapFontManager::Copy(const std::string& sourceName, const std::string& newName, int size,
-                                          int style) {
-    TBitmapFont::Ptr source = Get(sourceName, size, style);
-    if (!source)
+                                          int style, bool init) {
+    // The file and style the source would have at that size, found as Get
+    // finds them, without making the source at that size.
+    std::string name = ResText::Lower(sourceName);
+    if (name.empty())
+        name = "default";
+    if (style != -1)
+        style |= 4;
+    TBitmapFont::Ptr d = GetDefaultFont();
+    if (!d)
         return nullptr;
-    auto font = TBitmapFont::Create(newName, source->FFile, source->FSize, source->FStyle);
+    if (size == -1)
+        size = d->FSize;
+    if (style == -1)
+        style = d->FStyle;
+    size = std::clamp(size, 1, 512);
+    std::string file = d->FFile;
+    bool found = false;
+    for (const auto& f : List) {
+        if (f->FStyle == style && EqualsLower(f->FName, name)) {
+            file = f->FFile;
+            found = true;
+            break;
+        }
+    }
+    if (!found && _systemFont && EqualsLower(_systemFont->FName, name) && _systemFont->FStyle == style)
+        file = _systemFont->FFile;
+    auto font = TBitmapFont::Create(newName, file, size, style, init);
     List.push_back(font);
     return font;
 }

@@ -23,9 +23,14 @@ public:
     static TBitmapFontManager& GetInstance();
 
     TBitmapFont::Ptr GetDefaultFont();
-    TBitmapFont::Ptr Add(const std::string& name, const std::string& file, int size, int style);
+    TBitmapFont::Ptr Add(const std::string& name, const std::string& file, int size, int style,
+                         bool init = true);
     TBitmapFont::Ptr Get(const std::string& name, int size = -1, int style = -1);
-    TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style);
+    // A new font named `newName` from the file and style of the source font,
+    // at `size`; the source is not made at that size for it. init = false as
+    // for TBitmapFont::Create.
+    TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style,
+                          bool init = true);
     // The glyph atlas every font of that pixel format (2 alpha, 6 RGBA)
     // places its glyphs in; made on first use.
     std::shared_ptr<TGlyphAtlas> GlyphAtlas(int format);

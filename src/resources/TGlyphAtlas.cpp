@@ -18,7 +18,12 @@ bool FitsShelf(int shelfH, int h) {
 std::shared_ptr<TImage> MakeImage(const std::shared_ptr<TPixmap>& pix) {
     // Filtered but never masked: glyphs of effect fonts may be drawn in pure
     // black (shadows), which a mask would make transparent.
-    return max2d::LoadImage(pix, TImage::FILTEREDIMAGE);
+    auto image = TImage::FromOwnPixmap(pix, TImage::FILTEREDIMAGE);
+    // Once uploaded, the texture alone holds the pixels; glyphs added later
+    // go into it rectangle by rectangle.
+    if (image)
+        image->releasePixels = true;
+    return image;
 }
 
 std::shared_ptr<TPixmap> NewPixels(int format, int w, int h) {
@@ -62,15 +67,8 @@ bool TGlyphAtlas::_FromFreed(int w, int h, TAtlasElement& out) {
     const TAtlasElement slot = _freed[best];
     _freed.erase(_freed.begin() + static_cast<long>(best));
     _used[_Key(slot.x, slot.y)] = {slot.w, slot.h};
-    if (_pack->image) {
-        // what the earlier glyph left there must not show around the new one
-        auto pix = _pack->image->Lock(0, true, true);
-        if (pix) {
-            auto part = pix->Window(slot.x, slot.y, slot.w, slot.h);
-            if (part)
-                part->ClearPixels(0);
-        }
-    }
+    // what the earlier glyph left there must not show around the new one
+    _Write(slot.x, slot.y, nullptr, slot.w, slot.h);
     out = {slot.x, slot.y, w, h};
     return true;
 }
@@ -98,6 +96,12 @@ bool TGlyphAtlas::_OnShelf(int w, int h, TAtlasElement& out) {
 bool TGlyphAtlas::_Grow(int neededHeight) {
     if (neededHeight > _maxHeight)
         return false;
+    if (_batch) {
+        // The picture is made at EndBatch, as high as the places need.
+        _batchHeight = std::max(_batchHeight, neededHeight);
+        _height = std::max(_height, _batchHeight);
+        return true;
+    }
     int h = _height;
     while (h < neededHeight)
         h = std::min(_maxHeight, h * 2);
@@ -121,15 +125,66 @@ bool TGlyphAtlas::_Grow(int neededHeight) {
     return true;
 }
 
+void TGlyphAtlas::_Write(int x, int y, const std::shared_ptr<TPixmap>& pixels, int w, int h) {
+    if (_batch) {
+        _pending.push_back({x, y, pixels, w, h});
+        return;
+    }
+    if (!_pack->image)
+        return;
+    std::shared_ptr<TPixmap> part = pixels ? pixels : NewPixels(_format, w, h);
+    if (part)
+        _pack->image->WritePixels(0, x, y, *part);
+}
+
+void TGlyphAtlas::BeginBatch() {
+    if (_batch)
+        return;
+    _batch = true;
+    _batchHeight = _height;
+}
+
+void TGlyphAtlas::EndBatch() {
+    if (!_batch)
+        return;
+    _batch = false;
+    const int needed = _batchHeight;
+    _height = _pack->image ? _pack->image->height : _height;
+    // One step to the height doubling would have reached: a power of two
+    // keeps texture coordinates exact in the float arithmetic of drawing.
+    if (needed > _height)
+        _Grow(needed);
+    std::vector<Pending> pending;
+    pending.swap(_pending);
+    for (const Pending& p : pending)
+        _Write(p.x, p.y, p.pixels, p.w, p.h);
+}
+
 bool TGlyphAtlas::Add(const TPixmap* pixels, int w, int h, TAtlasElement& out) {
     if (w < 1 || h < 1 || w + 2 * MARGIN > _width || !_pack->image)
         return false;
     if (!_FromFreed(w, h, out) && !_OnShelf(w, h, out))
         return false;
     if (pixels) {
-        auto pix = _pack->image->Lock(0, true, true);
-        if (pix)
-            TPixelUtils::DrawPixmapOnPixmap(pixels, pix.get(), out.x, out.y, nullptr);
+        // The place is clear, so the glyph's pixels go in as they are, in
+        // the atlas's format.
+        const int format = _format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8;
+        if (pixels->format == format && !_batch) {
+            _pack->image->WritePixels(0, out.x, out.y, *pixels);
+            return true;
+        }
+        // A copy when kept aside: the caller may change its pixels afterwards.
+        std::shared_ptr<TPixmap> part = pixels->format == format ? pixels->Copy() : nullptr;
+        if (pixels->format != format) {
+            part = TPixmap::Create(pixels->width, pixels->height, format, 4);
+            if (!part)
+                return true;
+            for (int y = 0; y < pixels->height; ++y)
+                for (int x = 0; x < pixels->width; ++x)
+                    part->WritePixel(x, y, pixels->ReadPixel(x, y));
+        }
+        if (part)
+            _Write(out.x, out.y, part, part->width, part->height);
     }
     return true;
 }

@@ -39,6 +39,13 @@ public:
     bool Add(const TPixmap* pixels, int w, int h, TAtlasElement& out);
     // Gives a place from Add back; its pixels are cleared when it is reused.
     void Release(const TAtlasElement& place);
+    // Between these two the picture grows in its places only: the pixels of
+    // what is added are kept aside and go in at EndBatch, into a picture
+    // made once at the height growing would reach for all of them (a power of
+    // two times the first height). Places and sprites stay as
+    // Add gave them.
+    void BeginBatch();
+    void EndBatch();
 
     const std::shared_ptr<TSpritePack>& Pack() const { return _pack; }
     int Format() const { return _format; }
@@ -69,4 +76,13 @@ private:
     std::vector<TAtlasElement> _freed; // whole slots, x y w h
     std::unordered_map<uint64_t, Slot> _used;
     std::shared_ptr<TSpritePack> _pack;
+    struct Pending {
+        int x = 0, y = 0;
+        std::shared_ptr<TPixmap> pixels; // null: clear the place
+        int w = 0, h = 0;
+    };
+    bool _batch = false;
+    int _batchHeight = 0; // the height the picture will have at EndBatch
+    std::vector<Pending> _pending;
+    void _Write(int x, int y, const std::shared_ptr<TPixmap>& pixels, int w, int h);
 };

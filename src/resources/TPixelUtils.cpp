@@ -28,6 +28,54 @@ int ChannelB(uint32_t p) {
     return static_cast<int>(p & 0xFF);
 }
 
+// Pixel access for the loops below: straight from the bytes for RGBA
+// pictures (what glyphs and effect pictures are), through the pixmap's own
+// conversion for the others. Callers keep x and y inside the picture.
+class Pixels {
+public:
+    explicit Pixels(const TPixmap* p) : _p(p), _rgba(p->format == TPixmap::PF_RGBA8888) {}
+    uint32_t Read(int x, int y) const {
+        if (!_rgba)
+            return _p->ReadPixel(x, y);
+        const uint8_t* b = _p->PixelPtr(x, y);
+        return (static_cast<uint32_t>(b[3]) << 24) | (static_cast<uint32_t>(b[0]) << 16) |
+               (static_cast<uint32_t>(b[1]) << 8) | b[2];
+    }
+
+protected:
+    const TPixmap* _p;
+    bool _rgba;
+};
+
+class WritablePixels : public Pixels {
+public:
+    explicit WritablePixels(TPixmap* p) : Pixels(p), _w(p) {}
+    void Write(int x, int y, uint32_t argb) {
+        if (!_rgba) {
+            _w->WritePixel(x, y, argb);
+            return;
+        }
+        uint8_t* b = _w->PixelPtr(x, y);
+        b[0] = static_cast<uint8_t>(argb >> 16);
+        b[1] = static_cast<uint8_t>(argb >> 8);
+        b[2] = static_cast<uint8_t>(argb);
+        b[3] = static_cast<uint8_t>(argb >> 24);
+    }
+
+private:
+    TPixmap* _w;
+};
+
+inline uint32_t Mix(uint32_t a, uint32_t b, float strength) {
+    auto mix = [&](int shift) {
+        const float ca = static_cast<float>((a >> shift) & 0xFF);
+        const float cb = static_cast<float>((b >> shift) & 0xFF);
+        return static_cast<uint32_t>(Clamp255(static_cast<int>(cb * (1.0f - strength) + strength * ca)))
+               << shift;
+    };
+    return mix(24) | mix(16) | mix(8) | mix(0);
+}
+
 int TintChannel(int grey, int c, int mode) {
     switch (mode) {
     case MODE_SCREEN:
@@ -97,10 +145,12 @@ int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, con
     const int cr = color ? Clamp255(color->r) : 255;
     const int cg = color ? Clamp255(color->g) : 255;
     const int cb = color ? Clamp255(color->b) : 255;
+    const Pixels from(source);
+    WritablePixels to(target);
     for (int j = j0; j < j1; ++j) {
         for (int i = i0; i < i1; ++i) {
-            const uint32_t s = source->ReadPixel(i, j);
-            const uint32_t t = target->ReadPixel(x + i, y + j);
+            const uint32_t s = from.Read(i, j);
+            const uint32_t t = to.Read(x + i, y + j);
             const float sa = static_cast<float>(ChannelA(s)) / 255.0f * ca;
             const float da = static_cast<float>(ChannelA(t)) / 255.0f;
             int sr = ChannelR(s), sg = ChannelG(s), sb = ChannelB(s);
@@ -111,9 +161,9 @@ int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, con
             }
             if (da == 0.0f) {
                 if (!color) {
-                    target->WritePixel(x + i, y + j, s);
+                    to.Write(x + i, y + j, s);
                 } else {
-                    target->WritePixel(x + i, y + j, PackARGB(static_cast<int>(sa * 255.0f), sr, sg, sb));
+                    to.Write(x + i, y + j, PackARGB(static_cast<int>(sa * 255.0f), sr, sg, sb));
                 }
                 continue;
             }
@@ -125,40 +175,35 @@ int DrawPixmapOnPixmap(const TPixmap* source, TPixmap* target, int x, int y, con
             auto mix = [&](int tc, int sc) {
                 return Clamp255(static_cast<int>(wt * static_cast<float>(tc) + ws * static_cast<float>(sc)));
             };
-            target->WritePixel(x + i, y + j,
-                               PackARGB(static_cast<int>(outA * 255.0f), mix(ChannelR(t), sr),
-                                        mix(ChannelG(t), sg), mix(ChannelB(t), sb)));
+            to.Write(x + i, y + j,
+                     PackARGB(static_cast<int>(outA * 255.0f), mix(ChannelR(t), sr), mix(ChannelG(t), sg),
+                              mix(ChannelB(t), sb)));
         }
     }
     return 1;
 }
 
 uint32_t MixARGB(uint32_t a, uint32_t b, float strength) {
-    auto mix = [&](int shift) {
-        const float ca = static_cast<float>((a >> shift) & 0xFF);
-        const float cb = static_cast<float>((b >> shift) & 0xFF);
-        return static_cast<uint32_t>(Clamp255(static_cast<int>(cb * (1.0f - strength) + strength * ca)))
-               << shift;
-    };
-    return mix(24) | mix(16) | mix(8) | mix(0);
+    return Mix(a, b, strength);
 }
 
 TPixmap* BlurPixmap(TPixmap* pixmap, float k) {
     if (!pixmap)
         return nullptr;
     const int w = pixmap->width, h = pixmap->height;
+    WritablePixels p(pixmap);
     for (int y = 0; y < h; ++y)
         for (int x = 1; x < w; ++x)
-            pixmap->WritePixel(x, y, MixARGB(pixmap->ReadPixel(x, y), pixmap->ReadPixel(x - 1, y), k));
+            p.Write(x, y, Mix(p.Read(x, y), p.Read(x - 1, y), k));
     for (int y = 0; y < h; ++y)
         for (int x = w - 3; x >= 0; --x)
-            pixmap->WritePixel(x, y, MixARGB(pixmap->ReadPixel(x, y), pixmap->ReadPixel(x + 1, y), k));
+            p.Write(x, y, Mix(p.Read(x, y), p.Read(x + 1, y), k));
     for (int x = 0; x < w; ++x)
         for (int y = 1; y < h; ++y)
-            pixmap->WritePixel(x, y, MixARGB(pixmap->ReadPixel(x, y), pixmap->ReadPixel(x, y - 1), k));
+            p.Write(x, y, Mix(p.Read(x, y), p.Read(x, y - 1), k));
     for (int x = 0; x < w; ++x)
         for (int y = h - 3; y >= 0; --y)
-            pixmap->WritePixel(x, y, MixARGB(pixmap->ReadPixel(x, y), pixmap->ReadPixel(x, y + 1), k));
+            p.Write(x, y, Mix(p.Read(x, y), p.Read(x, y + 1), k));
     return pixmap;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ScreensDisplayFixture.h"
+#include "app/TVirtualGfx.h"
 #include "game/TAssets.h"
 #include "myapp/TScreenGameOver.h"
 #include "platform/os/OsFiles.h"
@@ -140,3 +141,32 @@ TEST_F(AppDisplayTest, TheGameOverScreenVeilsTheField) {
 }
 
 } // namespace
+
+TEST_F(AppDisplayTest, OnlyAnOpaqueBackgroundOverTheWholeWindowGoesWithoutAClear) {
+    auto assets = TAssets::GetInstance();
+    TVirtualGfx* area = TVirtualGfx::getInstance();
+    ASSERT_TRUE(assets && area);
+    const struct {
+        const char* what;
+        TAssets::SpritePtr picture;
+        float alpha;
+        int barLeft; // window pixels of a letterbox bar on the left
+        bool covers;
+    } cases[] = {
+        {"play background", assets->bg, 1.0f, 0, true},
+        {"menu background", assets->bgStartScreen, 1.0f, 0, true},
+        {"faded background", assets->bg, 0.5f, 0, false},
+        {"letterbox bars beside it", assets->bg, 1.0f, 20, false},
+        {"a picture with transparent pixels", assets->logo, 1.0f, 0, false},
+        {"no picture", nullptr, 1.0f, 0, false},
+    };
+    const int xoff = area->vxoff;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        max2d::SetAlpha(c.alpha);
+        area->vxoff = xoff + c.barLeft;
+        EXPECT_EQ(TAssets::CoversTheWindow(c.picture), c.covers);
+        area->vxoff = xoff;
+        max2d::SetAlpha(1.0f);
+    }
+}

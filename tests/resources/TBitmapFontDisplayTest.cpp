@@ -415,3 +415,21 @@ TEST_F(FontDisplayTest, UnusableFontFilesFallBackToTheBuiltInFontWithAReason) {
         EXPECT_NE(log.find("built-in font"), std::string::npos) << log;
     }
 }
+
+TEST_F(FontDisplayTest, ACopyTakesItsSourcesFileWithoutMakingTheSourceAtItsSize) {
+    auto& fm = GetBitmapFontManager();
+    const size_t before = fm.List.size();
+    auto copy = fm.Copy("DejaVu", "Shaded", 27, -1, false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(fm.List.size(), before + 1) << "only the copy is new";
+    for (const auto& f : fm.List)
+        EXPECT_FALSE(f->FName == "dejavu" && f->FSize == 27) << "the source made at the copy's size";
+    EXPECT_EQ(copy->FFile, FONT);
+    EXPECT_EQ(copy->FStyle, font->FStyle);
+    EXPECT_EQ(copy->FSize, 27);
+    // its glyphs wait for InitFont, which its effects are set before
+    EXPECT_FALSE(copy->GetChar('A'));
+    copy->InitFont(nullptr);
+    ASSERT_TRUE(copy->GetChar('A'));
+    EXPECT_GT(copy->GetWidth("AAAA"), font->GetWidth("AAAA"));
+}

@@ -327,3 +327,50 @@ TEST_F(GlyphAtlasTest, HalfSizeTextShowsNothingOfItsNeighboursInTheAtlas) {
                 }
     }
 }
+
+TEST_F(GlyphAtlasTest, ABatchPlacesAsGrowingWouldAndMakesThePictureOnce) {
+    auto grown = TGlyphAtlas::Create(2, 64, 16, 1024);
+    auto batched = TGlyphAtlas::Create(2, 64, 16, 1024);
+    batched->BeginBatch();
+    const TImage* first = batched->Pack()->image.get();
+    const int sizes[][2] = {{20, 10}, {12, 12}, {30, 14}, {9, 5}, {40, 16}, {3, 3}};
+    std::vector<TAtlasElement> a, b;
+    for (int i = 0; i < 60; ++i) {
+        const int* s = sizes[i % 6];
+        auto pixels = Filled(s[0], s[1], static_cast<uint8_t>(i + 1));
+        TAtlasElement pa, pb;
+        ASSERT_TRUE(grown->Add(pixels.get(), s[0], s[1], pa));
+        ASSERT_TRUE(batched->Add(pixels.get(), s[0], s[1], pb));
+        // the caller's pixels change after the add: what was added stays
+        *pixels->PixelPtr(0, 0) = 0;
+        a.push_back(pa);
+        b.push_back(pb);
+        if (i == 20) {
+            // a place given back and taken by a smaller glyph is cleared
+            // first, in order
+            grown->Release(a[3]);
+            batched->Release(b[3]);
+            auto small = Filled(3, 3, 250);
+            ASSERT_TRUE(grown->Add(small.get(), 3, 3, pa));
+            ASSERT_TRUE(batched->Add(small.get(), 3, 3, pb));
+            ASSERT_EQ(pb.x, b[3].x) << "the given-back place is taken again";
+            ASSERT_EQ(pb.y, b[3].y);
+        }
+    }
+    EXPECT_EQ(batched->Pack()->image.get(), first) << "a picture made before the batch ended";
+    batched->EndBatch();
+    EXPECT_EQ(batched->Height(), grown->Height());
+    EXPECT_EQ(batched->Pack()->image->height, grown->Height());
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].x, b[i].x) << i;
+        EXPECT_EQ(a[i].y, b[i].y) << i;
+    }
+    auto pa = grown->Pack()->image->Lock(0, true, false);
+    auto pb = batched->Pack()->image->Lock(0, true, false);
+    ASSERT_TRUE(pa && pb);
+    EXPECT_TRUE(SamePixels(*pa, *pb));
+    EXPECT_EQ(*pb->PixelPtr(b[5].x, b[5].y), 6);
+    EXPECT_EQ(*pb->PixelPtr(b[3].x + 1, b[3].y + 1), 250);
+    EXPECT_EQ(*pb->PixelPtr(b[3].x + 6, b[3].y + 2), 0) << "the earlier glyph shows beside the new one";
+}

@@ -21,12 +21,13 @@ std::shared_ptr<TPixmap> Load(const std::string& path) {
 
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
     auto p = Load(path);
-    return p ? TImage::FromPixmap(p, Flags(flags)) : nullptr;
+    // the pixels just loaded are nobody else's: no copy
+    return p ? TImage::FromOwnPixmap(p, Flags(flags)) : nullptr;
 }
 
 std::shared_ptr<TImage> LoadImage(const std::shared_ptr<TPixmap>& pixmap, int flags) {
     // the image keeps its own pixels, so the caller may go on changing theirs
-    return pixmap ? TImage::FromPixmap(pixmap->Copy(), Flags(flags)) : nullptr;
+    return pixmap ? TImage::FromOwnPixmap(pixmap->Copy(), Flags(flags)) : nullptr;
 }
 
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cw, int ch, int first, int count,

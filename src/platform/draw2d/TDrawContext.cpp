@@ -97,6 +97,11 @@ void TDrawContext::UpdateScissor() {
     scissorH = y1 - y0;
 }
 
+bool TDrawContext::DrawsAtHalf() const {
+    return graphics && ContextReady() && virtualW == 2.0f * static_cast<float>(graphics->Width()) &&
+           virtualH == 2.0f * static_cast<float>(graphics->Height());
+}
+
 void TDrawContext::ApplyProjection() {
     if (!ContextReady())
         return;

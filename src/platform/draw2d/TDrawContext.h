@@ -17,6 +17,9 @@ public:
 
     // a GL context is current on an open window
     bool ContextReady() const;
+    // the layout is shown at exactly half its size (pictures drawn at their
+    // size are drawn from their half-size copies)
+    bool DrawsAtHalf() const;
     TQuadBatch& Batch() { return batch; }
     // submits queued drawing that uses the texture, then frees it; without a
     // current context the name waits for the next one

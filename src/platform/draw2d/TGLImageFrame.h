@@ -20,6 +20,16 @@ public:
     static std::shared_ptr<TGLImageFrame> CreateFromPixmap(const TPixmap& pixmap, int flags);
     // replace the texture's pixels (same size) after the pixmap was written
     bool Update(const TPixmap& pixmap);
+    // replace the pixels of one rectangle at (x, y) (clipped to the texture),
+    // from a pixmap of the format the texture was made from
+    bool UpdateRect(const TPixmap& part, int x, int y);
+    // the texture's pixels as a pixmap of the format it was made from; null
+    // without a context
+    std::shared_ptr<TPixmap> ReadPixels() const;
+    // whether PrepareHalfLevel can make a half-size copy of this picture
+    bool HalfPossible() const;
+    // the half-size copy made now, from these pixels (the texture's own)
+    bool PrepareHalfLevelFrom(const TPixmap& pixels);
 
     unsigned TextureName() const override { return name; }
     float UScale() const override { return uscale; }
@@ -50,8 +60,19 @@ private:
     // level can follow them; a derived frame may draw into its texture behind
     // the class's back
     bool fromPixmap = false;
+    // the pixmap format of the upload
+    int _format = 0;
+    // the pixels while their owner still holds them, so a half-size copy
+    // needs no read-back
+    std::weak_ptr<const TPixmap> _pixels;
+    friend class TImage;
     // frees `name` (deferred until drawing queued with it has been submitted)
     void ReleaseTexture();
-    // fills the half-size copy from the texture's pixels
-    bool MakeHalfTexture();
+    // fills the half-size copy from the picture's pixels (read back when
+    // `pixels` is null)
+    bool MakeHalfTexture(const TPixmap* pixels);
+    // draws the picture into the half-size copy (only the rectangle of the
+    // copy given, when rw and rh are positive); false when the GL cannot draw
+    // into a texture of its format
+    bool DrawHalf(int hw, int hh, int rx = 0, int ry = 0, int rw = 0, int rh = 0);
 };

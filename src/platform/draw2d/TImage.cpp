@@ -1,7 +1,11 @@
 #include "platform/draw2d/TImage.h"
 
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TDrawContext.h"
 #include "platform/draw2d/TGLImageFrame.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 // Pictures without alpha get the mask colour cut out. Pictures with alpha
@@ -54,6 +58,22 @@ std::shared_ptr<TImage> TImage::FromPixmap(const std::shared_ptr<TPixmap>& pixma
     return FromPixmapCells(pixmap, pixmap->width, pixmap->height, 0, 1, flags);
 }
 
+std::shared_ptr<TImage> TImage::FromOwnPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags) {
+    if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0)
+        return nullptr;
+    auto img = std::make_shared<TImage>();
+    img->width = pixmap->width;
+    img->height = pixmap->height;
+    img->flags = flags;
+    max2d::GetMaskColor(img->mask_r, img->mask_g, img->mask_b);
+    img->frames.resize(1);
+    img->pixmaps.resize(1);
+    img->dirty.assign(1, 1);
+    if (!img->SetPixmap(0, pixmap))
+        return nullptr;
+    return img;
+}
+
 std::shared_ptr<TImage> TImage::FromPixmapCells(const std::shared_ptr<TPixmap>& pixmap, int cw, int ch,
                                                 int first, int count, int flags) {
     if (!pixmap || cw <= 0 || ch <= 0 || first < 0 || count <= 0)
@@ -94,9 +114,42 @@ bool TImage::SetPixmap(int index, const std::shared_ptr<TPixmap>& pixmap) {
 std::shared_ptr<TPixmap> TImage::Lock(int frame, bool /*read*/, bool write) {
     if (frame < 0 || frame >= FrameCount())
         return nullptr;
+    const auto i = static_cast<size_t>(frame);
+    if (!pixmaps[i] && frames[i]) {
+        // let go after the upload: the texture has the pixels
+        pixmaps[i] = static_cast<TGLImageFrame*>(frames[i].get())->ReadPixels();
+        if (pixmaps[i])
+            static_cast<TGLImageFrame*>(frames[i].get())->_pixels = pixmaps[i];
+    }
     if (write)
-        dirty[static_cast<size_t>(frame)] = 1;
-    return pixmaps[static_cast<size_t>(frame)];
+        dirty[i] = 1;
+    return pixmaps[i];
+}
+
+int TImage::PixelFormat(int frame) const {
+    if (frame < 0 || frame >= FrameCount())
+        return 0;
+    const auto i = static_cast<size_t>(frame);
+    if (pixmaps[i])
+        return pixmaps[i]->format;
+    return frames[i] ? static_cast<const TGLImageFrame*>(frames[i].get())->_format : 0;
+}
+
+bool TImage::WritePixels(int frame, int x, int y, const TPixmap& part) {
+    if (frame < 0 || frame >= FrameCount() || part.format != PixelFormat(frame))
+        return false;
+    const auto i = static_cast<size_t>(frame);
+    if (!pixmaps[i] && frames[i] && !dirty[i])
+        return static_cast<TGLImageFrame*>(frames[i].get())->UpdateRect(part, x, y);
+    std::shared_ptr<TPixmap> target = Lock(frame, true, true);
+    if (!target)
+        return false;
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(target->width, x + part.width), y1 = std::min(target->height, y + part.height);
+    const size_t bpp = static_cast<size_t>(TPixmap::BytesPerPixel(part.format));
+    for (int row = y0; row < y1; ++row)
+        std::memcpy(target->PixelPtr(x0, row), part.PixelPtr(x0 - x, row - y), static_cast<size_t>(x1 - x0) * bpp);
+    return true;
 }
 
 TImageFrame* TImage::Frame(int index) {
@@ -108,14 +161,21 @@ TImageFrame* TImage::Frame(int index) {
     if (!pixmaps[i])
         return frames[i].get();
     auto* gl = static_cast<TGLImageFrame*>(frames[i].get());
-    if (gl && gl->Update(*pixmaps[i])) {
-        dirty[i] = 0;
-        return gl;
+    if (!gl || !gl->Update(*pixmaps[i])) {
+        auto fresh = TGLImageFrame::CreateFromPixmap(*pixmaps[i], flags);
+        if (!fresh)
+            return frames[i].get();
+        frames[i] = fresh;
+        gl = fresh.get();
     }
-    auto fresh = TGLImageFrame::CreateFromPixmap(*pixmaps[i], flags);
-    if (!fresh)
-        return frames[i].get();
-    frames[i] = fresh;
     dirty[i] = 0;
-    return fresh.get();
+    gl->_pixels = pixmaps[i];
+    if (releasePixels) {
+        // A window that shows the layout at half size draws the picture from
+        // its half-size copy: made now, while the pixels are at hand.
+        if (TDrawContext::Get().DrawsAtHalf())
+            gl->PrepareHalfLevelFrom(*pixmaps[i]);
+        pixmaps[i].reset();
+    }
+    return gl;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // An image: one or more frames of the same size, each kept as a pixmap and
 // uploaded to a texture the first time it is drawn. Writing to a frame's
-// pixmap through Lock() re-uploads it before its next draw. The handle is the
+// pixmap through Lock() re-uploads it before its next draw. An image with
+// `releasePixels` set lets go of a frame's pixmap once its texture holds the
+// pixels, and reads them back when it is locked again. The handle is the
 // point of the image that lands on the drawing position (in image pixels).
 #include "platform/draw2d/TImageFrame.h"
 #include "platform/draw2d/TPixmap.h"
@@ -24,8 +26,12 @@ public:
 
     // frames cleared to transparent black; null for a bad size
     static std::shared_ptr<TImage> Create(int width, int height, int frameCount, int flags);
-    // the mask colour is the drawing layer's at the time of the call
+    // the mask colour is the drawing layer's at the time of the call; the
+    // image keeps a copy of the pixels
     static std::shared_ptr<TImage> FromPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags);
+    // the same for a pixmap nobody else holds or changes (a picture just
+    // loaded or made): the image keeps it instead of a copy
+    static std::shared_ptr<TImage> FromOwnPixmap(const std::shared_ptr<TPixmap>& pixmap, int flags);
     // cells of cellWidth x cellHeight, left to right and top to bottom
     static std::shared_ptr<TImage> FromPixmapCells(const std::shared_ptr<TPixmap>& pixmap, int cellWidth,
                                                    int cellHeight, int firstCell, int cellCount, int flags);
@@ -41,6 +47,12 @@ public:
     void Unlock(int /*frame*/) {}
     // replaces a frame's pixels, masking them as the image's flags say
     bool SetPixmap(int frame, const std::shared_ptr<TPixmap>& pixmap);
+    // writes `part` (of the frame's pixel format) at (x, y) of the frame,
+    // clipped to it: into its pixmap while it has one, else into its texture,
+    // that rectangle only
+    bool WritePixels(int frame, int x, int y, const TPixmap& part);
+    // the pixel format of a frame, held or uploaded; 0 for a bad index
+    int PixelFormat(int frame) const;
 
     void SetHandle(float x, float y) {
         handle_x = x;
@@ -54,6 +66,7 @@ public:
     float handle_x = 0.0f;
     float handle_y = 0.0f;
     int mask_r = 0, mask_g = 0, mask_b = 0;
+    bool releasePixels = false;
     std::vector<std::shared_ptr<TPixmap>> pixmaps;
     std::vector<std::shared_ptr<TImageFrame>> frames;
 
