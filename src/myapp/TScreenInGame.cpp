@@ -27,6 +27,8 @@ void TScreenInGame::PrepareStart() {
     auto game = TGame::GetInstance();
     game->Initialize();
     game->StartOldGame();
+    // The game-over screen held the game clock.
+    GameTime::SetPaused(_paused);
     // Looked up here, not per frame: the language is chosen before any screen
     // starts.
     _pausedText = TGameTexts::GetOr("pause.title", PAUSED_TEXT);
@@ -76,8 +78,8 @@ void TScreenInGame::RenderPause() {
     max2d::SetColor(255, 255, 255);
     max2d::SetAlpha(1.0f);
     if (auto font = TBitmapFontManager::GetInstance().Get("score", PAUSE_FONT_SIZE)) {
-        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800, 200,
-                        &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
+        font->drawBlock(_pausedText, static_cast<float>(W / 2 - 400), static_cast<float>(H / 2 - 100), 800,
+                        200, &ALIGN_CENTER_CENTER, nullptr, 0, 1, 1.0f, 1, 0, -1);
     }
     max2d::SetColor(r, g, b);
     max2d::SetAlpha(alpha);

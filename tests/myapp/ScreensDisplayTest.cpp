@@ -4,6 +4,9 @@
 #include <string>
 
 #include "ScreensDisplayFixture.h"
+#include "game/TGame.h"
+#include "game/TGameLevel.h"
+#include "myapp/TScreenGameOver.h"
 #include "myapp/TStartScreen.h"
 #include "platform/os/OsFiles.h"
 #include "profiles/TPlayerProfile.h"
@@ -128,6 +131,40 @@ TEST_F(StartScreenDisplayTest, StartFadesToTheGameAndEscapeComesBack) {
     Steps(10);
     EXPECT_EQ(CurrentName(), "startscreen");
     EXPECT_EQ(app()->exitApp, 0) << "a single Escape in play only returns to the menu";
+}
+
+TEST_F(StartScreenDisplayTest, WhenTimeRunsOutTheFieldStandsStillUnderTheVeil) {
+    // A player past level 1 who knows its kinds: no pages, straight into play.
+    auto profile = Profile();
+    profile->currentLevelNumber = 2;
+    profile->SetIntroducedSweet(1, 1);
+    profile->SetIntroducedSweet(2, 1);
+    ShowScreen("game");
+    for (int i = 0; i < 400 && CurrentName() != "gameover"; ++i)
+        Step(250);
+    ASSERT_EQ(CurrentName(), "gameover") << "level 2 lasts 30 s of play";
+    auto game = TGame::GetInstance();
+    ASSERT_NE(game->currentLevel, nullptr);
+    EXPECT_EQ(game->currentLevel->GetTimeLeft(), 0);
+    EXPECT_EQ(TScreenGameOver::GetHintText(), "Hit ESCAPE to return to main menu");
+
+    // The field as the game draws it, before and after three seconds under
+    // the veil: children, sweets, bag and clock all where they were.
+    auto field = [&] {
+        TGraphicsManager::GetInstance()->Cls();
+        TGame::GetInstance()->Render();
+        max2d::Flush();
+        return Grab(0, 0, 1920, 1080);
+    };
+    const auto before = field();
+    const int wave = game->currentLevel->GetCurrentWaveNumber();
+    for (int i = 0; i < 90; ++i)
+        Step(33);
+    const auto after = field();
+    EXPECT_EQ(CurrentName(), "gameover");
+    EXPECT_EQ(Difference(before, after), 0) << "play went on behind the game-over veil";
+    EXPECT_EQ(game->currentLevel->GetCurrentWaveNumber(), wave);
+    EXPECT_EQ(Profile()->currentLevelNumber, 2) << "continuing replays the failed level";
 }
 
 TEST_F(StartScreenDisplayTest, EscapeOnTheGameOverScreenReturnsToTheMenu) {
