@@ -6,6 +6,7 @@
 #include "ScreensDisplayFixture.h"
 #include "game/TGame.h"
 #include "game/TGameLevel.h"
+#include "game/TSweetReceiver.h"
 #include "myapp/TScreenGameOver.h"
 #include "myapp/TStartScreen.h"
 #include "platform/os/OsFiles.h"
@@ -140,11 +141,20 @@ TEST_F(StartScreenDisplayTest, WhenTimeRunsOutTheFieldStandsStillUnderTheVeil) {
     profile->SetIntroducedSweet(1, 1);
     profile->SetIntroducedSweet(2, 1);
     ShowScreen("game");
-    for (int i = 0; i < 400 && CurrentName() != "gameover"; ++i)
-        Step(250);
-    ASSERT_EQ(CurrentName(), "gameover") << "level 2 lasts 30 s of play";
     auto game = TGame::GetInstance();
-    ASSERT_NE(game->currentLevel, nullptr);
+    for (int i = 0; i < 200 && game->levelStartStep != TGame::STARTSTEP_STARTED; ++i)
+        Step();
+    ASSERT_EQ(game->levelStartStep, TGame::STARTSTEP_STARTED);
+    // Time runs out while the children are still walking in: under the veil
+    // they must stop where they are.
+    Steps(3);
+    game->currentLevel->AddTimeLeft(-1000);
+    for (int i = 0; i < 10 && CurrentName() != "gameover"; ++i)
+        Step();
+    ASSERT_EQ(CurrentName(), "gameover");
+    auto child = game->currentLevel->GetReceiver(2, 0);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->HasState(TSweetReceiver::STATE_MOVING_IN)) << "a child on its way to the door";
     EXPECT_EQ(game->currentLevel->GetTimeLeft(), 0);
     EXPECT_EQ(TScreenGameOver::GetHintText(), "Hit ESCAPE to return to main menu");
 
