@@ -59,7 +59,9 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
     const bool recording = audiotest::HaveSoundServer() && recorder.Start();
     std::string name;
     {
-        GameProcess game(dir);
+        // Twice the game's speed: children walk in and sweets are made in
+        // half the wall time; what is played and heard stays the same.
+        GameProcess game(dir, {}, {"--game-speed=2"});
         ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
         name = LoadedProfileName(game.Stdout());
         ASSERT_FALSE(name.empty()) << game.Stdout();
