@@ -297,6 +297,11 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
         ASSERT_TRUE(window->Ok());
         ASSERT_TRUE(window->WaitForWindow()) << ReadFile(dir + "/stderr.txt");
     }
+    // The session ends under a game that is up and drawing: a server gone
+    // while the OpenGL library is still setting up its context makes that
+    // library abort inside Xlib, which no code of ours can catch.
+    ASSERT_TRUE(WaitForFileText(dir + "/log.app.txt", "Loaded assets", 30000))
+        << ReadFile(dir + "/log.app.txt");
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
     EXPECT_NE(ReadFile(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);
