@@ -96,8 +96,14 @@ void TDeltaTimer::UpdateStatistics() {
     _updateTime = _systemUpdateTime = _renderTime = 0;
 }
 
+void TDeltaTimer::SetTimeFactor(float factor) {
+    _timeFactor = factor > 0.0f ? factor : 1.0f;
+}
+
 void TDeltaTimer::RunUpdate() {
-    _updateAccumulator += static_cast<float>(std::max(0, _lastLoopTime)) / 1000.0f;
+    // The time factor (a developer switch, 1 for players) makes play run
+    // faster or slower than the wall clock; input and drawing keep their pace.
+    _updateAccumulator += static_cast<float>(std::max(0, _lastLoopTime)) / 1000.0f * _timeFactor;
     const int64_t start = Time::GetTimeGone();
     while (_updateAccumulator > _updateRate) {
         if (_funcUpdate)

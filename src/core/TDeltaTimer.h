@@ -19,6 +19,11 @@ public:
     void SetSystemUpdateRate(int n);
     void SetRenderRate(int n);
     void Reset();
+    // Update steps per second of wall time are the update rate times this
+    // factor (1.0; a developer switch runs play faster). Statistics still
+    // count wall-clock seconds. Factors of 0 or less count as 1.
+    void SetTimeFactor(float factor);
+    float GetTimeFactor() const { return _timeFactor; }
 
     float GetDelta() const { return _updateRate; }
     float GetCurrentLoopTime() const;

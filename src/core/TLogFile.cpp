@@ -36,7 +36,7 @@ std::string TLogFile::EncodeLine(const std::string& text) {
 int TLogFile::AddLog(const std::string& text, int addTime) {
     std::string line = text;
     if (addTime)
-        line = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + line;
+        line = std::string("[").append(Time::GetSystemTime("%H:%M:%S")).append("] ").append(text);
     Strings.push_back(line);
     if (!immediateWrite)
         return 1;

@@ -93,7 +93,11 @@ void TLogger::Log(const std::string& source, const std::string& message, int typ
     if (!toFile && !toPrint)
         return;
 
-    const std::string head = "[" + Time::GetSystemTime("%H:%M:%S") + "] " + TypeText(types) + " | ";
+    const std::string head = std::string("[")
+                                 .append(Time::GetSystemTime("%H:%M:%S"))
+                                 .append("] ")
+                                 .append(TypeText(types))
+                                 .append(" | ");
     if (toFile) {
         const std::string line = head + SourceColumn(g_fileMemory, source, types) + ": " + message;
         if (auto& file = TLogFile::AppLogFile())

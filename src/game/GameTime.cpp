@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TDeltaTimer.h"
 #include "core/Time.h"
 
 int64_t GameTime::_lastRealTime = -1;
@@ -26,6 +27,13 @@ void GameTime::Update() {
     const int64_t game = MilliSecs();
     _lastRealTime = Time::MilliSecsLong();
     _lastGameTime = game;
+}
+
+void GameTime::SetGameSpeed(float factor) {
+    if (!(factor > 0.0f))
+        factor = 1.0f;
+    TDeltaTimer::GetInstance().SetTimeFactor(factor);
+    SetSpeedFactor(factor);
 }
 
 float GameTime::GetSpeedFactor() {

@@ -10,6 +10,11 @@ public:
     static void Update();
     static int64_t MilliSecs();
 
+    // The developer switch for the game's speed: play (update steps and the
+    // game clock alike) runs `factor` times as fast as the wall clock, so a
+    // test of what play does needs not wait for it in real time.
+    static void SetGameSpeed(float factor);
+
     static float GetSpeedFactor();
     // A factor below 0 counts as 0 (the clock stands still).
     static void SetSpeedFactor(float factor);

@@ -174,7 +174,7 @@ void TGame::StartLevelAnnounce() {
     if (currentLevel && !currentLevel->name.empty()) {
         // Level names are keyed by their English name: generated levels share one.
         const std::string name = TGameTexts::GetOr("level::" + currentLevel->name, currentLevel->name);
-        text->value += "\n" + TGameTexts::Get("level.announce_name", {name});
+        text->value.append("\n").append(TGameTexts::Get("level.announce_name", {name}));
     }
     text->area.SetXY(0.5f * w, 0.5f * h);
     text->area.SetWH(600, -1);
@@ -507,7 +507,8 @@ int TGame::onReceiverBecameImpatient(TGameEntity* receiver) {
     const int level = static_cast<TSweetReceiver*>(receiver)->impatienceLevel;
     if (currentLevel)
         currentLevel->AddTimeLeft(-level);
-    _AddScoreText(receiver, "-" + std::to_string(level) + "s", "default", 100, 205, true);
+    _AddScoreText(receiver, std::string("-").append(std::to_string(level)).append("s"), "default", 100, 205,
+                  true);
     return 1;
 }
 

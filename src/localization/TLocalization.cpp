@@ -74,7 +74,7 @@ std::string TLocalization::GetStringWithParams(const std::string& key, const std
     };
     std::vector<TPiece> pieces{{GetString(key, group), true}};
     for (std::size_t i = 0; i < params.size(); ++i) {
-        const std::string placeholder = "%" + std::to_string(i + 1);
+        const std::string placeholder = std::string("%").append(std::to_string(i + 1));
         std::vector<TPiece> next;
         next.reserve(pieces.size());
         for (TPiece& piece : pieces) {

@@ -1,6 +1,7 @@
 #include "myapp/TMyApp.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/TGraphicsManager.h"
 #include "audio/TSoundManager.h"
@@ -8,6 +9,7 @@
 #include "base/TKeyManager.h"
 #include "core/TDeltaTimer.h"
 #include "core/TLogger.h"
+#include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TAssetsPhases.h"
 #include "game/TGameTexts.h"
@@ -108,6 +110,16 @@ void TMyApp::ApplyAppArguments() {
                 c = static_cast<char>(c - 'A' + 'a');
         if (lower == "--demo" || lower == "-demo") {
             demoMode = 1;
+            continue;
+        }
+        // Developer switch: play runs N times as fast (tests of what play
+        // does, not of how long it takes).
+        if (lower.rfind("--game-speed=", 0) == 0) {
+            const float factor = std::strtof(lower.c_str() + 13, nullptr);
+            if (factor > 0.0f && factor <= 16.0f) {
+                GameTime::SetGameSpeed(factor);
+                TLogger::Log("TApp.ApplyAppArguments()", "Game speed: " + std::to_string(factor), LOG_LOAD);
+            }
             continue;
         }
         int renderer = -1;

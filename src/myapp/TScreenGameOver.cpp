@@ -6,6 +6,7 @@
 #include "base/MathHelper.h"
 #include "base/TColor.h"
 #include "base/TEventManager.h"
+#include "game/GameTime.h"
 #include "game/TAssets.h"
 #include "game/TGame.h"
 #include "game/TGameTexts.h"
@@ -77,6 +78,9 @@ void TScreenGameOver::PrepareStart() {
     gameOverAnimStart = 0;
     gameOverAnimTime = 1500;
     gameOverScale = 0.0f;
+    // The field is drawn as the game ended: its clock holds, or bars would
+    // fill and children bob under the veil.
+    GameTime::SetPaused(1);
     TGameScreen::PrepareStart();
 }
 

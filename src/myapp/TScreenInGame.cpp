@@ -28,6 +28,8 @@ void TScreenInGame::PrepareStart() {
     auto game = TGame::GetInstance();
     game->Initialize();
     game->StartOldGame();
+    // The game-over screen held the game clock.
+    GameTime::SetPaused(_paused);
     // Looked up here, not per frame: the language is chosen before any screen
     // starts.
     _pausedText = TGameTexts::GetOr("pause.title", PAUSED_TEXT);

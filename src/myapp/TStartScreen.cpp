@@ -39,7 +39,7 @@ std::string TStartScreen::GetWelcomeText(const std::string& playerName, int leve
     if (!playerName.empty() && playerName.back() == '.' && text.size() > 1 && text.back() == '.')
         text.pop_back();
     if (levelNumber > 1)
-        text += "\n" + TGameTexts::Get("start.last_level", {std::to_string(levelNumber)});
+        text.append("\n").append(TGameTexts::Get("start.last_level", {std::to_string(levelNumber)}));
     return text;
 }
 

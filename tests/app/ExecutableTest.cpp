@@ -211,10 +211,13 @@ public:
     // A server that names its display may still be unreachable for a moment
     // on a busy machine (or lose its socket to one ending on the same number):
     // only a display a client has reached counts, else another is started.
+    // A client that reaches a display of the expected kind (with GLX or
+    // without) has reached ours: on a machine where other servers come and
+    // go, a number can briefly lead to another one.
     explicit PrivateServer(bool glx) {
         for (int attempt = 0; attempt < 3 && display.empty(); ++attempt) {
             Start(glx);
-            if (!display.empty() && !Reachable()) {
+            if (!display.empty() && !Reachable(glx)) {
                 Stop();
                 display.clear();
             }
@@ -234,12 +237,14 @@ public:
     std::string display;
 
 private:
-    bool Reachable() const {
+    bool Reachable(bool glx) const {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (std::chrono::steady_clock::now() < end) {
             if (Display* d = XOpenDisplay(display.c_str())) {
+                int opcode = 0, event = 0, error = 0;
+                const bool hasGlx = XQueryExtension(d, "GLX", &opcode, &event, &error) != 0;
                 XCloseDisplay(d);
-                return true;
+                return hasGlx == glx;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -256,8 +261,11 @@ private:
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
+            // -noreset: the probe's client leaving must not send the server
+            // through a reset while the game is about to connect.
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                   glx ? "+extension" : "-extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   glx ? "+extension" : "-extension", "GLX", "-nolisten", "tcp", "-noreset",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -289,6 +297,11 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
         ASSERT_TRUE(window->Ok());
         ASSERT_TRUE(window->WaitForWindow()) << ReadFile(dir + "/stderr.txt");
     }
+    // The session ends under a game that is up and drawing: a server gone
+    // while the OpenGL library is still setting up its context makes that
+    // library abort inside Xlib, which no code of ours can catch.
+    ASSERT_TRUE(WaitForFileText(dir + "/log.app.txt", "Loaded assets", 30000))
+        << ReadFile(dir + "/log.app.txt");
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
     EXPECT_NE(ReadFile(dir + "/stdout.txt").find("Storing configuration"), std::string::npos);

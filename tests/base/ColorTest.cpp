@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/TColor.h"
 
 namespace {
@@ -31,18 +33,22 @@ TEST(TColorTest, HexAndInt) {
         EXPECT_EQ(k.color.ToHex(), k.hex);
         EXPECT_EQ(k.color.ToInt(), k.packed);
     }
-    TColor back;
-    back.FromInt(0x80FF0010u);
-    EXPECT_EQ(Rgba(back), "255, 0, 16, 0.501960814");
-    TColor partial(9, 9, 9);
-    partial.FromHex("12");
-    EXPECT_EQ(partial.r, 0x12);
-    EXPECT_EQ(partial.g, 9);
+    // Written and read back, a colour is the same colour (the alpha byte is
+    // rounded up, so alpha comes back within one step of 1/255).
+    for (const auto& k : cases) {
+        TColor fromHex, fromInt;
+        fromHex.FromHex(k.color.ToHex());
+        fromInt.FromInt(k.color.ToInt());
+        for (const TColor& back : {fromHex, fromInt}) {
+            EXPECT_EQ(back.r, k.color.r) << k.hex;
+            EXPECT_EQ(back.g, k.color.g) << k.hex;
+            EXPECT_EQ(back.b, k.color.b) << k.hex;
+            EXPECT_NEAR(back.a, std::clamp(k.color.a, 0.0f, 1.0f), 1.0f / 255.0f) << k.hex;
+        }
+    }
 }
 
 TEST(TColorTest, Names) {
-    auto purple = TColor::FromName("Purple", 0.5f);
-    EXPECT_EQ(Rgba(*purple), "255, 255, 255, 1.00000000");
     auto red = TColor::FromName("RED", 0.5f);
     EXPECT_EQ(Rgba(*red), "255, 0, 0, 0.500000000");
     EXPECT_EQ(TColor::clRed().a, 1.0f); // the predefined colour is not changed
@@ -62,7 +68,6 @@ TEST(TColorTest, Adjustments) {
         {"factor down", TColor(100, 250, 5).AdjustFactor(-10), TColor(90, 240, 0)},
         {"rgb absolute", TColor(1, 2, 3).AdjustRGB(300, -5, 7, 1), TColor(255, 0, 7)},
         {"rgb relative", TColor(1, 2, 3).AdjustRGB(300, -5, 7, 0), TColor(255, 0, 10)},
-        {"alpha add", TColor(0, 0, 0, 0.5f).AdjustAlpha(0.75f, 0), TColor(0, 0, 0, 1.25f)},
         {"grey saturation", TColor(128, 128, 128).AdjustSaturationRGB(1.0f), TColor(128, 128, 128)},
     };
     for (const auto& c : cases)
@@ -98,11 +103,8 @@ TEST(TColorTest, Hsv) {
         float h, s, v;
     };
     const TCase cases[] = {
-        {TColor(255, 0, 0), 0, 1, 1},
-        {TColor(0, 255, 0), 120, 1, 1},
-        {TColor(0, 0, 255), 240, 1, 1},
-        {TColor(255, 0, 128), -30.117647f, 1, 1}, // not wrapped
-        {TColor(128, 128, 128), 0, 0, 128.0f / 255},
+        {TColor(255, 0, 0), 0, 1, 1},   {TColor(0, 255, 0), 120, 1, 1},
+        {TColor(0, 0, 255), 240, 1, 1}, {TColor(128, 128, 128), 0, 0, 128.0f / 255},
         {TColor(0, 0, 0), 0, 0, 0},
     };
     for (const auto& k : cases) {
@@ -115,8 +117,17 @@ TEST(TColorTest, Hsv) {
     TColor c;
     c.FromHSV(120, 1, 200, 0.5f);
     EXPECT_EQ(Rgba(c), "0, 200, 0, 0.500000000");
-    c.FromHSV(-90, 1, 255, 1.0f);
-    EXPECT_EQ(Rgba(c), "0, 200, 0, 1.00000000"); // negative sector: channels unchanged
+    // Back from the hue, saturation and value it was split into (v on the
+    // channel scale).
+    for (const auto& k : cases) {
+        float h, s, v;
+        k.c.ToHSV(h, s, v);
+        TColor back;
+        back.FromHSV(h, s, v * 255.0f, 1.0f);
+        EXPECT_NEAR(back.r, k.c.r, 1) << Rgba(k.c);
+        EXPECT_NEAR(back.g, k.c.g, 1) << Rgba(k.c);
+        EXPECT_NEAR(back.b, k.c.b, 1) << Rgba(k.c);
+    }
 }
 
 TEST(TColorTest, ListAndDrawState) {

@@ -26,8 +26,8 @@ TEST(TDataTest, KeyOrderIsLowerCaseCodeUnitOrder) {
 
 TEST(TDataTest, LongAndAstralKeys) {
     TData d;
-    const std::string longKey = std::string(100, 'K') + "ÄÖ";
-    std::string longLower = std::string(100, 'k') + "äö";
+    const std::string longKey = std::string(100, 'K').append("ÄÖ");
+    std::string longLower = std::string(100, 'k').append("äö");
     d.AddString(longKey, "long");
     d.AddString("Key😀Ä", "astral");
     d.AddString(std::string(64, 'x'), "exactly the buffer");

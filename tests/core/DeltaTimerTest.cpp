@@ -145,14 +145,62 @@ TEST_F(DeltaTimerTest, TweenResults) {
     EXPECT_NEAR(timer.GetTweenResult(10, 0, 1), 5.0f, 1e-4);
 }
 
-TEST_F(DeltaTimerTest, LoopTimeAverage) {
-    EXPECT_FLOAT_EQ(timer.GetLoopTimeAverage(), 0.0f);
-    timer._loopTimeSum = 30;
-    timer._loopTimeCount = 4;
-    EXPECT_FLOAT_EQ(timer.GetLoopTimeAverage(), 7.5f);
+TEST_F(DeltaTimerTest, LoopTimeAverageIsTheTimeSpentInsideTheLoops) {
+    timer.Init(30, -1, 60);
+    EXPECT_FLOAT_EQ(timer.GetLoopTimeAverage(), 0.0f) << "no loop yet";
+    // Drawing is the only work, and it takes `drawMs` of each 10 ms loop.
+    int drawMs = 4;
+    timer.SetRenderFunc([&] {
+        ++renders;
+        clock.Advance(drawMs);
+    });
+    auto loops = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(10 - drawMs);
+            timer.Loop();
+        }
+    };
+    loops(20);
+    EXPECT_FLOAT_EQ(timer.GetLoopTimeAverage(), 4.0f);
+    drawMs = 8;
+    loops(20);
+    EXPECT_FLOAT_EQ(timer.GetLoopTimeAverage(), 6.0f);
+    // Each statistics second starts again from the last second's average.
+    loops(100);
+    EXPECT_NEAR(timer.GetLoopTimeAverage(), 8.0f, 0.5f);
     timer.Reset();
     clock.Advance(12);
     EXPECT_FLOAT_EQ(timer.GetCurrentLoopTime(), 12.0f);
+}
+
+TEST_F(DeltaTimerTest, TheTimeFactorRunsUpdatesFasterButCountsWallClockSeconds) {
+    struct TCase {
+        float factor;
+        int updatesIn10s;
+    };
+    const TCase cases[] = {{1.0f, 300}, {4.0f, 1200}, {0.5f, 150}, {0.0f, 300}, {-3.0f, 300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        timer.Init(30, -1, 60);
+        timer.SetTimeFactor(c.factor);
+        updates = systemUpdates = renders = 0;
+        RunFor(10000, 16);
+        EXPECT_NEAR(updates, c.updatesIn10s, 3);
+        // Input (system updates) and drawing keep the wall clock's pace.
+        EXPECT_NEAR(systemUpdates, 600, 3);
+        EXPECT_EQ(renders, (10000 + 15) / 16) << "one per loop";
+        EXPECT_NEAR(timer.currentUPS, c.updatesIn10s / 10, 2);
+        EXPECT_NEAR(timer.currentSUPS, 60, 1);
+    }
+    // A stall still owes at most 250 ms of wall time, in play at that speed.
+    timer.Init(30, -1, 60);
+    timer.SetTimeFactor(4.0f);
+    RunFor(500, 10);
+    const int before = updates;
+    clock.Advance(2000);
+    timer.Loop();
+    EXPECT_LE(updates - before, 31);
+    EXPECT_GE(updates - before, 29);
 }
 
 } // namespace

@@ -18,8 +18,11 @@ TEST(PlayUnderManagerTest, LevelsOneAndTwoArePlayedToTheirEndUnderOpenbox) {
     testwm::Openbox manager;
     ASSERT_TRUE(manager.Start()) << "openbox did not take the display";
     const std::string command =
-        std::string("'") + BK_PLAY_TEST_EXE +
-        "' --gtest_filter=PlayTest.ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTime >play.log 2>&1";
+        std::string("'")
+            .append(BK_PLAY_TEST_EXE)
+            .append(
+                "' --gtest_filter=PlayTest.ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTime "
+                ">play.log 2>&1");
     const int status = std::system(command.c_str());
     std::ifstream in("play.log");
     std::stringstream log;

@@ -47,7 +47,9 @@ TEST_F(DemoTest, PlaysLevelsOneAndTwoByItselfAndLeavesThePlayersFilesAlone) {
                               "\t<coins value=\"12\"/>\n</data>\n"));
     const auto before = Snapshot(dir + "/config");
 
-    GameProcess game(dir, {}, {"--demo"});
+    // The demo's own play is tested, not how long two levels take: it runs
+    // three times as fast.
+    GameProcess game(dir, {}, {"--demo", "--game-speed=3"});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     // Nobody touches the mouse: the demo clicks start and the pages itself.
     ASSERT_TRUE(game.WaitForOutput("finished level 1", 90000)) << game.Stdout();

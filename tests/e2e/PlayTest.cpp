@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "AudioTestSupport.h"
@@ -58,7 +59,9 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
     const bool recording = audiotest::HaveSoundServer() && recorder.Start();
     std::string name;
     {
-        GameProcess game(dir);
+        // Twice the game's speed: children walk in and sweets are made in
+        // half the wall time; what is played and heard stays the same.
+        GameProcess game(dir, {}, {"--game-speed=2"});
         ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
         name = LoadedProfileName(game.Stdout());
         ASSERT_FALSE(name.empty()) << game.Stdout();
@@ -103,8 +106,9 @@ TEST_F(PlayTest, ANewPlayerPlaysLevelsOneAndTwoAndContinuesWithLevelThreeNextTim
 
         // The finished level is stored at once: the file already names level 2.
         ASSERT_TRUE(game.WaitForOutput("Game.GenerateLevel: 2", 3000)) << game.Stdout();
-        EXPECT_TRUE(WaitFor([&] { return StoredValue(ReadFile(ProfileFile(dir, name)), "currentLevelNumber") == "2"; },
-                            3000));
+        EXPECT_TRUE(WaitFor(
+            [&] { return StoredValue(ReadFile(ProfileFile(dir, name)), "currentLevelNumber") == "2"; },
+            3000));
 
         // Level 2 brings the second kind with its own page, and two stacks.
         // The player does not know what each child wants: a refused sweet
@@ -174,39 +178,53 @@ TEST_F(PlayTest, TheCountdownRunningOutShowsTheGameOverScreen) {
     const std::string profile = TesterAtLevelTwo("\t<score value=\"1750\"/>\n\t<coins value=\"2\"/>\n");
     ASSERT_TRUE(WriteTester(dir, profile));
 
-    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
+    // What happens when time runs out is tested, not how long 30 s take:
+    // play runs four times as fast.
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}}, {"--game-speed=4"});
     ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
     EXPECT_EQ(LoadedProfileName(game.Stdout()), "Tester");
     ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
-    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_001.png"));
-    // 30 s of level time, and the penalties of children left waiting.
-    Pause(29000);
-    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_002.png"));
-    Pause(1000);
-    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_003.png"));
-
-    auto play = LoadScreenshot(dir + "/screenshot_001.png");
-    auto over = LoadScreenshot(dir + "/screenshot_002.png");
-    auto later = LoadScreenshot(dir + "/screenshot_003.png");
-    ASSERT_TRUE(play && over && later);
+    int shots = 0;
+    auto shoot = [&]() -> std::shared_ptr<TPixmap> {
+        char name[32];
+        std::snprintf(name, sizeof name, "screenshot_%03d.png", ++shots);
+        if (!TakeScreenshot(window, dir, name))
+            return nullptr;
+        return LoadScreenshot(dir + "/" + name);
+    };
+    auto play = shoot();
+    ASSERT_TRUE(play);
     // The veil (black at 0.6) darkens the field to well below the lit play
-    // screen; the picture and the hint sit on top of it.
+    // screen; the picture and the hint sit on top of it once it has grown in.
     const double lit = RegionMean(*play, 0, 300, 600, 700).Brightness();
-    const double veiled = RegionMean(*over, 0, 300, 600, 700).Brightness();
-    EXPECT_LT(veiled, 0.5 * lit + 1) << lit;
+    std::shared_ptr<TPixmap> over;
+    const bool ended = WaitFor(
+        [&] {
+            over = shoot();
+            return over && RegionMean(*over, 0, 300, 600, 700).Brightness() < 0.5 * lit + 1 &&
+                   RegionDetail(*over, 760, 280, 1160, 480) > 0.01;
+        },
+        60000);
+    ASSERT_TRUE(ended) << "30 s of level time, and the penalties of children left waiting";
     EXPECT_GT(RegionDetail(*over, 660, 690, 1260, 790), 0.01) << "the hint to go back";
-    EXPECT_GT(RegionDetail(*over, 760, 280, 1160, 480), 0.01) << "the game-over picture";
+    // A second of wall time is four of play: enough for a sweet to be made.
+    Pause(1000);
+    auto later = shoot();
+    ASSERT_TRUE(later);
     // Play does not go on behind the veil: production in the bag stands still.
     EXPECT_LT(RegionDifference(*over, *later, 700, 10, 1220, 120), 0.5);
     EXPECT_EQ(game.Stdout().find("finished level 2"), std::string::npos);
 
     window.TapKey(XK_Escape);
-    Pause(1000);
+    std::shared_ptr<TPixmap> menu;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            menu = shoot();
+            return menu && RegionDifference(*menu, *over, 700, 600, 1220, 1030) > 10.0;
+        },
+        10000))
+        << "the menu is back";
     EXPECT_TRUE(game.Running());
-    ASSERT_TRUE(TakeScreenshot(window, dir, "screenshot_004.png"));
-    auto menu = LoadScreenshot(dir + "/screenshot_004.png");
-    ASSERT_TRUE(menu);
-    EXPECT_GT(RegionDifference(*menu, *over, 700, 600, 1220, 1030), 10.0) << "the menu is back";
     ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
     // The failed level is replayed next time: nothing new was stored.
     EXPECT_EQ(ReadFile(dir + "/config/profiles/tester.xml"), profile);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ClockFixture.h"
+#include "core/TDeltaTimer.h"
 #include "game/TGameTimeIntervalTimer.h"
 
 class GameTimeTest : public ClockTest {};
@@ -106,4 +107,24 @@ TEST_F(GameTimeTest, IntervalTimerStandsStillWithTheGameClock) {
     GameTime::SetSpeedFactor(1.0f);
     Advance(100);
     EXPECT_EQ(timer->isExpired(), 1);
+}
+
+// The developer switch for the game's speed: the game clock and the update
+// steps of the process-wide delta timer both run at that speed; nonsense
+// factors mean the normal speed.
+TEST_F(GameTimeTest, GameSpeedRunsTheClockAndTheUpdateStepsAlike) {
+    TDeltaTimer& timer = TDeltaTimer::GetInstance();
+    struct TCase {
+        float factor;
+        int gameMsPer100;
+    };
+    const TCase cases[] = {{4.0f, 400}, {0.5f, 50}, {0.0f, 100}, {-2.0f, 100}, {1.0f, 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        GameTime::SetGameSpeed(c.factor);
+        const int64_t start = GameTime::MilliSecs();
+        Advance(100);
+        EXPECT_EQ(GameTime::MilliSecs() - start, c.gameMsPer100);
+        EXPECT_FLOAT_EQ(timer.GetTimeFactor(), static_cast<float>(c.gameMsPer100) / 100.0f);
+    }
 }

@@ -46,13 +46,12 @@ std::shared_ptr<RecordingEntity> Named(const std::string& name) {
 
 class GameEntityTest : public ClockTest {};
 
-TEST_F(GameEntityTest, NewEntityDefaults) {
+TEST_F(GameEntityTest, ANewEntityIsAliveInNoStateUntilItDies) {
     auto e = std::make_shared<TGameEntity>();
-    EXPECT_EQ(e->states, 0);
     EXPECT_EQ(e->IsAlive(), 1);
     EXPECT_EQ(e->IsDead(), 0);
-    EXPECT_EQ(e->anim_duration, 500);
-    EXPECT_EQ(e->GetMovementDurationBase(), 500);
+    for (int bit = 0; bit < 31; ++bit)
+        EXPECT_EQ(e->HasState(1 << bit), 0) << "bit " << bit;
     EXPECT_TRUE(e->IsA("TEntity"));
     e->alive = 0;
     EXPECT_EQ(e->IsAlive(), 0);

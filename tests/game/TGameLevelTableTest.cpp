@@ -36,6 +36,13 @@ TEST_F(TGameLevelTableTest, LevelsFollowTheTable) {
     const std::vector<TLevelCase> cases = {
         {1, "Blue Boodle Boogey", {1}, {1, 2}, {0, 1, 1, 0}, {{1, 0}}, 40000},
         {2, "Restless Raspberry", {1, 2}, {1, 2}, {0, 1, 1, 0}, {{1, 0}}, 30000},
+        {3, "Dear Honey Bee", {1, 2, 3}, {1, 2, 3}, all, {{1, 0}}, 35000},
+        {4, "Hazardous Hazelnut", {1, 2, 3, 4}, {1, 2, 3}, all, {{1, 0}}, 60000},
+        {5, "Pranking Pomelos", {1, 3, 4, 5}, {1, 2, 3, 4}, all, {{1, 0}}, 80000},
+        {6, "Nagging Nougat", {2, 3, 5, 6}, {2, 3, 4}, all, {{1, 0}}, 90000},
+        {7, "The Princess Is In Another Castle", {3, 5, 6, 7}, {2, 3, 4}, all, {{1, 0}}, 95000},
+        {8, "Fry in Hell, BANANA!", {1, 3, 7, 8}, {2, 3, 4}, all, {{1, 0}}, 100000},
+        {9, "The Princess And The Banana!", {5, 7, 8}, {3, 4}, all, {{1, 0}, {1, 0}}, 100000},
         {10, "Honey Hunters!", {3, 3, 4}, {3, 4}, all, {{2, 0}, {1, 2}}, 240000},
         {11, "Faster Old Man!", {1, 5, 6}, {2, 3, 4}, all, {{2, 0}, {3, 1}, {2, 3}}, 270000},
         {12, "Sugar Shock!", {1, 3, 4, 5}, {2, 3}, all, {{2, 0}, {2, 1}, {1, 2}}, 240000},

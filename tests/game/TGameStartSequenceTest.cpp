@@ -103,7 +103,12 @@ TEST_F(TGameStartSequenceTest, ProfileThatHasSeenEveryKindGetsNoPages) {
         profile->SetIntroducedSweet(id, 1);
     profile->currentLevelNumber = 3;
     game->StartOldGame();
+    Step();
+    const int64_t entered = GameTime::MilliSecs();
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 2000));
+    // 1.5 s of the empty field first, then the preparation (within a step).
+    EXPECT_GT(GameTime::MilliSecs() - entered, 1500);
+    EXPECT_LE(GameTime::MilliSecs() - entered, 1500 + 2 * 33);
     // Nothing to click away: the announcement comes with the preparation.
     EXPECT_EQ(game->levelStartStep, TGame::STARTSTEP_ANNOUNCE);
     EXPECT_TRUE(game->introductionsToShow.empty());
@@ -113,7 +118,9 @@ TEST_F(TGameStartSequenceTest, ProfileThatHasSeenEveryKindGetsNoPages) {
     EXPECT_EQ(game->sweetBag->sweetStacks.size(), 3u);
     const int64_t announced = GameTime::MilliSecs();
     ASSERT_TRUE(StepUntil([&] { return game->levelStartStep == TGame::STARTSTEP_STARTED; }, 2000));
-    EXPECT_GT(GameTime::MilliSecs() - announced, TGame::STEP_DELAY);
+    // The announcement floats 1.5 s before play starts.
+    EXPECT_GT(GameTime::MilliSecs() - announced, 1500);
+    EXPECT_LE(GameTime::MilliSecs() - announced, 1500 + 2 * 33);
 }
 
 TEST_F(TGameStartSequenceTest, KindListedTwiceGetsTwoPagesUntilClicked) {
@@ -223,7 +230,8 @@ TEST_F(TGameStartSequenceTest, FinishedLevelPaysCoinsAdvancesAndSaves) {
         // The next level is prepared 1500 ms later.
         const int64_t finishedAt = GameTime::MilliSecs();
         ASSERT_TRUE(StepUntil([&] { return game->levelStartStep != TGame::STARTSTEP_NONE; }, 2000));
-        EXPECT_GT(GameTime::MilliSecs() - finishedAt, TGame::STEP_DELAY);
+        EXPECT_GT(GameTime::MilliSecs() - finishedAt, 1500);
+        EXPECT_LE(GameTime::MilliSecs() - finishedAt, 1500 + 2 * 33);
     }
     // What was saved is what the profile holds.
     TPlayerProfile stored;

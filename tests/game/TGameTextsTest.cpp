@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/TLogger.h"
+#include "game/TGame.h"
 #include "game/TGameTexts.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationLanguage.h"
@@ -63,15 +66,90 @@ protected:
 
 } // namespace
 
-TEST_F(GameTextsTest, EnglishFileGivesTheBuiltInTextsByteForByte) {
+namespace {
+
+// The English texts a player reads, as the game's design gives them: each
+// must come out the same from the shipped English file and, without any
+// language file, from the built-in table.
+struct TShownText {
+    const char* what;
+    std::function<std::string()> shown;
+    const char* expected;
+};
+
+std::vector<TShownText> ShownEnglishTexts() {
+    auto key = [](const char* k, std::vector<std::string> params = {}) {
+        return [k, params] { return TGameTexts::Get(k, params); };
+    };
+    auto title = [](int id) { return [id] { return TGame::GetIntroductionTitle(id); }; };
+    auto text = [](int id) { return [id] { return TGame::GetIntroductionText(id); }; };
+    return {
+        {"start button", key("start.button.start"), "Start Game"},
+        {"start button, new player", key("start.button.new_game"), "Start New Game"},
+        {"start button, returning player", key("start.button.continue_game"), "Continue Game"},
+        {"profile button", key("start.button.new_profile"), "New Player Profile"},
+        {"small window button", key("start.button.small_window"), "Small Window"},
+        {"full window button", key("start.button.full_window"), "Full Window"},
+        {"exit button", key("start.button.exit"), "Exit"},
+        {"welcome back", key("start.welcome_back", {"OMA"}), "Welcome back |color=190,150,0|OMA|/color|."},
+        {"last level", key("start.last_level", {"12"}), "Last Level: 12"},
+        {"game-over hint", key("gameover.hint"), "Hit ESCAPE to return to main menu"},
+        {"paper footer", key("paper.click_to_continue"), "Click to continue"},
+        {"welcome paper title", key("paper.welcome_title", {"TESTER"}), "Welcome TESTER"},
+        {"welcome paper text", key("paper.welcome_text"),
+         "You are here to help |color=100,0,0|old Granny|/color| to give sweets to all children knocking on "
+         "their door. Please be aware that children have specific wishes of what sweets should fill their "
+         "bag."},
+        {"announcement", key("level.announce", {"3"}), "Level 3"},
+        {"announced name", key("level.announce_name", {"Dear Honey Bee"}), "\"Dear Honey Bee\""},
+        {"title 1", title(1), "Blue Boodle"},
+        {"text 1", text(1), "This crazy blue lollipop is so tasty that all children just want to have one."},
+        {"title 2", title(2), "Red Raspberry"},
+        {"text 2", text(2), "No raspberries were harmed making this lollipop."},
+        {"title 3", title(3), "Honey Hunger"},
+        {"text 3", text(3),
+         "A thousand bee lives went into producing the honey put into this candy. Soooo delicious."},
+        {"title 4", title(4), "Green Forest Hazelnut"},
+        {"text 4", text(4), "Squirrels worked hard to crack a big pile of nuts. Crunchy."},
+        {"title 5", title(5), "Pink Pomelo"},
+        {"text 5", text(5), "Bitter sweet candy. May contain pieces of pomelo peel."},
+        {"title 6", title(6), "Blue Nougat Bam"},
+        {"text 6", text(6), "Only genuine with 3 whips of nougat."},
+        {"title 7", title(7), "Purple Princess"},
+        {"text 7", text(7),
+         "Even boys enjoy this wonderful sweet. Ingredients are kept a secret for over 100 years now."},
+        {"title 8", title(8), "Banana Bugaboo"},
+        {"text 8", text(8), "The only chocolate bar with fried banana pieces. No way not to like it."},
+        {"title of a kind without a page", title(9), "NEW ITEM"},
+        {"text of a kind without a page", text(9), "But I do not have any details about it yet."},
+        {"title of kind 0", title(0), "NEW ITEM"},
+    };
+}
+
+} // namespace
+
+TEST_F(GameTextsTest, PlayersReadTheDesignedEnglishTextsFromTheFileAndWithoutIt) {
     LocaleScope locale(nullptr, nullptr, nullptr);
+    const fs::path empty = fs::current_path() / "no_lang_at_all";
+    fs::create_directories(empty);
+    const struct {
+        const char* source;
+        std::string pattern;
+    } sources[] = {{"shipped English file", ShippedPattern()},
+                   {"built-in table", (empty / "game_*.txt").string()}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.source);
+        ASSERT_EQ(TGameTexts::Setup("en", source.pattern), "en");
+        for (const auto& c : ShownEnglishTexts())
+            EXPECT_EQ(c.shown(), c.expected) << c.what;
+    }
+    // Every built-in text is in the English file, so a player never sees a
+    // translation fall back to a text the file was meant to change.
     ASSERT_EQ(TGameTexts::Setup("en", ShippedPattern()), "en");
     auto english = TLocalization::GetLanguage("en");
     ASSERT_NE(english, nullptr);
-    for (const auto& entry : TGameTexts::Entries()) {
+    for (const auto& entry : TGameTexts::Entries())
         EXPECT_TRUE(english->Has(entry.key, "")) << "missing from the English file: " << entry.key;
-        EXPECT_EQ(TGameTexts::Get(entry.key), entry.english) << entry.key;
-    }
 }
 
 TEST_F(GameTextsTest, GermanFileHasEveryKeyOfTheEnglishOneAndNoOther) {

@@ -125,15 +125,16 @@ TEST(TInterpolationTest, KnownValues) {
         {"BounceInOut 0.5", TInterpolation::BounceInOut(0, 1, 0.5, 1), 0.5, 1e-7},
         {"ElasticOut 0", TInterpolation::ElasticOut(0, 1, 0, 1, 0, 0), 0.0, 0.0},
         {"ElasticOut 1", TInterpolation::ElasticOut(0, 1, 1, 1, 0, 0), 1.0, 0.0},
-        // u = 0.3 with p = 0.3, s = 0.075: 2^-3 * sin(0.225 * 2pi / 0.3) + 1.
-        {"ElasticOut 0.3", TInterpolation::ElasticOut(0, 1, 0.3, 1, 0, 0),
-         std::pow(2.0, -3.0) * std::sin((0.3 - 0.3f / 4.0) * 2 * M_PI / 0.3f) + 1.0, 1e-9},
+        // The default period p is 0.3 of d and s = p/4: the spring crosses its
+        // end at t = s and overshoots most a quarter period later, by 2^-1.5.
+        {"ElasticOut at s", TInterpolation::ElasticOut(0, 1, 0.075, 1, 0, 0), 1.0, 1e-6},
+        {"ElasticOut at s + p/4", TInterpolation::ElasticOut(0, 1, 0.15, 1, 0, 0), 1.3535534, 1e-6},
         {"ElasticIn 1", TInterpolation::ElasticIn(0, 1, 1, 1, 0, 0), 1.0, 0.0},
         {"ElasticInOut 1", TInterpolation::ElasticInOut(0, 1, 1, 1, 0, 0), 1.0, 0.0},
-        // An amplitude above |c| takes the asin phase: a = 2, p = 0.3f.
-        {"ElasticOut a=2", TInterpolation::ElasticOut(0, 1, 0.5, 1, 2, 0),
-         2 * std::pow(2.0, -5.0) * std::sin((0.5 - 0.3f / (2 * M_PI) * std::asin(0.5)) * 2 * M_PI / 0.3f) + 1,
-         1e-9},
+        // An amplitude of 2 for a change of 1: s = p/(2 pi) asin(1/2) = p/12,
+        // and a quarter period later the curve stands at 1 + 2 x 2^-1.
+        {"ElasticOut a=2 at s", TInterpolation::ElasticOut(0, 1, 0.025, 1, 2, 0), 1.0, 1e-6},
+        {"ElasticOut a=2 at s + p/4", TInterpolation::ElasticOut(0, 1, 0.1, 1, 2, 0), 2.0, 1e-6},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.value, c.expected, c.tolerance) << c.name;

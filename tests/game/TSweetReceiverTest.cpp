@@ -20,18 +20,22 @@ using R = TSweetReceiver;
 
 } // namespace
 
-TEST_F(ReceiverTest, NewReceiverWaitsOffScreenWithItsDefaultSize) {
+// A child queued behind another waits: it is neither impatient nor counting
+// towards impatience however long it waits, and without a picture it takes
+// drops on a 150 x 150 square.
+TEST_F(ReceiverTest, AQueuedChildWaitsWithoutGrowingImpatient) {
     auto receiver = Wanting({1});
     EXPECT_TRUE(receiver->IsWaiting());
     EXPECT_EQ(receiver->states, R::STATE_WAITING);
-    EXPECT_EQ(receiver->area.GetW(), 150.0f);
-    EXPECT_EQ(receiver->area.GetH(), 150.0f);
+    Advance(60000);
+    EXPECT_FALSE(receiver->IsImpatient());
     EXPECT_EQ(receiver->impatienceLevel, 0);
-    EXPECT_GE(receiver->randomNumber, 0);
-    EXPECT_LE(receiver->randomNumber, 100000);
-    ASSERT_TRUE(receiver->impatienceTimer);
-    EXPECT_EQ(receiver->impatienceTimer->interval, 5000);
-    EXPECT_EQ(receiver->impatienceTimer->actionTime, 500);
+    EXPECT_TRUE(game->calls.empty());
+    receiver->area.SetXY(400, 300);
+    const auto zone = receiver->GetDropZone();
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->GetW(), 150.0f);
+    EXPECT_EQ(zone->GetH(), 150.0f);
 }
 
 TEST_F(ReceiverTest, AddNeededSweetsTakesMissingAmountsAsOne) {

@@ -293,7 +293,7 @@ TEST_F(GuiWidgetDisplayTest, LabelWithASprite) {
 
 TEST_F(GuiWidgetDisplayTest, TooltipContentWrapsAt240ByDefault) {
     TGUITooltipBase tip;
-    tip.Initialize("Help", std::string(40, 'w') + " " + std::string(40, 'w') + " and more words to wrap",
+    tip.Initialize("Help", std::string(40, 'w').append(" ").append(40, 'w').append(" and more words to wrap"),
                    nullptr);
     EXPECT_LE(tip.GetContentWidth(), 241);
     EXPECT_GT(tip.GetContentHeight(), 2 * tip.GetFont()->GetMaxCharHeight(1) - 1) << "several lines";

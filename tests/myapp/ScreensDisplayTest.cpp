@@ -4,6 +4,10 @@
 #include <string>
 
 #include "ScreensDisplayFixture.h"
+#include "game/TGame.h"
+#include "game/TGameLevel.h"
+#include "game/TSweetReceiver.h"
+#include "myapp/TScreenGameOver.h"
 #include "myapp/TStartScreen.h"
 #include "platform/os/OsFiles.h"
 #include "profiles/TPlayerProfile.h"
@@ -128,6 +132,49 @@ TEST_F(StartScreenDisplayTest, StartFadesToTheGameAndEscapeComesBack) {
     Steps(10);
     EXPECT_EQ(CurrentName(), "startscreen");
     EXPECT_EQ(app()->exitApp, 0) << "a single Escape in play only returns to the menu";
+}
+
+TEST_F(StartScreenDisplayTest, WhenTimeRunsOutTheFieldStandsStillUnderTheVeil) {
+    // A player past level 1 who knows its kinds: no pages, straight into play.
+    auto profile = Profile();
+    profile->currentLevelNumber = 2;
+    profile->SetIntroducedSweet(1, 1);
+    profile->SetIntroducedSweet(2, 1);
+    ShowScreen("game");
+    auto game = TGame::GetInstance();
+    for (int i = 0; i < 200 && game->levelStartStep != TGame::STARTSTEP_STARTED; ++i)
+        Step();
+    ASSERT_EQ(game->levelStartStep, TGame::STARTSTEP_STARTED);
+    // Time runs out while the children are still walking in: under the veil
+    // they must stop where they are.
+    Steps(3);
+    game->currentLevel->AddTimeLeft(-1000);
+    for (int i = 0; i < 10 && CurrentName() != "gameover"; ++i)
+        Step();
+    ASSERT_EQ(CurrentName(), "gameover");
+    auto child = game->currentLevel->GetReceiver(2, 0);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->HasState(TSweetReceiver::STATE_MOVING_IN)) << "a child on its way to the door";
+    EXPECT_EQ(game->currentLevel->GetTimeLeft(), 0);
+    EXPECT_EQ(TScreenGameOver::GetHintText(), "Hit ESCAPE to return to main menu");
+
+    // The field as the game draws it, before and after three seconds under
+    // the veil: children, sweets, bag and clock all where they were.
+    auto field = [&] {
+        TGraphicsManager::GetInstance()->Cls();
+        TGame::GetInstance()->Render();
+        max2d::Flush();
+        return Grab(0, 0, 1920, 1080);
+    };
+    const auto before = field();
+    const int wave = game->currentLevel->GetCurrentWaveNumber();
+    for (int i = 0; i < 90; ++i)
+        Step(33);
+    const auto after = field();
+    EXPECT_EQ(CurrentName(), "gameover");
+    EXPECT_EQ(Difference(before, after), 0) << "play went on behind the game-over veil";
+    EXPECT_EQ(game->currentLevel->GetCurrentWaveNumber(), wave);
+    EXPECT_EQ(Profile()->currentLevelNumber, 2) << "continuing replays the failed level";
 }
 
 TEST_F(StartScreenDisplayTest, EscapeOnTheGameOverScreenReturnsToTheMenu) {

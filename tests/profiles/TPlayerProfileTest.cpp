@@ -92,7 +92,8 @@ TEST_F(PlayerProfile, SavedAndLoadedBack) {
     p.name = "Walter Sr. & <Co> \"W\"";
     p.currentLevelNumber = 12;
     p.score = 5'000'000'123LL;
-    p.coins = 57;
+    // Far past what a few levels give: the stored number is not cut short.
+    p.coins = 1'234'567;
     p.SetIntroducedSweet(1, 1);
     p.SetIntroducedSweet(8, 1);
     p.GetTechtree()->sweetProductionTimesAll = 4;
@@ -106,7 +107,7 @@ TEST_F(PlayerProfile, SavedAndLoadedBack) {
     EXPECT_EQ(back.name, p.name);
     EXPECT_EQ(back.currentLevelNumber, 12);
     EXPECT_EQ(back.score, 5'000'000'123LL);
-    EXPECT_EQ(back.coins, 57);
+    EXPECT_EQ(back.coins, 1'234'567);
     EXPECT_EQ(back.introducedSweets, std::vector<int>({0, 1, 0, 0, 0, 0, 0, 0, 1}));
     ASSERT_TRUE(back.techtree);
     EXPECT_EQ(back.techtree->sweetProductionTimesAll, 4);

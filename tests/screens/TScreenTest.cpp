@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TGraphicsManager.h"
 #include "core/TDeltaTimer.h"
 #include "screens/TFrameScreenService.h"
 #include "screens/TLayer.h"
@@ -355,14 +356,24 @@ TEST(TScreenFaderTest, StartIsIgnoredWhileActive) {
 }
 
 TEST(TScreenFaderTest, AreaDefaultsToTheDesignedArea) {
+    // The designed size, not the window's: a fade covers the whole picture
+    // whatever size the window has.
+    auto* gm = TGraphicsManager::GetInstance();
+    const int oldWidth = gm->designedWidth, oldHeight = gm->designedHeight;
+    gm->SetDesignedResolution(1920, 1080);
     TScreenFader f;
     auto area = f.GetArea();
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(f.GetArea(), area);
+    EXPECT_FLOAT_EQ(area->GetX(), 0.0f);
+    EXPECT_FLOAT_EQ(area->GetY(), 0.0f);
+    EXPECT_FLOAT_EQ(area->GetW(), 1920.0f);
+    EXPECT_FLOAT_EQ(area->GetH(), 1080.0f);
+    EXPECT_EQ(f.GetArea(), area) << "taken once and kept";
     auto custom = std::make_shared<TRectangle>();
     custom->Init(1, 2, 3, 4);
     f.SetArea(custom);
     EXPECT_EQ(f.GetArea(), custom);
+    gm->SetDesignedResolution(oldWidth, oldHeight);
 }
 
 TEST(TScreenManagerDeathTest, SecondManagerIsFatal) {
