@@ -238,7 +238,9 @@ public:
 
 private:
     bool Reachable(bool glx) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // Generous: suites side by side each start servers of their own, and
+        // a loaded machine can take seconds to bring one up.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (std::chrono::steady_clock::now() < end) {
             if (Display* d = XOpenDisplay(display.c_str())) {
                 int opcode = 0, event = 0, error = 0;
