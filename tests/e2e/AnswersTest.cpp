@@ -8,6 +8,7 @@
 
 #include "AudioTestSupport.h"
 #include "harness/GameHarness.h"
+#include "harness/OtherWindow.h"
 #include "harness/PlayHelpers.h"
 #include "harness/Screenshots.h"
 
@@ -66,27 +67,6 @@ std::shared_ptr<TPixmap> Settled(GameWindow& window, float x0, float y0, float x
         timeoutMs);
     return rest ? now : nullptr;
 }
-
-// Another program's window that takes the keyboard focus, as a player's
-// click on it would.
-class OtherWindow {
-public:
-    explicit OtherWindow(Display* d) : display(d) {
-        window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
-        XMapWindow(d, window);
-        XSync(d, False);
-    }
-    ~OtherWindow() {
-        XDestroyWindow(display, window);
-        XSync(display, False);
-    }
-    void TakeFocus() {
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-    }
-    Display* display;
-    Window window;
-};
 
 // The start screen's volume panel (designed places): its speaker, and the
 // minus of the music (row 0) and effects (row 1).

@@ -7,6 +7,7 @@
 
 #include "AudioTestSupport.h"
 #include "harness/GameHarness.h"
+#include "harness/OtherWindow.h"
 #include "harness/PlayHelpers.h"
 #include "harness/Screenshots.h"
 
@@ -24,27 +25,6 @@ std::vector<int> NumbersAfter(const std::string& out, const std::string& tag) {
         numbers.push_back(std::atoi(out.c_str() + at + tag.size()));
     return numbers;
 }
-
-// Another program's window that takes the keyboard focus, as a player's
-// click on it would.
-class OtherWindow {
-public:
-    explicit OtherWindow(Display* d) : display(d) {
-        window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 100, 100, 0, 0, 0);
-        XMapWindow(d, window);
-        XSync(d, False);
-    }
-    ~OtherWindow() {
-        XDestroyWindow(display, window);
-        XSync(display, False);
-    }
-    void TakeFocus() {
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
-    }
-    Display* display;
-    Window window;
-};
 
 // The loudest of the 100 ms windows between two frame positions.
 double Loudest(const std::vector<float>& stereo, size_t from, size_t to) {
