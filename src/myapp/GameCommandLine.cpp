@@ -42,7 +42,8 @@ std::string UsageText() {
            "  --version                 print the version and exit\n"
            "\n"
            "Keys: Escape back to the start screen, or quit from there; F11 full screen;\n"
-           "F12 screenshot; M sound off and on.\n"
+           "F12 screenshot; M sound off and on; P (or Pause) pauses play and goes on.\n"
+           "The speaker at the start screen's corner sets music and effects volume.\n"
            "\n"
            "An installed game keeps its settings, profiles, screenshots and log in\n"
            "$XDG_DATA_HOME/brimkettle (~/.local/share/brimkettle); run from a build tree\n"
@@ -60,7 +61,8 @@ int AnswerCommandLine(int argc, const char* const* argv, std::ostream& out, std:
             help = true;
         else if (OneOf(arg, VERSION_SWITCHES))
             version = true;
-        else if (!OneOf(arg, GAME_SWITCHES))
+        // --game-speed=N is a developer's switch, read by the application.
+        else if (!OneOf(arg, GAME_SWITCHES) && arg.rfind("--game-speed=", 0) != 0)
             err << "brimkettle: unknown switch " << argv[i] << " (ignored; see brimkettle --help)\n";
     }
     if (help)
