@@ -18,7 +18,7 @@ const TTypeInfo& TGameScreen::TypeInfo() {
 }
 
 void TGameScreen::RenderInterface() {
-    auto assets = TAssets::GetInstance();
+    auto assets = TAssets::GetLoaded();
     // Without its picture the cursor is simply not drawn; the system pointer
     // of the window is still there.
     if (!assets || !assets->mouseCursor)

@@ -62,6 +62,8 @@ void TMyApp::Prepare() {
     SetMuted(config.muted);
     TGameScreen::KeepMusicPlaying();
     startup_phases::Mark("music_started");
+    // The pictures decode while the window and its drawing context are made.
+    TAssets::StartDecoding();
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);
@@ -74,9 +76,10 @@ void TMyApp::Prepare() {
 
     // Drawing is paced by vertical sync, not by the timer.
     Init(30, -1, 60);
-    // The first access loads every picture, font and sound: the window and its
+    // What the start screen shows, so that it shows soon; the rest loads
+    // part by part in the switch to play (Update). The window and its
     // drawing context must exist by now.
-    TAssets::GetInstance();
+    TAssets::GetStartScreenInstance();
     autoCls = 0;
     // After the assets: their sound sources must exist to be muted too.
     SetMuted(config.muted);
@@ -147,6 +150,7 @@ void TMyApp::Update() {
             os::Print("exit now");
         }
     }
+    _LoadAssetsPart();
     TGUIManager& gui = TGUIManager::GetInstance();
     gui.StartUpdates();
     TSoundManager::GetInstance()->Update();
@@ -155,6 +159,21 @@ void TMyApp::Update() {
     _UpdatePause();
     TGraphicalApp::Update();
     gui.EndUpdates();
+}
+
+void TMyApp::_LoadAssetsPart() {
+    // One part a frame while the start screen fades out (or once another
+    // screen shows): each part keeps within the frame the play screen's
+    // first upload takes anyway, and the play screen finds all loaded.
+    auto assets = TAssets::GetLoaded();
+    if (!assets || assets->initialized)
+        return;
+    TScreenManager* screens = TScreenManager::GetInstance();
+    const auto current = screens->GetCurrent();
+    const bool leavingStart = current && current == screens->Get("startscreen") && current->fadeOutEffect &&
+                              current->fadeOutEffect->active;
+    if (leavingStart || (current && current != screens->Get("startscreen")))
+        assets->LoadNextPart();
 }
 
 void TMyApp::_UpdatePause() {

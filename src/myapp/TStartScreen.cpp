@@ -175,7 +175,7 @@ void TStartScreen::Render() {
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     const int W = gfx->GetWidth();
     const int H = gfx->GetHeight();
-    auto assets = TAssets::GetInstance();
+    auto assets = TAssets::GetLoaded();
     ClearWithBackground(assets ? assets->bgStartScreen : nullptr);
 
     if (!_logo && assets)
