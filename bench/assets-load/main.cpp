@@ -44,16 +44,15 @@ int main(int argc, char** argv) {
         void (TAssets::*run)();
     } steps[] = {
         {"manifests", &TAssets::_LoadManifests},  {"pictures", &TAssets::_LoadPictures},
-        {"start screen fonts", &TAssets::_LoadStartScreenFonts},
-        {"play fonts", &TAssets::_LoadPlayFonts}, {"music", &TAssets::_LoadMusic},
+        {"fonts", &TAssets::_LoadFonts},          {"music", &TAssets::_LoadMusic},
         {"effects", &TAssets::_LoadSoundEffects}, {"registry sprites", &TAssets::_LookUpRegistrySprites}};
     double total = 0;
     for (const Step& s : steps) {
         const double ms = Milliseconds([&] { ((*assets).*s.run)(); });
         total += ms;
-        std::printf("load %-18s %8.1f ms\n", s.name, ms);
+        std::printf("load %-17s %8.1f ms\n", s.name, ms);
     }
-    std::printf("load %-18s %8.1f ms\n", "total", total);
+    std::printf("load %-17s %8.1f ms\n", "total", total);
     // The shared catalogue the stacks draw from is made the usual way.
     GetAssets();
 

@@ -292,13 +292,6 @@ void AddAnnounceFont(int size, int radius) {
     font->InitFont(nullptr);
 }
 
-// The fonts only play and its screens draw with, one part each.
-void (*const PLAY_FONTS[])() = {
-    [] { AddScoreFont(40); },
-    [] { AddAnnounceFont(72, 6); },
-    [] { AddAnnounceFont(44, 4); },
-};
-
 } // namespace
 
 TAssets::TAssets() : SimpleSoundSource(TSimpleSoundSource::Create()) {}
@@ -314,19 +307,10 @@ TAssets::Ptr TAssets::GetLoaded() {
 
 TAssets::Ptr TAssets::GetInstance() {
     Ptr& instance = _Instance();
-    if (!instance)
+    if (!instance) {
         instance = std::make_shared<TAssets>();
-    // Whatever the start screen left to load is loaded now.
-    if (!instance->initialized)
         instance->Initialize();
-    return instance;
-}
-
-TAssets::Ptr TAssets::GetStartScreenInstance() {
-    Ptr& instance = _Instance();
-    if (!instance)
-        instance = std::make_shared<TAssets>();
-    instance->InitializeStartScreen();
+    }
     return instance;
 }
 
@@ -334,72 +318,35 @@ std::shared_ptr<TAssets> GetAssets() {
     return TAssets::GetInstance();
 }
 
-namespace {
-
-// Runs `load` with the glyph pictures in one batch: each is made once, at the
-// size its new glyphs (and the packed pictures) need.
-template <class Load>
-void InOneBatch(Load&& load) {
-    TBitmapFontManager& fonts = GetBitmapFontManager();
-    const std::shared_ptr<TGlyphAtlas> atlases[] = {fonts.GlyphAtlas(2), fonts.GlyphAtlas(6)};
-    for (const auto& atlas : atlases)
-        if (atlas)
-            atlas->BeginBatch();
-    load();
-    for (const auto& atlas : atlases)
-        if (atlas)
-            atlas->EndBatch();
-}
-
-} // namespace
-
 TAssets& TAssets::Initialize() {
     if (initialized && bg)
-        return *this;
-    InitializeStartScreen();
-    while (LoadNextPart()) {
-    }
-    return *this;
-}
-
-TAssets& TAssets::InitializeStartScreen() {
-    if (startScreenLoaded)
         return *this;
     _LoadManifests();
     startup_phases::Mark("manifests");
     _LoadPictures();
     startup_phases::Mark("pictures");
-    InOneBatch([this] { _LoadStartScreenFonts(); });
+    // The shared pictures are made once, at the size the score fonts' glyphs
+    // and the play screen's pictures need together.
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    const std::shared_ptr<TGlyphAtlas> atlases[] = {fonts.GlyphAtlas(2), fonts.GlyphAtlas(6)};
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->BeginBatch();
+    _LoadFonts();
     startup_phases::Mark("fonts");
     _LoadMusic();
     startup_phases::Mark("music");
-    // The volume panel of the start screen plays one.
     _LoadSoundEffects();
     startup_phases::Mark("effects");
-    startScreenLoaded = 1;
-    _nextPart = 0;
-    TLogger::Log("TAssets.InitializeStartScreen", "Loaded assets for the start screen", LOG_LOAD, 0);
-    return *this;
-}
-
-int TAssets::LoadNextPart() {
-    if (initialized && bg)
-        return 0;
-    InitializeStartScreen();
-    // Each part one batch of the glyph pictures, none longer than a frame of
-    // the switch to play.
-    if (_nextPart < static_cast<int>(std::size(PLAY_FONTS))) {
-        InOneBatch(PLAY_FONTS[_nextPart++]);
-        return 1;
-    }
-    InOneBatch([this] {
-        _LookUpRegistrySprites();
-        _PackPictures();
-    });
+    _LookUpRegistrySprites();
+    _PackPictures();
+    for (const auto& atlas : atlases)
+        if (atlas)
+            atlas->EndBatch();
     startup_phases::Mark("packing");
     initialized = 1;
     TLogger::Log("TAssets.Initialize", "Loaded assets", LOG_LOAD, 0);
-    return 0;
+    return *this;
 }
 
 void TAssets::_LoadManifests() {
@@ -500,19 +447,15 @@ TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePt
     return found != localizedPictures.end() && found->second ? found->second : english;
 }
 
-void TAssets::_LoadStartScreenFonts() {
+void TAssets::_LoadFonts() {
     GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
     // Sizes of "score" asked for later take the file of the last "score" in
-    // the list, so the count face goes in before the game's face (and stays
-    // first: the sizes made later copy the first "score").
+    // the list, so the count face goes in before the game's face.
     ShadeScoreFont(GetBitmapFontManager().Add("score", COUNT_FONT, COUNT_FONT_SIZE, 0, false));
-    // the welcome text
+    AddScoreFont(40);
     AddScoreFont(32);
-}
-
-void TAssets::_LoadPlayFonts() {
-    for (auto* load : PLAY_FONTS)
-        load();
+    AddAnnounceFont(72, 6);
+    AddAnnounceFont(44, 4);
 }
 
 namespace {

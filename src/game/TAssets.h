@@ -21,24 +21,11 @@ public:
     TAssets(const TAssets&) = delete;
     TAssets& operator=(const TAssets&) = delete;
 
-    // The shared catalogue, loaded completely by the call (a window must be
-    // open): what the start screen left to load is loaded now.
+    // The shared catalogue, loaded on the first call (a window must be open).
     static Ptr GetInstance();
-    // The shared catalogue with at least what the start screen shows: its
-    // pictures (all pictures are decoded), the fonts of its texts, the
-    // music and the effects. The rest (the play fonts, the packing of the
-    // play pictures) follows part by part through LoadNextPart, or all at
-    // once through GetInstance or Initialize.
-    static Ptr GetStartScreenInstance();
 
     // Loads everything; a second call after a complete load does nothing.
     virtual TAssets& Initialize();
-    // Loads what the start screen needs; nothing once it is loaded.
-    TAssets& InitializeStartScreen();
-    // Loads the next part of the rest, each part short enough for a frame;
-    // 0 when the catalogue is complete (the last part completes it), 1 while
-    // parts are left.
-    int LoadNextPart();
     // A new colour object per call; white for ids that are no kind.
     virtual std::shared_ptr<TColor> GetSweetColor(int sweetID) const;
     // Null for kinds outside 1 to 8.
@@ -72,10 +59,7 @@ public:
     // program; a missing sound is logged and left out.
     void _LoadManifests();
     void _LoadPictures();
-    // The fonts the start screen draws with; the play fonts come in the
-    // parts of LoadNextPart.
-    void _LoadStartScreenFonts();
-    void _LoadPlayFonts();
+    void _LoadFonts();
     void _LoadMusic();
     void _LoadSoundEffects();
     void _LookUpRegistrySprites();
@@ -114,10 +98,7 @@ public:
     // The same three cells as one-frame sprites in the shared picture (empty
     // without a cursor), so the cursor joins the run of what is under it.
     std::vector<SpritePtr> mouseCursorFrames;
-    // 1 once everything is loaded.
     int initialized = 0;
-    // 1 once what the start screen shows is loaded.
-    int startScreenLoaded = 0;
     // The sweet pictures in file order ("sweet_1" .. "sweet_8").
     std::vector<SpritePtr> sweetSprites;
     // The game plays its effects through this source.
@@ -128,8 +109,6 @@ public:
 
 private:
     static Ptr& _Instance();
-    // The part LoadNextPart loads next.
-    int _nextPart = 0;
     static void _AddMusic();
 };
 

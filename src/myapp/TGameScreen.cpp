@@ -18,7 +18,7 @@ const TTypeInfo& TGameScreen::TypeInfo() {
 }
 
 void TGameScreen::RenderInterface() {
-    auto assets = TAssets::GetLoaded();
+    auto assets = TAssets::GetInstance();
     // Without its picture the cursor is simply not drawn; the system pointer
     // of the window is still there.
     if (!assets || !assets->mouseCursor)

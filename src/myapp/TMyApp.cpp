@@ -76,10 +76,9 @@ void TMyApp::Prepare() {
 
     // Drawing is paced by vertical sync, not by the timer.
     Init(30, -1, 60);
-    // What the start screen shows, so that it shows soon; the rest loads
-    // part by part in the switch to play (Update). The window and its
+    // The first access loads every picture, font and sound: the window and its
     // drawing context must exist by now.
-    TAssets::GetStartScreenInstance();
+    TAssets::GetInstance();
     autoCls = 0;
     // After the assets: their sound sources must exist to be muted too.
     SetMuted(config.muted);
@@ -150,7 +149,6 @@ void TMyApp::Update() {
             os::Print("exit now");
         }
     }
-    _LoadAssetsPart();
     TGUIManager& gui = TGUIManager::GetInstance();
     gui.StartUpdates();
     TSoundManager::GetInstance()->Update();
@@ -159,21 +157,6 @@ void TMyApp::Update() {
     _UpdatePause();
     TGraphicalApp::Update();
     gui.EndUpdates();
-}
-
-void TMyApp::_LoadAssetsPart() {
-    // One part a frame while the start screen fades out (or once another
-    // screen shows): each part keeps within the frame the play screen's
-    // first upload takes anyway, and the play screen finds all loaded.
-    auto assets = TAssets::GetLoaded();
-    if (!assets || assets->initialized)
-        return;
-    TScreenManager* screens = TScreenManager::GetInstance();
-    const auto current = screens->GetCurrent();
-    const bool leavingStart = current && current == screens->Get("startscreen") && current->fadeOutEffect &&
-                              current->fadeOutEffect->active;
-    if (leavingStart || (current && current != screens->Get("startscreen")))
-        assets->LoadNextPart();
 }
 
 void TMyApp::_UpdatePause() {

@@ -61,9 +61,6 @@ private:
     // Pauses play while the window has lost the focus or is hidden and the
     // play screen is current; tells that screen only when this changes, so a
     // pause set on the screen directly stands until the window's state moves.
-    // Loads one part of what only play uses while the start screen fades
-    // out towards it.
-    void _LoadAssetsPart();
     void _UpdatePause();
     int _pauseWanted = 0;
     // F12 was hit: the finished frame is read back just before it is presented.

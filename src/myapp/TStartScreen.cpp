@@ -175,7 +175,7 @@ void TStartScreen::Render() {
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     const int W = gfx->GetWidth();
     const int H = gfx->GetHeight();
-    auto assets = TAssets::GetLoaded();
+    auto assets = TAssets::GetInstance();
     ClearWithBackground(assets ? assets->bgStartScreen : nullptr);
 
     if (!_logo && assets)
