@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "audio/TKexAudioStreamOgg.h"
 #include "audio/TSimpleSoundSource.h"
@@ -16,6 +18,7 @@
 #include "app/TVirtualGfx.h"
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
+#include "platform/draw2d/TPixmapIO.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TPixelUtils.h"
@@ -127,10 +130,77 @@ void LogMissing(const std::string& file) {
     TLogger::Log("Assets.Initialize", "File \"" + file + "\" is missing or corrupt.", LOG_ERR, 0);
 }
 
+// Every picture file the catalogue reads, in the order Initialize asks for
+// them, so the first are ready first.
+std::vector<std::string> PictureFiles() {
+    std::vector<std::string> files;
+    for (const Picture& p : SCREEN_PICTURES)
+        files.emplace_back(p.file);
+    files.emplace_back("res/gfx/cursor.png");
+    for (const char* file : SWEET_PICTURES)
+        files.emplace_back(file);
+    for (const Receiver& r : RECEIVER_PICTURES)
+        files.emplace_back(r.file);
+    for (const Picture& p : LOCALIZED_PICTURES)
+        files.emplace_back(p.file);
+    return files;
+}
+
+// Decodes the picture files one after the other on its own thread. Decoding
+// touches no drawing state: the pixels wait for the thread that draws.
+class TPictureDecoder {
+public:
+    explicit TPictureDecoder(std::vector<std::string> files) : _files(std::move(files)) {
+        std::vector<std::promise<std::shared_ptr<TPixmap>>> promises(_files.size());
+        for (auto& promise : promises)
+            _results.push_back(promise.get_future());
+        _worker = std::thread([files = _files, promises = std::move(promises)]() mutable {
+            for (size_t i = 0; i < files.size(); ++i)
+                promises[i].set_value(TPixmapIO::Load(files[i]));
+        });
+    }
+    ~TPictureDecoder() {
+        if (_worker.joinable())
+            _worker.join();
+    }
+    TPictureDecoder(const TPictureDecoder&) = delete;
+    TPictureDecoder& operator=(const TPictureDecoder&) = delete;
+
+    // The decoded pixels of `file` once, waiting for them; null when the file
+    // is not one of the list, was taken before or could not be decoded.
+    std::shared_ptr<TPixmap> Take(const std::string& file) {
+        for (size_t i = 0; i < _files.size(); ++i) {
+            if (_files[i] == file && _results[i].valid())
+                return _results[i].get();
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::string> _files;
+    std::vector<std::future<std::shared_ptr<TPixmap>>> _results;
+    std::thread _worker;
+};
+
+std::unique_ptr<TPictureDecoder>& Decoder() {
+    static std::unique_ptr<TPictureDecoder> decoder;
+    return decoder;
+}
+
+// What the decoding thread made of `file`, if it was started and made
+// something the graphics can hold; null otherwise.
+std::shared_ptr<TPixmap> TakeDecoded(const std::string& file) {
+    std::shared_ptr<TPixmap> pixmap = Decoder() ? Decoder()->Take(file) : nullptr;
+    const int limit = TPixelUtils::MaxTextureSize();
+    return pixmap && pixmap->width <= limit && pixmap->height <= limit ? pixmap : nullptr;
+}
+
 TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name) {
     // A picture the game cannot do without: a missing or damaged file is
     // logged and shown as a placeholder, so the game goes on.
-    auto sprite = TSprite::InitFromFile(file, name);
+    std::shared_ptr<TPixmap> decoded = TakeDecoded(file);
+    auto sprite = decoded ? TSprite::InitFromImage(TImage::FromOwnPixmap(decoded, max2d::GetDefaultImageFlags()), name)
+                          : TSprite::InitFromFile(file, name);
     // The texture alone holds the pixels once it is made.
     if (TImage* image = sprite ? sprite->PackImage() : nullptr)
         image->releasePixels = true;
@@ -336,7 +406,9 @@ void TAssets::_LoadPictures() {
     for (const SpritePtr& s : {bg, bgStartScreen})
         if (s && s->area.x == 0 && s->area.y == 0 && AllOpaque(s->PackImage()))
             opaquePictures.push_back(s.get());
-    mouseCursor = max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
+    const std::shared_ptr<TPixmap> cursor = TakeDecoded("res/gfx/cursor.png");
+    mouseCursor = cursor ? max2d::LoadAnimImage(cursor, 32, 32, 0, 3, -1)
+                         : max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
     // The screens draw no cursor without it; not worth ending the game for.
     if (!mouseCursor)
         LogMissing("res/gfx/cursor.png");
@@ -349,13 +421,22 @@ void TAssets::_LoadPictures() {
     // The English pictures stand in for a missing translation.
     localizedPictures.clear();
     for (const Picture& p : LOCALIZED_PICTURES) {
-        if (auto image = max2d::LoadImage(p.file, -1)) {
+        const std::shared_ptr<TPixmap> decoded = TakeDecoded(p.file);
+        if (auto image = decoded ? TImage::FromOwnPixmap(decoded, max2d::GetDefaultImageFlags())
+                                 : max2d::LoadImage(p.file, -1)) {
             localizedPictures[p.name] = TSprite::InitFromImage(image, p.name);
             GetRegistry().Set(p.name, localizedPictures[p.name]);
         } else {
             LogMissing(p.file);
         }
     }
+    // Every file was taken; the thread has ended or is about to.
+    Decoder().reset();
+}
+
+void TAssets::StartDecoding() {
+    if (!Decoder())
+        Decoder() = std::make_unique<TPictureDecoder>(PictureFiles());
 }
 
 TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePtr& english) const {

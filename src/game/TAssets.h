@@ -49,6 +49,11 @@ public:
     // the music can start before the window and the pictures are there.
     // The next Initialize then leaves the music as it is.
     static void LoadMusic();
+    // Starts decoding the catalogue's picture files on a thread of their own,
+    // so that the window can open meanwhile; the next Initialize takes the
+    // decoded pixels instead of reading the files itself. A file the thread
+    // could not decode is read again by Initialize, which logs why.
+    static void StartDecoding();
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.

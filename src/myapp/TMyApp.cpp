@@ -62,6 +62,8 @@ void TMyApp::Prepare() {
     SetMuted(config.muted);
     TGameScreen::KeepMusicPlaying();
     startup_phases::Mark("music_started");
+    // The pictures decode while the window and its drawing context are made.
+    TAssets::StartDecoding();
 
     TGraphicsManager* gfx = TGraphicsManager::GetInstance();
     gfx->SetDesignedResolution(DESIGNED_WIDTH, DESIGNED_HEIGHT);

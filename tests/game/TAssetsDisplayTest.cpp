@@ -14,6 +14,8 @@
 #include "game/TCharsEffects.h"
 #include "game/TSweetTypes.h"
 #include "platform/draw2d/Max2D.h"
+#include "platform/draw2d/TImage.h"
+#include "platform/draw2d/TPixmapIO.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TRegistry.h"
 #include "resources/TResourceConfig.h"
@@ -205,6 +207,43 @@ TEST_F(AssetsCatalogueTest, SecondInitializeChangesNothing) {
     EXPECT_EQ(GetBitmapFontManager().List.size(), fonts);
     EXPECT_EQ(TSoundManager::GetInstance()->GetPlaylist("MUSIC_default")->size(), tracks);
     EXPECT_TRUE(LogLinesSince(lines).empty());
+}
+
+// Pictures decoded on the thread while the window would open are the files'
+// pixels, each in its own field (the ones that stay out of the shared
+// picture, where their pixels stay where the file has them).
+TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
+    FreshSoundManager();
+    TAssets::StartDecoding();
+    auto fresh = std::make_shared<TAssets>();
+    fresh->Initialize();
+    const auto german = fresh->localizedPictures.find("logo_de");
+    ASSERT_NE(german, fresh->localizedPictures.end());
+    struct Case {
+        TImage* image;
+        const char* file;
+    } cases[] = {{fresh->bg->PackImage(), "res/gfx/bg.png"},
+                 {fresh->bgStartScreen->PackImage(), "res/gfx/bg_startscreen.png"},
+                 {fresh->logo->PackImage(), "res/gfx/logo.png"},
+                 {fresh->gameover->PackImage(), "res/gfx/gameover.png"},
+                 {german->second->PackImage(), "res/gfx/logo_de.png"}};
+    for (const Case& c : cases) {
+        ASSERT_NE(c.image, nullptr) << c.file;
+        const std::shared_ptr<TPixmap> file = TPixmapIO::Load(c.file);
+        const std::shared_ptr<TPixmap> held = c.image->Lock(0, true, false);
+        ASSERT_NE(file, nullptr) << c.file;
+        ASSERT_NE(held, nullptr) << c.file;
+        ASSERT_EQ(held->width, file->width) << c.file;
+        ASSERT_EQ(held->height, file->height) << c.file;
+        long differing = 0;
+        for (int y = 0; y < file->height; y += 3)
+            for (int x = 0; x < file->width; x += 3)
+                differing += held->ReadPixel(x, y) != file->ReadPixel(x, y);
+        EXPECT_EQ(differing, 0) << c.file;
+    }
+    ASSERT_NE(fresh->mouseCursor, nullptr);
+    EXPECT_EQ(fresh->mouseCursor->FrameCount(), 3);
+    RestoreSounds();
 }
 
 // A missing or broken sound costs only that sound: one error line each, the
