@@ -52,6 +52,19 @@ double MsSince(Clock::time_point t0) {
 // above dither and rounding, below any music's first notes.
 constexpr int HEARD_LEVEL = 33;
 
+// One stream of the probe's format (16-bit stereo at 44.1 kHz) to or from a
+// device of the sound server, or null with `error` set.
+pa_simple* OpenStream(pa_stream_direction_t direction, const char* device, const char* name,
+                      const pa_buffer_attr& attr, std::string& error) {
+    const pa_sample_spec format{PA_SAMPLE_S16LE, 44100, 2};
+    int err = 0;
+    pa_simple* stream =
+        pa_simple_new(nullptr, "bench-startup-probe", direction, device, name, &format, nullptr, &attr, &err);
+    if (!stream)
+        error = pa_strerror(err);
+    return stream;
+}
+
 // An idle null sink sleeps in blocks of two seconds and notices a new stream
 // only when it wakes, which would hide when a program's sound really began.
 // A stream of silence asking for a small latency keeps the sink running in
@@ -62,19 +75,14 @@ struct Keeper {
     std::thread thread;
 
     bool Open(const char* sink, std::string& error) {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = 256 * 4;
         attr.prebuf = static_cast<uint32_t>(-1);
         attr.minreq = static_cast<uint32_t>(-1);
-        int err = 0;
-        stream = pa_simple_new(nullptr, "bench-startup-probe", PA_STREAM_PLAYBACK, sink, "silence", &spec,
-                               nullptr, &attr, &err);
-        if (!stream) {
-            error = pa_strerror(err);
+        stream = OpenStream(PA_STREAM_PLAYBACK, sink, "silence", attr, error);
+        if (!stream)
             return false;
-        }
         thread = std::thread([this] {
             const std::vector<int16_t> zeros(128 * 2, 0), tick(128 * 2, 4000);
             int e = 0;
@@ -105,20 +113,13 @@ struct Listener {
     std::thread thread;
 
     bool Open(const char* source, std::string& error) {
-        pa_sample_spec spec{PA_SAMPLE_S16LE, 44100, 2};
         // Small fragments: the sink's monitor hands over what it played in
         // pieces of about 3 ms, which bounds how late a sound is noticed.
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.fragsize = 128 * 4;
-        int err = 0;
-        stream = pa_simple_new(nullptr, "bench-startup-probe", PA_STREAM_RECORD, source, "monitor", &spec,
-                               nullptr, &attr, &err);
-        if (!stream) {
-            error = pa_strerror(err);
-            return false;
-        }
-        return true;
+        stream = OpenStream(PA_STREAM_RECORD, source, "monitor", attr, error);
+        return stream != nullptr;
     }
     void Run() {
         std::vector<int16_t> block(128 * 2);
