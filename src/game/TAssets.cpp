@@ -1,9 +1,12 @@
 #include "game/TAssets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <future>
 #include <thread>
+
+#include <sched.h>
 
 #include "audio/TKexAudioStreamOgg.h"
 #include "audio/TSimpleSoundSource.h"
@@ -208,23 +211,30 @@ TAssets::SpritePtr LoadPicture(const std::string& file, const std::string& name)
     return sprite;
 }
 
-void ShadeScoreFont(const TBitmapFont::Ptr& font) {
-    if (!font)
+// How a font of the game looks: its glyphs' effects.
+enum class Look { PLAIN, SHADED, OUTLINED };
+
+TBitmapFontChar::Ptr OutlineEffect(TBitmapFont& font, uint32_t, TBitmapFontChar::Ptr glyph,
+                                   const TResourceConfig* config);
+
+void SetLook(TBitmapFont& font, Look look, int radius) {
+    if (look == Look::PLAIN)
         return;
     auto gradient = TResourceConfig::Create();
     gradient->AddNumber("gradientBottom", 125);
-    auto shadow = TResourceConfig::Create();
-    shadow->AddNumber("size", 2);
-    shadow->AddNumber("blur", 0.5);
-    shadow->AddNumber("intensity", 0.5);
-    font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
-    font->SetCharsEffectFunction(2, &TCharsEffects::ShadowEffect, shadow);
-    font->InitFont(nullptr);
-}
-
-void AddScoreFont(int size) {
-    // Made once, with its effects.
-    ShadeScoreFont(GetBitmapFontManager().Copy("default", "score", size, -1, false));
+    font.SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
+    if (look == Look::SHADED) {
+        auto shadow = TResourceConfig::Create();
+        shadow->AddNumber("size", 2);
+        shadow->AddNumber("blur", 0.5);
+        shadow->AddNumber("intensity", 0.5);
+        font.SetCharsEffectFunction(2, &TCharsEffects::ShadowEffect, shadow);
+    } else {
+        // the score face with a dark outline, readable over the door and its wreath
+        auto outline = TResourceConfig::Create();
+        outline->AddNumber("radius", radius);
+        font.SetCharsEffectFunction(2, &OutlineEffect, outline);
+    }
 }
 
 // A dark rim of `radius` pixels around every glyph, so that light letters
@@ -276,20 +286,88 @@ TBitmapFontChar::Ptr OutlineEffect(TBitmapFont& font, uint32_t, TBitmapFontChar:
     return glyph;
 }
 
-// The face of the level's announcement and banner: the score face with a
-// dark outline, readable over the door and its wreath.
-void AddAnnounceFont(int size, int radius) {
-    TBitmapFontManager& fonts = GetBitmapFontManager();
-    TBitmapFont::Ptr font = fonts.Copy("default", "announce", size, -1, false);
-    if (!font)
-        return;
-    auto gradient = TResourceConfig::Create();
-    gradient->AddNumber("gradientBottom", 125);
-    auto outline = TResourceConfig::Create();
-    outline->AddNumber("radius", radius);
-    font->SetCharsEffectFunction(1, &TCharsEffects::GradientEffect, gradient);
-    font->SetCharsEffectFunction(2, &OutlineEffect, outline);
-    font->InitFont(nullptr);
+struct FontRecipe {
+    const char* name;
+    const char* file;
+    int size;
+    Look look;
+    int radius;
+};
+
+// Every font the game makes at start, in the order the font manager lists
+// them. Sizes of "score" asked for later take the file of the last "score"
+// in the list, so the count face goes in before the game's face. The last
+// two are the start screen's button and version texts, which its first frame
+// would otherwise make.
+const FontRecipe FONTS[] = {
+    {"default", GAME_FONT, 16, Look::PLAIN, 0},     {"score", COUNT_FONT, COUNT_FONT_SIZE, Look::SHADED, 0},
+    {"score", GAME_FONT, 40, Look::SHADED, 0},      {"score", GAME_FONT, 32, Look::SHADED, 0},
+    {"announce", GAME_FONT, 72, Look::OUTLINED, 6}, {"announce", GAME_FONT, 44, Look::OUTLINED, 4},
+    {"default", GAME_FONT, 28, Look::PLAIN, 0},     {"default", GAME_FONT, 20, Look::PLAIN, 0},
+};
+
+// The order in which the threads take the recipes: the dearest first, so
+// that no thread is left with a large font at the end.
+constexpr size_t FONT_ORDER[] = {4, 2, 3, 5, 6, 0, 7, 1};
+static_assert(std::size(FONT_ORDER) == std::size(FONTS));
+
+int FreeCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+// Rasterises the game's fonts with their effects on threads of their own
+// while the window opens. FreeType and the effects touch no drawing state;
+// the glyphs wait for the drawing thread to place them in the glyph atlas.
+class TFontMaker {
+public:
+    TFontMaker() {
+        std::vector<std::promise<TBitmapFont::Ptr>> promises(std::size(FONTS));
+        for (auto& promise : promises)
+            _results.push_back(promise.get_future());
+        _promises = std::move(promises);
+        // Beside the drawing thread and the picture decoder.
+        const int threads = std::clamp(FreeCores() - 1, 1, 3);
+        for (int i = 0; i < threads; ++i)
+            _workers.emplace_back([this] { _Work(); });
+    }
+    ~TFontMaker() {
+        for (std::thread& worker : _workers)
+            worker.join();
+    }
+    TFontMaker(const TFontMaker&) = delete;
+    TFontMaker& operator=(const TFontMaker&) = delete;
+
+    // The prepared font of recipe `i`, waiting for it; null when its file
+    // could not be used (the drawing thread then makes it the usual way,
+    // which logs why and falls back).
+    TBitmapFont::Ptr Take(size_t i) { return i < _results.size() && _results[i].valid() ? _results[i].get() : nullptr; }
+
+private:
+    void _Work() {
+        for (size_t next; (next = _next.fetch_add(1)) < std::size(FONT_ORDER);) {
+            const FontRecipe& r = FONTS[FONT_ORDER[next]];
+            TBitmapFont::Ptr font = TBitmapFont::Open(r.name, r.file, r.size, 4, nullptr);
+            if (font) {
+                SetLook(*font, r.look, r.radius);
+                font->PrepareGlyphs(nullptr);
+            }
+            _promises[FONT_ORDER[next]].set_value(std::move(font));
+        }
+    }
+
+    std::vector<std::promise<TBitmapFont::Ptr>> _promises;
+    std::vector<std::future<TBitmapFont::Ptr>> _results;
+    std::atomic<size_t> _next{0};
+    std::vector<std::thread> _workers;
+};
+
+std::unique_ptr<TFontMaker>& FontMaker() {
+    static std::unique_ptr<TFontMaker> maker;
+    return maker;
 }
 
 } // namespace
@@ -437,6 +515,8 @@ void TAssets::_LoadPictures() {
 void TAssets::StartDecoding() {
     if (!Decoder())
         Decoder() = std::make_unique<TPictureDecoder>(PictureFiles());
+    if (!FontMaker())
+        FontMaker() = std::make_unique<TFontMaker>();
 }
 
 TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePtr& english) const {
@@ -448,14 +528,21 @@ TAssets::SpritePtr TAssets::GetLocalized(const std::string& name, const SpritePt
 }
 
 void TAssets::_LoadFonts() {
-    GetBitmapFontManager().Add("default", GAME_FONT, 16, 0);
-    // Sizes of "score" asked for later take the file of the last "score" in
-    // the list, so the count face goes in before the game's face.
-    ShadeScoreFont(GetBitmapFontManager().Add("score", COUNT_FONT, COUNT_FONT_SIZE, 0, false));
-    AddScoreFont(40);
-    AddScoreFont(32);
-    AddAnnounceFont(72, 6);
-    AddAnnounceFont(44, 4);
+    if (!FontMaker())
+        FontMaker() = std::make_unique<TFontMaker>();
+    TBitmapFontManager& fonts = GetBitmapFontManager();
+    for (size_t i = 0; i < std::size(FONTS); ++i) {
+        if (TBitmapFont::Ptr prepared = FontMaker()->Take(i)) {
+            fonts.Adopt(prepared)->PlaceGlyphs();
+            continue;
+        }
+        const FontRecipe& r = FONTS[i];
+        if (TBitmapFont::Ptr font = fonts.Add(r.name, r.file, r.size, 0, false)) {
+            SetLook(*font, r.look, r.radius);
+            font->InitFont(nullptr);
+        }
+    }
+    FontMaker().reset();
 }
 
 namespace {

@@ -50,9 +50,10 @@ public:
     // The next Initialize then leaves the music as it is.
     static void LoadMusic();
     // Starts decoding the catalogue's picture files on a thread of their own,
-    // so that the window can open meanwhile; the next Initialize takes the
-    // decoded pixels instead of reading the files itself. A file the thread
-    // could not decode is read again by Initialize, which logs why.
+    // and rasterising its fonts with their effects on a few more, so that the
+    // window can open meanwhile; the next Initialize takes the decoded pixels
+    // and glyphs instead of making them itself. A file a thread could not
+    // use is read again by Initialize, which logs why.
     static void StartDecoding();
 
     // The steps of Initialize, in its order. A missing picture ends the

@@ -92,9 +92,34 @@ TBitmapFont::Ptr TBitmapFont::GetVariant(int size, int style) {
     return GetBitmapFontManager().Get(FName, size < 0 ? FSize : size, style < 0 ? FStyle : style);
 }
 
+TBitmapFont::Ptr TBitmapFont::Open(const std::string& name, const std::string& file, int size, int style,
+                                   std::string* reason) {
+    if (file.empty())
+        return nullptr;
+    auto f = std::make_shared<TBitmapFont>();
+    f->FName = name;
+    f->FFile = file;
+    f->FSize = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
+    f->FStyle = style;
+    f->uniqueID = name + "_" + file + "_" + std::to_string(f->FSize) + "_" + std::to_string(style);
+    f->FImageFont = max2d::OpenImageFont(file, f->FSize, style < 0 ? 4 : style, reason);
+    if (!f->FImageFont)
+        return nullptr;
+    f->spriteSet = TSpritePack::Create(nullptr, f->uniqueID + "_charmap");
+    return f;
+}
+
 void TBitmapFont::InitFont(const TResourceConfig* config) {
+    PrepareGlyphs(config);
+    PlaceGlyphs();
+}
+
+void TBitmapFont::PrepareGlyphs(const TResourceConfig* config) {
     LoadCharsFromImgFont(FImageFont.get());
     ApplyCharsEffect(config);
+}
+
+void TBitmapFont::PlaceGlyphs() {
     auto atlas = CreateCharmap(1);
     CreateCharmapImage(*atlas);
     _maxCharHeight = _maxCharHeightAboveBaseline = 0;

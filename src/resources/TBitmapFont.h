@@ -73,6 +73,16 @@ public:
     void ApplyCharsEffect(const TResourceConfig* config);
     Ptr GetVariant(int size = -1, int style = -1);
     void InitFont(const TResourceConfig* config = nullptr);
+    // InitFont in two steps. PrepareGlyphs rasterises the glyphs and runs
+    // their effects; it touches no drawing state, no other font and not the
+    // font manager, so a font opened with Open may be prepared on a thread of
+    // its own. PlaceGlyphs then puts them into the shared glyph atlas, on the
+    // drawing thread.
+    void PrepareGlyphs(const TResourceConfig* config = nullptr);
+    void PlaceGlyphs();
+    // A font of `file` without its glyphs and without the built-in fallback:
+    // null, with the reason, when the file cannot be used. Safe on any thread.
+    static Ptr Open(const std::string& name, const std::string& file, int size, int style, std::string* reason);
     void LoadExtendedCharacters();
     void LoadCharsFromImgFont(TImageFont* imageFont);
     // The sizes of the glyphs' places (with `padding` on the right and bottom).

@@ -65,6 +65,17 @@ TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::str
     return font;
 }
 
+TBitmapFont::Ptr TBitmapFontManager::Adopt(const TBitmapFont::Ptr& font) {
+    if (!font)
+        return nullptr;
+    List.push_back(font);
+    if (!_defaultFont)
+        _defaultFont = font;
+    if (!baseFont)
+        baseFont = font;
+    return font;
+}
+
 TBitmapFont::Ptr TBitmapFontManager::Get(const std::string& nameIn, int size, int style) {
     std::string name = ResText::Lower(nameIn);
     if (name.empty())

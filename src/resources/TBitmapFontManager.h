@@ -31,6 +31,9 @@ public:
     // for TBitmapFont::Create.
     TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style,
                           bool init = true);
+    // A font made elsewhere (TBitmapFont::Open, its glyphs prepared on
+    // another thread) joins the list as Add would add it.
+    TBitmapFont::Ptr Adopt(const TBitmapFont::Ptr& font);
     // The glyph atlas every font of that pixel format (2 alpha, 6 RGBA)
     // places its glyphs in; made on first use.
     std::shared_ptr<TGlyphAtlas> GlyphAtlas(int format);

@@ -125,6 +125,9 @@ float TextWidth(const std::string& utf8);
 float TextHeight(const std::string& utf8);
 // style bits: 1 bold, 2 italic, 4 smooth (anti-aliased); null on failure
 std::shared_ptr<TImageFont> LoadImageFont(const std::string& path, int size, int style = 4);
+// The same on any thread: touches no drawing state, and gives the reason of a
+// failure in `reason` instead of LastError().
+std::shared_ptr<TImageFont> OpenImageFont(const std::string& path, int size, int style, std::string* reason);
 
 // --- OpenGL
 void Flush();

@@ -86,4 +86,11 @@ std::shared_ptr<TImageFont> LoadImageFont(const std::string& path, int size, int
     return f;
 }
 
+std::shared_ptr<TImageFont> OpenImageFont(const std::string& path, int size, int style, std::string* reason) {
+    auto f = TFreeTypeImageFont::Load(path, size, style);
+    if (!f && reason)
+        *reason = TFreeTypeImageFont::LastError();
+    return f;
+}
+
 } // namespace max2d

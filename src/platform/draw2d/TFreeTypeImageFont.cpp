@@ -5,22 +5,29 @@
 #include FT_SYNTHESIS_H
 
 #include <cmath>
+#include <mutex>
 #include <string>
 
 #include "platform/os/OsFiles.h"
 
 namespace {
-std::string gError;
+// Fonts may be opened on several threads at once (the game makes its glyphs
+// away from the drawing thread), each with its own reason of failure.
+thread_local std::string gError;
 
-// one library for the process; faces are created and freed on the main thread
+// One library for the process. Its faces are made and freed under this lock;
+// a face is then used by one thread at a time.
+std::mutex& LibraryLock() {
+    // never destroyed: a thread may still close a face while the process ends
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+
 FT_Library Library() {
-    static FT_Library lib = nullptr;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        if (FT_Init_FreeType(&lib) != 0)
-            lib = nullptr;
-    }
+    static FT_Library lib = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
     return lib;
 }
 } // namespace
@@ -52,8 +59,13 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
     std::shared_ptr<TFreeTypeImageFont> font(new TFreeTypeImageFont());
     font->fileData.assign(bytes.begin(), bytes.end());
     FT_Face face = nullptr;
-    if (FT_New_Memory_Face(lib, font->fileData.data(), static_cast<FT_Long>(font->fileData.size()), 0,
-                           &face) != 0) {
+    FT_Error opened = 0;
+    {
+        std::lock_guard<std::mutex> hold(LibraryLock());
+        opened = FT_New_Memory_Face(lib, font->fileData.data(), static_cast<FT_Long>(font->fileData.size()), 0,
+                                    &face);
+    }
+    if (opened != 0) {
         gError = "\"" + path + "\" is not a font FreeType can read";
         return nullptr;
     }
@@ -71,14 +83,16 @@ std::shared_ptr<TFreeTypeImageFont> TFreeTypeImageFont::Load(const std::string& 
     int descent = static_cast<int>(face->size->metrics.descender >> 6);
     font->lineHeight = font->ascent - descent;
     int flags = (style & STYLE_SMOOTH) ? (TImage::FILTEREDIMAGE | TImage::MIPMAPPEDIMAGE) : 0;
+    // Glyphs are rasterised when first asked for.
     font->InitGlyphTables(font->glyphCount, flags);
-    font->Preload();
     return font;
 }
 
 TFreeTypeImageFont::~TFreeTypeImageFont() {
-    if (face)
+    if (face) {
+        std::lock_guard<std::mutex> hold(LibraryLock());
         FT_Done_Face(static_cast<FT_Face>(face));
+    }
 }
 
 int TFreeTypeImageFont::CharToGlyph(uint32_t codePoint) const {

@@ -13,6 +13,14 @@ void TImageFont::InitGlyphTables(int glyphCount, int imageFlags) {
     glyphs.clear();
     glyphs.resize(static_cast<size_t>(std::max(0, glyphCount)));
     atlasGlyphs.assign(static_cast<size_t>(std::max(0, glyphCount)), AtlasGlyph{});
+    // Made at the first glyph drawn from it: a font whose glyphs only go into
+    // atlases of their own callers (LoadGlyph) never needs one.
+    atlas = nullptr;
+    shelfX = shelfY = kPad;
+    shelfH = 0;
+}
+
+bool TImageFont::MakeAtlas() {
     // room for about 256 glyphs of the line height before the atlas grows
     int cell = lineHeight + 2 * kPad;
     int side = 64;
@@ -22,8 +30,7 @@ void TImageFont::InitGlyphTables(int glyphCount, int imageFlags) {
     atlas = TImage::Create(side, side / 2, 1, glyphFlags & TImage::FILTEREDIMAGE);
     if (atlas)
         atlas->pixmaps[0] = TPixmap::Create(side, side / 2, TPixmap::PF_A8, 4);
-    shelfX = shelfY = kPad;
-    shelfH = 0;
+    return atlas && atlas->pixmaps[0];
 }
 
 void TImageFont::Preload() {
@@ -53,11 +60,20 @@ const TImageGlyph* TImageFont::LoadGlyph(int index) {
 }
 
 const TImageFont::AtlasGlyph* TImageFont::GetAtlasGlyph(int index) {
-    if (index < 0 || index >= static_cast<int>(atlasGlyphs.size()) || !atlas)
+    if (index < 0 || index >= static_cast<int>(atlasGlyphs.size()))
         return nullptr;
     AtlasGlyph& a = atlasGlyphs[static_cast<size_t>(index)];
     if (a.ready)
         return &a;
+    if (!atlas) {
+        if (!MakeAtlas())
+            return nullptr;
+        // a font drawn from its own atlas is drawn again and again: its
+        // common glyphs go in at once, not one upload at a time mid-frame
+        Preload();
+        if (a.ready)
+            return &a;
+    }
     std::shared_ptr<TPixmap> pixels;
     if (!Rasterize(index, pixels, a.x, a.y, a.advance))
         return nullptr;

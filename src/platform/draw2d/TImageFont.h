@@ -2,8 +2,8 @@
 // A font made of glyph pictures. Subclasses rasterise glyphs (FreeType, the
 // built-in bitmap font); this base keeps them twice: as single images for
 // code that composes its own atlases (LoadGlyph), and packed into one atlas
-// texture of its own so that a line of text is a run of quads from a single
-// texture (the drawing path of DrawText).
+// texture of its own, made when first drawn from, so that a line of text is
+// a run of quads from a single texture (the drawing path of DrawText).
 #include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TImageGlyph.h"
 #include "platform/draw2d/TPixmap.h"
@@ -68,6 +68,7 @@ protected:
     int lineHeight = 0;
 
 private:
+    bool MakeAtlas();
     bool PackIntoAtlas(const TPixmap& glyph, int& sx, int& sy);
     bool GrowAtlas();
 
