@@ -15,6 +15,7 @@
 #include "core/TLogger.h"
 #include "game/TAssetsPhases.h"
 #include "game/TCharsEffects.h"
+#include "game/TGameTexts.h"
 #include "localization/TLocalization.h"
 #include "platform/audio/TAudioDriver.h"
 #include "app/TGraphicsManager.h"
@@ -292,7 +293,22 @@ struct FontRecipe {
     int size;
     Look look;
     int radius;
+    // Only the characters the game's own texts use (the announcements): the
+    // large outlined glyphs of every Latin-1 letter would take as much room
+    // in the shared picture as all the play screen's pictures.
+    bool textsOnly = false;
 };
+
+// Printable ASCII (figures and names), the ellipsis, and every other
+// character of the game's texts in the languages loaded.
+std::u32string TextCharacters() {
+    std::u32string chars;
+    for (char32_t c = 32; c < 127; ++c)
+        chars.push_back(c);
+    chars.push_back(U'\u2026');
+    chars += TGameTexts::CharactersBeyondAscii();
+    return chars;
+}
 
 // Every font the game makes at start, in the order the font manager lists
 // them. Sizes of "score" asked for later take the file of the last "score"
@@ -302,7 +318,7 @@ struct FontRecipe {
 const FontRecipe FONTS[] = {
     {"default", GAME_FONT, 16, Look::PLAIN, 0},     {"score", COUNT_FONT, COUNT_FONT_SIZE, Look::SHADED, 0},
     {"score", GAME_FONT, 40, Look::SHADED, 0},      {"score", GAME_FONT, 32, Look::SHADED, 0},
-    {"announce", GAME_FONT, 72, Look::OUTLINED, 6}, {"announce", GAME_FONT, 44, Look::OUTLINED, 4},
+    {"announce", GAME_FONT, 72, Look::OUTLINED, 6, true}, {"announce", GAME_FONT, 44, Look::OUTLINED, 4, true},
     {"default", GAME_FONT, 28, Look::PLAIN, 0},     {"default", GAME_FONT, 20, Look::PLAIN, 0},
 };
 
@@ -310,6 +326,15 @@ const FontRecipe FONTS[] = {
 // that no thread is left with a large font at the end.
 constexpr size_t FONT_ORDER[] = {4, 2, 3, 5, 6, 0, 7, 1};
 static_assert(std::size(FONT_ORDER) == std::size(FONTS));
+
+// The recipe's looks and glyph set, before the glyphs are made.
+void Prepare(TBitmapFont& font, const FontRecipe& recipe, const std::u32string& textCharacters) {
+    SetLook(font, recipe.look, recipe.radius);
+    if (recipe.textsOnly) {
+        font.MaxSigns = 0;
+        font.ExtraChars = textCharacters;
+    }
+}
 
 int FreeCores() {
     cpu_set_t set;
@@ -324,7 +349,7 @@ int FreeCores() {
 // the glyphs wait for the drawing thread to place them in the glyph atlas.
 class TFontMaker {
 public:
-    TFontMaker() {
+    TFontMaker() : _textCharacters(TextCharacters()) {
         std::vector<std::promise<TBitmapFont::Ptr>> promises(std::size(FONTS));
         for (auto& promise : promises)
             _results.push_back(promise.get_future());
@@ -352,13 +377,14 @@ private:
             const FontRecipe& r = FONTS[FONT_ORDER[next]];
             TBitmapFont::Ptr font = TBitmapFont::Open(r.name, r.file, r.size, 4, nullptr);
             if (font) {
-                SetLook(*font, r.look, r.radius);
+                Prepare(*font, r, _textCharacters);
                 font->PrepareGlyphs(nullptr);
             }
             _promises[FONT_ORDER[next]].set_value(std::move(font));
         }
     }
 
+    const std::u32string _textCharacters;
     std::vector<std::promise<TBitmapFont::Ptr>> _promises;
     std::vector<std::future<TBitmapFont::Ptr>> _results;
     std::atomic<size_t> _next{0};
@@ -538,7 +564,7 @@ void TAssets::_LoadFonts() {
         }
         const FontRecipe& r = FONTS[i];
         if (TBitmapFont::Ptr font = fonts.Add(r.name, r.file, r.size, 0, false)) {
-            SetLook(*font, r.look, r.radius);
+            Prepare(*font, r, TextCharacters());
             font->InitFont(nullptr);
         }
     }

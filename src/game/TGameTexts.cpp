@@ -1,12 +1,14 @@
 #include "game/TGameTexts.h"
 
 #include <cstdlib>
+#include <set>
 #include <unordered_map>
 
 #include "core/TLogger.h"
 #include "localization/TLocalization.h"
 #include "localization/TLocalizationLanguage.h"
 #include "localization/TLocalizationText.h"
+#include "resources/TStyledTextCursor.h"
 
 namespace {
 
@@ -152,6 +154,25 @@ std::string TGameTexts::LanguageFromEnvironment() {
             return LanguageFromLocale(value);
     }
     return "";
+}
+
+std::u32string TGameTexts::CharactersBeyondAscii() {
+    std::set<char32_t> found;
+    auto add = [&found](const std::string& text) {
+        for (size_t pos = 0; pos < text.size();) {
+            const uint32_t c = TStyledTextCursor::DecodeUtf8(text, pos);
+            if (c >= 128)
+                found.insert(static_cast<char32_t>(c));
+        }
+    };
+    for (const TEntry& entry : Entries())
+        add(entry.english);
+    for (const std::string& code : TLocalization::GetLanguageCodes()) {
+        if (const auto language = TLocalization::GetLanguage(code))
+            for (const auto& [key, text] : language->map)
+                add(text);
+    }
+    return {found.begin(), found.end()};
 }
 
 std::string TGameTexts::Setup(const std::string& wanted, const std::string& pattern) {

@@ -34,6 +34,10 @@ public:
     // then LANG; the first one set decides), "" when none does.
     static std::string LanguageFromEnvironment();
 
+    // Every character beyond ASCII that a loaded language's texts or the
+    // built-in English contain, each once, in code order.
+    static std::u32string CharactersBeyondAscii();
+
     // Loads the language files of the pattern, makes English the fallback and
     // chooses the current language: `wanted` (from the settings; "" or "auto"
     // means automatic), else the locale's, else English, whichever is loaded

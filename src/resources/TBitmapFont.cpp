@@ -289,7 +289,8 @@ void TBitmapFont::EnsureGlyphs(const std::string& text) {
     bool added = false;
     for (size_t pos = 0; pos < text.size();) {
         const uint32_t c = TStyledTextCursor::DecodeUtf8(text, pos);
-        if (c < 256 || GetChar(c))
+        // Codes of the loaded range were looked for already.
+        if (GetChar(c) || (MaxSigns < 0 ? c <= 0xFFFFu : c < static_cast<uint32_t>(MaxSigns)))
             continue;
         if (ExtraChars.find(static_cast<char32_t>(c)) != std::u32string::npos)
             continue;

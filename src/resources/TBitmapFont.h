@@ -44,6 +44,8 @@ public:
     std::unordered_map<uint32_t, TBitmapFontChar::Ptr> extendedChars;
     std::unordered_map<uint32_t, TSprite::Ptr> extendedSprites;
     std::shared_ptr<TSpritePack> spriteSet;
+    // Codes 0..MaxSigns-1 are loaded (-1: the whole multilingual plane), and
+    // ExtraChars besides; a text drawn later loads what it lacks.
     int MaxSigns = 256;
     int glyphCount = 0;
     std::u32string ExtraChars;

@@ -26,11 +26,9 @@ std::shared_ptr<TImage> MakeImage(const std::shared_ptr<TPixmap>& pix) {
     return image;
 }
 
+// Clear, as every new pixmap is.
 std::shared_ptr<TPixmap> NewPixels(int format, int w, int h) {
-    auto pix = TPixmap::Create(w, h, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8, 4);
-    if (pix)
-        pix->ClearPixels(0);
-    return pix;
+    return TPixmap::Create(w, h, format == 6 ? TPixmap::PF_RGBA8888 : TPixmap::PF_A8, 4);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/draw2d/TPixmap.h"
 
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 int TPixmap::BytesPerPixel(int format) {
     switch (format) {
@@ -32,13 +32,15 @@ std::shared_ptr<TPixmap> TPixmap::Create(int w, int h, int fmt, int align) {
     p->format = fmt;
     p->pitch = (w * bpp + align - 1) & ~(align - 1);
     // a picture too big for memory is a failed load, not the end of the game
-    try {
-        p->storage.assign(static_cast<size_t>(p->pitch) * h, 0);
-    } catch (const std::bad_alloc&) {
+    p->storage.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(p->pitch) * h, 1)));
+    if (!p->storage)
         return nullptr;
-    }
-    p->pixels = p->storage.data();
+    p->pixels = p->storage.get();
     return p;
+}
+
+void TPixmap::FreeStorage::operator()(uint8_t* p) const {
+    std::free(p);
 }
 
 uint32_t TPixmap::ReadPixel(int x, int y) const {

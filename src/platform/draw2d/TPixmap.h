@@ -49,7 +49,12 @@ public:
     bool HasAlpha() const { return format == PF_A8 || format == PF_BGRA8888 || format == PF_RGBA8888; }
 
 private:
-    std::vector<uint8_t> storage;
+    // From calloc: the pages of a large picture come zeroed from the system
+    // and cost nothing until written, so a clear picture is not cleared twice.
+    struct FreeStorage {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t[], FreeStorage> storage;
     std::shared_ptr<TPixmap> parent; // keeps a window's pixels alive
     uint8_t* pixels = nullptr;
 };
