@@ -212,6 +212,25 @@ TEST_F(GameTextsTest, AKeyMissingInTheCurrentLanguageFallsBackToEnglish) {
         EXPECT_EQ(TGameTexts::Get(c.key), c.text) << c.key;
 }
 
+// The characters beyond ASCII that any loaded language shows, each once in
+// code order; what only a file that was not loaded has is not among them.
+TEST_F(GameTextsTest, TheCharactersBeyondAsciiAreThoseOfTheLoadedTexts) {
+    LocaleScope locale(nullptr, nullptr, nullptr);
+    const fs::path dir = fs::current_path() / "chars_lang";
+    fs::create_directories(dir);
+    // UTF-8 files, as the shipped ones: with the byte order mark.
+    std::ofstream(dir / "game_en.txt") << "\xEF\xBB\xBFstart.button.exit = Exit \xE2\x80\xA6\n";
+    std::ofstream(dir / "game_de.txt") << "\xEF\xBB\xBFstart.button.exit = Schlie\xC3\x9F\x65n\nlevel.announce = Stufe %1 \xC3\xBC\xC3\x9F\n";
+    std::ofstream(dir / "other_xx.txt") << "\xEF\xBB\xBFstart.button.exit = \xC3\xA9\n";
+    ASSERT_EQ(TGameTexts::Setup("de", (dir / "game_*.txt").string()), "de");
+    EXPECT_EQ(TGameTexts::CharactersBeyondAscii(), U"\u00DF\u00FC\u2026");
+    // The shipped texts: the German letters are there.
+    ASSERT_EQ(TGameTexts::Setup("de", ShippedPattern()), "de");
+    const std::u32string shipped = TGameTexts::CharactersBeyondAscii();
+    for (char32_t c : std::u32string(U"\u00E4\u00F6\u00FC\u00DF"))
+        EXPECT_NE(shipped.find(c), std::u32string::npos) << static_cast<uint32_t>(c);
+}
+
 TEST_F(GameTextsTest, PlaceholdersTakeTheirParametersAsWritten) {
     const struct {
         const char* text;

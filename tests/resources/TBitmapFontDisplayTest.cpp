@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include "DisplayFixture.h"
 #include "resources/ResourceLog.h"
@@ -432,4 +434,110 @@ TEST_F(FontDisplayTest, ACopyTakesItsSourcesFileWithoutMakingTheSourceAtItsSize)
     copy->InitFont(nullptr);
     ASSERT_TRUE(copy->GetChar('A'));
     EXPECT_GT(copy->GetWidth("AAAA"), font->GetWidth("AAAA"));
+}
+
+// Glyphs rasterised and shaded on other threads, several fonts at once, and
+// placed on the drawing thread afterwards, are the glyphs the drawing thread
+// makes itself: the same places' sizes, metrics and pixels on screen.
+TEST_F(FontDisplayTest, FontsPreparedOnOtherThreadsDrawAsFontsMadeHere) {
+    // An effect with pixels of its own, as the game's shaded faces have.
+    auto shade = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+        if (!c || !c->img)
+            return c;
+        auto src = TPixelUtils::PixmapOf(c->img.get(), false);
+        auto out = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
+        for (int y = 0; y < src->height; ++y)
+            for (int x = 0; x < src->width; ++x)
+                out->WritePixel(x, y, (src->ReadPixel(x, y) & 0xFF000000u) | (0x00FF8000u >> (y % 3)));
+        return TBitmapFontChar::Create(max2d::LoadImage(out, 0), c->area.x, c->area.y, c->area.w, c->area.h,
+                                       c->charWidth);
+    };
+    const int sizes[] = {14, 30, 52};
+    std::vector<TBitmapFont::Ptr> prepared(std::size(sizes));
+    {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < std::size(sizes); ++i)
+            threads.emplace_back([&, i] {
+                std::string reason;
+                prepared[i] = TBitmapFont::Open("threaded" + std::to_string(i), FONT, sizes[i], 4, &reason);
+                if (!prepared[i])
+                    return;
+                prepared[i]->SetCharsEffectFunction(1, shade);
+                prepared[i]->_pixmapFormat = 6;
+                prepared[i]->PrepareGlyphs(nullptr);
+            });
+        for (std::thread& t : threads)
+            t.join();
+    }
+    const std::string text = "Level 26: 9.876 points";
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        SCOPED_TRACE(sizes[i]);
+        ASSERT_NE(prepared[i], nullptr);
+        GetBitmapFontManager().Adopt(prepared[i])->PlaceGlyphs();
+        auto here = GetBitmapFontManager().Add("here" + std::to_string(i), FONT, sizes[i], 0, false);
+        here->SetCharsEffectFunction(1, shade);
+        here->_pixmapFormat = 6;
+        here->InitFont(nullptr);
+        for (unsigned char c : text) {
+            const TBitmapFontChar* a = prepared[i]->GetChar(c);
+            const TBitmapFontChar* b = here->GetChar(c);
+            ASSERT_TRUE(a && b) << c;
+            EXPECT_EQ(a->area.w, b->area.w) << c;
+            EXPECT_EQ(a->area.h, b->area.h) << c;
+            EXPECT_EQ(a->charWidth, b->charWidth) << c;
+            EXPECT_EQ(prepared[i]->GetCharSprite(c) != nullptr, here->GetCharSprite(c) != nullptr) << c;
+        }
+        const int h = sizes[i] * 2;
+        max2d::Cls();
+        prepared[i]->draw(text, 10, 10);
+        here->draw(text, 10, 10 + h);
+        max2d::Flush();
+        auto top = max2d::GrabPixmap(0, 0, 900, h);
+        auto bottom = max2d::GrabPixmap(0, h, 900, h);
+        ASSERT_TRUE(top && bottom);
+        int ink = 0, differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < 900; ++x) {
+                ink += (top->ReadPixel(x, y) & 0xFFFFFF) != 0;
+                differ += top->ReadPixel(x, y) != bottom->ReadPixel(x, y);
+            }
+        EXPECT_GT(ink, 100);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+// A font opened for another thread says why it cannot be used, and leaves
+// the fallback to its caller.
+TEST_F(FontDisplayTest, AFontOpenedAsideGivesTheReasonInsteadOfFallingBack) {
+    std::ofstream("garbage-aside.ttf") << std::string(2048, 'g');
+    struct Case {
+        const char* file;
+        std::string reason;
+    } cases[] = {{"nosuch-aside.ttf", std::strerror(ENOENT)}, {"garbage-aside.ttf", "not a font"}};
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_EQ(TBitmapFont::Open("aside", c.file, 12, 4, &reason), nullptr) << c.file;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.file << ": " << reason;
+    }
+}
+
+// A font made for a few characters loads any other one, below 256 too, when
+// a text first needs it; the characters it had keep their places.
+TEST_F(FontDisplayTest, AFontOfAFewCharactersLoadsTheOthersWhenATextNeedsThem) {
+    auto few = GetBitmapFontManager().Add("few", FONT, 20, 0, false);
+    few->MaxSigns = 0;
+    few->ExtraChars = U"Lvel 0123456789";
+    few->InitFont(nullptr);
+    ASSERT_NE(few->GetChar('L'), nullptr);
+    ASSERT_EQ(few->GetChar(0xFC), nullptr); // ü
+    ASSERT_EQ(few->GetChar('Z'), nullptr);
+    const float w = few->GetWidth("Z\xC3\xBC");
+    ASSERT_NE(few->GetChar('Z'), nullptr);
+    ASSERT_NE(few->GetChar(0xFC), nullptr);
+    EXPECT_NEAR(w, few->GetChar('Z')->charWidth + few->GetChar(0xFC)->charWidth, 0.01f);
+    EXPECT_NE(few->GetCharSprite('L'), nullptr);
+    const TColor white(255, 255, 255, 1.0f);
+    max2d::Cls();
+    few->draw("Z\xC3\xBC", 10, 10, &white);
+    EXPECT_GT(InkIn(5, 5, 60, 40).whitish, 10);
 }
