@@ -111,8 +111,10 @@ void PrintBreakdown(TGame& game, TScreenInGame& screen) {
     const Part parts[] = {
         {"background",
          [&] {
-             if (auto assets = TAssets::GetLoaded(); assets && assets->bg)
+             if (auto assets = TAssets::GetLoaded(); assets && assets->bg) {
+                 TAssets::EnsurePixels(assets->bg);
                  assets->bg->Draw(0.0f, 0.0f, -1, nullptr, 1.0f);
+             }
              game.RenderBackground();
          }},
         {"bag",

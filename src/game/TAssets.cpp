@@ -28,6 +28,7 @@
 #include "resources/TPixelUtils.h"
 #include "resources/TGlyphAtlas.h"
 #include "resources/TRegistry.h"
+#include "resources/TRegistryImageLoader.h"
 #include "resources/TRegistryLoader.h"
 #include "resources/TResourceConfig.h"
 #include "resources/TSprite.h"
@@ -56,6 +57,27 @@ const Picture SCREEN_PICTURES[] = {
     {"res/gfx/paper_item_overlay.png", "paperItemOverlay", &TAssets::paperItemOverlay},
     {"res/gfx/sunburst.png", "sunburst", &TAssets::sunburst},
 };
+
+// Pictures decoded only when a screen that shows them is on its way, and the
+// screens that show them.
+struct DeferredPicture {
+    const char* file;
+    std::vector<std::string> screens;
+};
+// The game-over titles come with play: the switch to game over is at once,
+// and its frame would otherwise wait for them.
+const DeferredPicture DEFERRED_PICTURES[] = {
+    {"res/gfx/bg.png", {"game", "gameover"}},
+    {"res/gfx/gameover.png", {"game", "gameover"}},
+    {"res/gfx/gameover_de.png", {"game", "gameover"}},
+};
+
+const DeferredPicture* Deferred(const std::string& file) {
+    for (const DeferredPicture& d : DEFERRED_PICTURES)
+        if (file == d.file)
+            return &d;
+    return nullptr;
+}
 
 // Pictures with words, in the languages other than English; optional.
 const Picture LOCALIZED_PICTURES[] = {
@@ -139,14 +161,16 @@ void LogMissing(const std::string& file) {
 std::vector<std::string> PictureFiles() {
     std::vector<std::string> files;
     for (const Picture& p : SCREEN_PICTURES)
-        files.emplace_back(p.file);
+        if (!Deferred(p.file))
+            files.emplace_back(p.file);
     files.emplace_back("res/gfx/cursor.png");
     for (const char* file : SWEET_PICTURES)
         files.emplace_back(file);
     for (const Receiver& r : RECEIVER_PICTURES)
         files.emplace_back(r.file);
     for (const Picture& p : LOCALIZED_PICTURES)
-        files.emplace_back(p.file);
+        if (!Deferred(p.file))
+            files.emplace_back(p.file);
     return files;
 }
 
@@ -503,13 +527,90 @@ bool TAssets::CoversTheWindow(const SpritePtr& picture) {
            area->ToWindowY(h) >= static_cast<float>(gfx->GetRealHeight());
 }
 
+TAssets::SpritePtr TAssets::_DeferPicture(const std::string& file, const std::string& name) {
+    const DeferredPicture* deferred = Deferred(file);
+    int w = 0, h = 0;
+    const int limit = TPixelUtils::MaxTextureSize();
+    if (!deferred || !TPixmapIO::ReadDeclaredSize(file, w, h) || w < 1 || h < 1 || w > limit || h > limit)
+        return nullptr;
+    // Its pixmap comes zeroed from the system and takes no memory until the
+    // decoded pixels replace it.
+    std::shared_ptr<TImage> image = TImage::Create(w, h, 1, max2d::GetDefaultImageFlags());
+    SpritePtr sprite = image ? TSprite::InitFromImage(image, name) : nullptr;
+    if (!sprite)
+        return nullptr;
+    image->releasePixels = true;
+    GetRegistry().Set(name, sprite);
+    pendingPictures.push_back({file, name, sprite, deferred->screens, {}});
+    return sprite;
+}
+
+void TAssets::_TakePixels(TPendingPicture& pending) {
+    std::shared_ptr<TPixmap> pixels =
+        pending.pixels.valid() ? pending.pixels.get() : TPixmapIO::Load(pending.file);
+    TImage* image = pending.sprite->PackImage();
+    if (!image)
+        return;
+    if (!pixels || pixels->width != image->width || pixels->height != image->height) {
+        // Read again where the reason is logged, as at start.
+        const char* source = "TSprite.InitFromFile()";
+        pixels = TRegistryImageLoader::LoadPicture(pending.file, source);
+        if (!pixels || pixels->width != image->width || pixels->height != image->height)
+            pixels = TRegistryImageLoader::PlaceholderFor(pending.file, image->width, image->height, source);
+    }
+    if (pixels)
+        image->SetPixmap(0, pixels);
+    if (pending.sprite == bg && bg->area.x == 0 && bg->area.y == 0 && AllOpaque(image))
+        opaquePictures.push_back(bg.get());
+}
+
+void TAssets::PrepareScreen(const std::string& screenName) {
+    if (const Ptr& assets = _Instance())
+        assets->PreparePicturesFor(screenName);
+}
+
+void TAssets::EnsurePixels(const SpritePtr& picture) {
+    if (const Ptr& assets = _Instance())
+        assets->PixelsFor(picture);
+}
+
+void TAssets::PreparePicturesFor(const std::string& screenName) {
+    for (TPendingPicture& pending : pendingPictures) {
+        if (pending.pixels.valid() ||
+            std::find(pending.screens.begin(), pending.screens.end(), screenName) == pending.screens.end())
+            continue;
+        pending.pixels = std::async(std::launch::async, [file = pending.file] { return TPixmapIO::Load(file); });
+    }
+}
+
+void TAssets::PixelsFor(const SpritePtr& picture) {
+    if (!picture || pendingPictures.empty())
+        return;
+    for (auto it = pendingPictures.begin(); it != pendingPictures.end(); ++it) {
+        if (it->sprite != picture)
+            continue;
+        _TakePixels(*it);
+        pendingPictures.erase(it);
+        return;
+    }
+}
+
+bool TAssets::Waiting(const SpritePtr& picture) const {
+    return std::any_of(pendingPictures.begin(), pendingPictures.end(),
+                       [&picture](const TPendingPicture& p) { return p.sprite == picture; });
+}
+
 void TAssets::_LoadPictures() {
-    for (const Picture& p : SCREEN_PICTURES)
-        this->*p.field = LoadPicture(p.file, p.name);
+    pendingPictures.clear();
+    for (const Picture& p : SCREEN_PICTURES) {
+        SpritePtr deferred = _DeferPicture(p.file, p.name);
+        this->*p.field = deferred ? deferred : LoadPicture(p.file, p.name);
+    }
     opaquePictures.clear();
-    for (const SpritePtr& s : {bg, bgStartScreen})
-        if (s && s->area.x == 0 && s->area.y == 0 && AllOpaque(s->PackImage()))
+    for (const SpritePtr& s : {bg, bgStartScreen}) {
+        if (s && !Waiting(s) && s->area.x == 0 && s->area.y == 0 && AllOpaque(s->PackImage()))
             opaquePictures.push_back(s.get());
+    }
     const std::shared_ptr<TPixmap> cursor = TakeDecoded("res/gfx/cursor.png");
     mouseCursor = cursor ? max2d::LoadAnimImage(cursor, 32, 32, 0, 3, -1)
                          : max2d::LoadAnimImage("res/gfx/cursor.png", 32, 32, 0, 3, -1);
@@ -525,6 +626,10 @@ void TAssets::_LoadPictures() {
     // The English pictures stand in for a missing translation.
     localizedPictures.clear();
     for (const Picture& p : LOCALIZED_PICTURES) {
+        if (SpritePtr deferred = _DeferPicture(p.file, p.name)) {
+            localizedPictures[p.name] = deferred;
+            continue;
+        }
         const std::shared_ptr<TPixmap> decoded = TakeDecoded(p.file);
         if (auto image = decoded ? TImage::FromOwnPixmap(decoded, max2d::GetDefaultImageFlags())
                                  : max2d::LoadImage(p.file, -1)) {

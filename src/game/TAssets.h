@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures, fonts, music and effects, loaded once after the window
 // is open and handed out by field or by sweet kind.
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 class TColor;
 class TImage;
+class TPixmap;
 class TSimpleSoundSource;
 class TSprite;
 
@@ -55,6 +57,20 @@ public:
     // and glyphs instead of making them itself. A file a thread could not
     // use is read again by Initialize, which logs why.
     static void StartDecoding();
+    // The pictures that no screen shows before play (the play background,
+    // the game-over titles) hold no pixels at start: their sprites and sizes
+    // exist, and their files are decoded on a thread when a screen that shows
+    // them is on its way (PrepareScreen, called as a switch begins), or at
+    // the latest when they are first drawn (EnsurePixels, which waits for the
+    // thread or decodes itself). A file found damaged then is logged and
+    // shown as a placeholder of its size, as at start.
+    static void PrepareScreen(const std::string& screenName);
+    static void EnsurePixels(const SpritePtr& picture);
+    // The same for this catalogue.
+    void PreparePicturesFor(const std::string& screenName);
+    void PixelsFor(const SpritePtr& picture);
+    // Whether `picture` is one of those still without pixels.
+    bool Waiting(const SpritePtr& picture) const;
 
     // The steps of Initialize, in its order. A missing picture ends the
     // program; a missing sound is logged and left out.
@@ -71,6 +87,21 @@ public:
     void _PackPictures();
     // The sprites _PackPictures may move, in no particular order.
     std::vector<SpritePtr> _PackedSprites() const;
+
+    struct TPendingPicture {
+        std::string file;
+        std::string name;
+        SpritePtr sprite;
+        // The screens that show it.
+        std::vector<std::string> screens;
+        std::future<std::shared_ptr<TPixmap>> pixels;
+    };
+    std::vector<TPendingPicture> pendingPictures;
+    // A picture of the deferred list as a sprite of its declared size
+    // without pixels; null when its header cannot be read (it is then loaded
+    // at once, which logs why).
+    SpritePtr _DeferPicture(const std::string& file, const std::string& name);
+    void _TakePixels(TPendingPicture& pending);
 
     // Witch, mummy, werewolf; the fourth entry stays empty.
     std::vector<SpritePtr> sweetReceiverSprites = std::vector<SpritePtr>(4);

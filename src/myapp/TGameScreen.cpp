@@ -78,12 +78,15 @@ void TGameScreen::SwitchTo(const std::string& screenName, float duration) {
     TScreenManager* manager = TScreenManager::GetInstance();
     auto current = manager->GetCurrent();
     auto target = manager->Get(screenName);
+    // Its pictures decode while the fade runs.
+    TAssets::PrepareScreen(screenName);
     if (current && target)
         current->FadeToScreen(target, duration, 1);
 }
 
 void TGameScreen::ClearWithBackground(const TSprite::Ptr& picture) {
     // An opaque background over the whole window leaves nothing of a clear.
+    TAssets::EnsurePixels(picture);
     if (!TAssets::CoversTheWindow(picture))
         TGraphicsManager::GetInstance()->Cls();
     if (picture)

@@ -108,6 +108,7 @@ void TScreenGameOver::Render() {
     if (!_picture && assets)
         _picture = assets->GetLocalized("gameover", assets->gameover);
     if (_picture) {
+        TAssets::EnsurePixels(_picture);
         const int now = NowMs();
         if (gameOverAnimStart == 0)
             gameOverAnimStart = AnimationStart(now);

@@ -127,8 +127,8 @@ TEST_F(DamagedFilesTest, EachIsLoggedAndTheGameGoesOn) {
     const Damage cases[] = {
         {"core picture is a FIFO", Fifo("res/gfx/bg.png"),
          {"res/gfx/bg.png", notRegular, "placeholder of 32 x 32"}},
-        {"core picture cut in half", Text("res/gfx/bg.png", [](const std::string& d) { return HalfOf(d, "res/gfx/bg.png"); }),
-         {"File \"res/gfx/bg.png\" is missing or corrupt. Reason: bad PNG", "res/gfx/bg.png\" is shown as a placeholder of 1920 x 1080"}},
+        {"core picture cut in half", Text("res/gfx/paper.png", [](const std::string& d) { return HalfOf(d, "res/gfx/paper.png"); }),
+         {"File \"res/gfx/paper.png\" is missing or corrupt. Reason: bad PNG", "res/gfx/paper.png\" is shown as a placeholder of 750 x 800"}},
         {"core picture of 8193 pixels", Text("res/gfx/logo.png", [](const std::string&) { return TooWidePng(); }),
          {"File \"res/gfx/logo.png\" is missing or corrupt. Reason: PNG size out of range",
           "res/gfx/logo.png\" is shown as a placeholder of"}},

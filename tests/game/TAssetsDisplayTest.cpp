@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <unistd.h>
 
@@ -211,7 +212,9 @@ TEST_F(AssetsCatalogueTest, SecondInitializeChangesNothing) {
 
 // Pictures decoded on the thread while the window would open are the files'
 // pixels, each in its own field (the ones that stay out of the shared
-// picture, where their pixels stay where the file has them).
+// picture, where their pixels stay where the file has them); so are the
+// pictures only play shows, once play is on its way (decoded on a thread)
+// or first drawn (decoded then), and not before.
 TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     FreshSoundManager();
     TAssets::StartDecoding();
@@ -219,6 +222,24 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     fresh->Initialize();
     const auto german = fresh->localizedPictures.find("logo_de");
     ASSERT_NE(german, fresh->localizedPictures.end());
+    const auto germanOver = fresh->localizedPictures.find("gameover_de");
+    ASSERT_NE(germanOver, fresh->localizedPictures.end());
+    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second}) {
+        ASSERT_NE(later, nullptr);
+        EXPECT_TRUE(fresh->Waiting(later));
+    }
+    EXPECT_FALSE(fresh->Waiting(fresh->bgStartScreen));
+    EXPECT_FALSE(TAssets::CoversTheWindow(fresh->bg)) << "opaque before its pixels are known";
+    EXPECT_EQ(fresh->bg->PackImage()->width, 1920);
+    EXPECT_EQ(fresh->bg->PackImage()->height, 1080);
+    // The play screen is on its way: the background and the German title on
+    // a thread; the English title is drawn before anyone asked for it.
+    fresh->PreparePicturesFor("game");
+    fresh->PixelsFor(fresh->bg);
+    fresh->PixelsFor(germanOver->second);
+    fresh->PixelsFor(fresh->gameover);
+    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second})
+        EXPECT_FALSE(fresh->Waiting(later));
     struct Case {
         TImage* image;
         const char* file;
@@ -226,6 +247,7 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
                  {fresh->bgStartScreen->PackImage(), "res/gfx/bg_startscreen.png"},
                  {fresh->logo->PackImage(), "res/gfx/logo.png"},
                  {fresh->gameover->PackImage(), "res/gfx/gameover.png"},
+                 {germanOver->second->PackImage(), "res/gfx/gameover_de.png"},
                  {german->second->PackImage(), "res/gfx/logo_de.png"}};
     for (const Case& c : cases) {
         ASSERT_NE(c.image, nullptr) << c.file;
@@ -243,6 +265,60 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     }
     ASSERT_NE(fresh->mouseCursor, nullptr);
     EXPECT_EQ(fresh->mouseCursor->FrameCount(), 3);
+    RestoreSounds();
+}
+
+// A picture that only play shows, found damaged when play needs it, is
+// logged then with its reason and shown as a placeholder of its size; one
+// whose header cannot be read is loaded, and logged, at start.
+TEST_F(AssetsCatalogueTest, APlayPictureFoundDamagedWhenNeededIsLoggedAndAPlaceholder) {
+    const fs::path home = fs::current_path();
+    const fs::path dir = home / "damaged_later";
+    fs::remove_all(dir);
+    LinkGameData(dir.string(), false);
+    const fs::path gfx = dir / "res" / "gfx";
+    // res/gfx is a link: the damaged files go into a folder of its own.
+    fs::remove(gfx);
+    fs::create_directories(gfx);
+    for (const auto& entry : fs::directory_iterator(fs::path(ProjectDir()) / "res" / "gfx"))
+        fs::create_symlink(entry.path(), gfx / entry.path().filename());
+    std::string png;
+    {
+        std::ifstream in(fs::path(ProjectDir()) / "res" / "gfx" / "bg.png", std::ios::binary);
+        png.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::remove(gfx / "bg.png");
+    std::ofstream(gfx / "bg.png", std::ios::binary) << png.substr(0, png.size() / 2);
+    fs::remove(gfx / "gameover.png");
+    std::ofstream(gfx / "gameover.png") << "no picture";
+
+    FreshSoundManager();
+    const size_t lines = LogLineCount();
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    auto fresh = std::make_shared<TAssets>();
+    fresh->Initialize();
+    auto said = [&lines] {
+        std::string all;
+        for (const std::string& line : LogLinesSince(lines))
+            all += line + "\n";
+        return all;
+    };
+    const std::string atStart = said();
+    EXPECT_EQ(atStart.find("bg.png"), std::string::npos) << atStart;
+    EXPECT_NE(atStart.find("File \"res/gfx/gameover.png\" is missing or corrupt"), std::string::npos) << atStart;
+    EXPECT_TRUE(fresh->Waiting(fresh->bg));
+    EXPECT_FALSE(fresh->Waiting(fresh->gameover));
+    fresh->PreparePicturesFor("game");
+    fresh->PixelsFor(fresh->bg);
+    ASSERT_EQ(chdir(home.c_str()), 0);
+    const std::string later = said();
+    EXPECT_NE(later.find("File \"res/gfx/bg.png\" is missing or corrupt. Reason: bad PNG"), std::string::npos)
+        << later;
+    EXPECT_NE(later.find("res/gfx/bg.png\" is shown as a placeholder of 1920 x 1080"), std::string::npos) << later;
+    const std::shared_ptr<TPixmap> held = fresh->bg->PackImage()->Lock(0, true, false);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->width, 1920);
+    EXPECT_EQ(held->height, 1080);
     RestoreSounds();
 }
 
