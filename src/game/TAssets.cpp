@@ -156,6 +156,19 @@ void LogMissing(const std::string& file) {
     TLogger::Log("Assets.Initialize", "File \"" + file + "\" is missing or corrupt.", LOG_ERR, 0);
 }
 
+// The language a picture with words is for ("logo_de": "de").
+std::string LanguageOf(const Picture& p) {
+    const std::string name = p.name;
+    const size_t cut = name.rfind('_');
+    return cut == std::string::npos ? "" : name.substr(cut + 1);
+}
+
+// Pictures with words in a language the texts are not in wait until drawn:
+// only a language chosen later shows them.
+bool OtherLanguage(const Picture& p) {
+    return LanguageOf(p) != TLocalization::GetCurrentLanguageCode();
+}
+
 // Every picture file the catalogue reads, in the order Initialize asks for
 // them, so the first are ready first.
 std::vector<std::string> PictureFiles() {
@@ -169,7 +182,7 @@ std::vector<std::string> PictureFiles() {
     for (const Receiver& r : RECEIVER_PICTURES)
         files.emplace_back(r.file);
     for (const Picture& p : LOCALIZED_PICTURES)
-        if (!Deferred(p.file))
+        if (!Deferred(p.file) && !OtherLanguage(p))
             files.emplace_back(p.file);
     return files;
 }
@@ -527,11 +540,11 @@ bool TAssets::CoversTheWindow(const SpritePtr& picture) {
            area->ToWindowY(h) >= static_cast<float>(gfx->GetRealHeight());
 }
 
-TAssets::SpritePtr TAssets::_DeferPicture(const std::string& file, const std::string& name) {
-    const DeferredPicture* deferred = Deferred(file);
+TAssets::SpritePtr TAssets::_DeferPicture(const std::string& file, const std::string& name,
+                                          const std::vector<std::string>& screens) {
     int w = 0, h = 0;
     const int limit = TPixelUtils::MaxTextureSize();
-    if (!deferred || !TPixmapIO::ReadDeclaredSize(file, w, h) || w < 1 || h < 1 || w > limit || h > limit)
+    if (!TPixmapIO::ReadDeclaredSize(file, w, h) || w < 1 || h < 1 || w > limit || h > limit)
         return nullptr;
     // Its pixmap comes zeroed from the system and takes no memory until the
     // decoded pixels replace it.
@@ -541,7 +554,7 @@ TAssets::SpritePtr TAssets::_DeferPicture(const std::string& file, const std::st
         return nullptr;
     image->releasePixels = true;
     GetRegistry().Set(name, sprite);
-    pendingPictures.push_back({file, name, sprite, deferred->screens, {}});
+    pendingPictures.push_back({file, name, sprite, screens, {}});
     return sprite;
 }
 
@@ -603,7 +616,8 @@ bool TAssets::Waiting(const SpritePtr& picture) const {
 void TAssets::_LoadPictures() {
     pendingPictures.clear();
     for (const Picture& p : SCREEN_PICTURES) {
-        SpritePtr deferred = _DeferPicture(p.file, p.name);
+        const DeferredPicture* later = Deferred(p.file);
+        SpritePtr deferred = later ? _DeferPicture(p.file, p.name, later->screens) : nullptr;
         this->*p.field = deferred ? deferred : LoadPicture(p.file, p.name);
     }
     opaquePictures.clear();
@@ -626,7 +640,11 @@ void TAssets::_LoadPictures() {
     // The English pictures stand in for a missing translation.
     localizedPictures.clear();
     for (const Picture& p : LOCALIZED_PICTURES) {
-        if (SpritePtr deferred = _DeferPicture(p.file, p.name)) {
+        const DeferredPicture* later = Deferred(p.file);
+        SpritePtr deferred = OtherLanguage(p) ? _DeferPicture(p.file, p.name, {})
+                             : later          ? _DeferPicture(p.file, p.name, later->screens)
+                                              : nullptr;
+        if (deferred) {
             localizedPictures[p.name] = deferred;
             continue;
         }

@@ -58,7 +58,8 @@ public:
     // use is read again by Initialize, which logs why.
     static void StartDecoding();
     // The pictures that no screen shows before play (the play background,
-    // the game-over titles) hold no pixels at start: their sprites and sizes
+    // the game-over titles), and those with words in a language the texts
+    // are not in, hold no pixels at start: their sprites and sizes
     // exist, and their files are decoded on a thread when a screen that shows
     // them is on its way (PrepareScreen, called as a switch begins), or at
     // the latest when they are first drawn (EnsurePixels, which waits for the
@@ -100,7 +101,8 @@ public:
     // A picture of the deferred list as a sprite of its declared size
     // without pixels; null when its header cannot be read (it is then loaded
     // at once, which logs why).
-    SpritePtr _DeferPicture(const std::string& file, const std::string& name);
+    SpritePtr _DeferPicture(const std::string& file, const std::string& name,
+                            const std::vector<std::string>& screens);
     void _TakePixels(TPendingPicture& pending);
 
     // Witch, mummy, werewolf; the fourth entry stays empty.

@@ -181,6 +181,7 @@ void TStartScreen::Render() {
     if (!_logo && assets)
         _logo = assets->GetLocalized("logo", assets->logo);
     if (_logo) {
+        TAssets::EnsurePixels(_logo);
         const int now = NowMs();
         if (logoAnimStart == 0)
             logoAnimStart = AnimationStart(now);

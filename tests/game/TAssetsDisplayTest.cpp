@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "AssetsFixture.h"
+#include "localization/TLocalization.h"
 #include "audio/TKexAudioStream.h"
 #include "audio/TSimpleSoundSource.h"
 #include "audio/TSoundManager.h"
@@ -224,10 +225,13 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     ASSERT_NE(german, fresh->localizedPictures.end());
     const auto germanOver = fresh->localizedPictures.find("gameover_de");
     ASSERT_NE(germanOver, fresh->localizedPictures.end());
-    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second}) {
+    // The texts are not German: the German logo waits until drawn.
+    ASSERT_NE(TLocalization::GetCurrentLanguageCode(), "de");
+    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second, german->second}) {
         ASSERT_NE(later, nullptr);
         EXPECT_TRUE(fresh->Waiting(later));
     }
+    EXPECT_FALSE(fresh->Waiting(fresh->logo));
     EXPECT_FALSE(fresh->Waiting(fresh->bgStartScreen));
     EXPECT_FALSE(TAssets::CoversTheWindow(fresh->bg)) << "opaque before its pixels are known";
     EXPECT_EQ(fresh->bg->PackImage()->width, 1920);
@@ -238,7 +242,9 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     fresh->PixelsFor(fresh->bg);
     fresh->PixelsFor(germanOver->second);
     fresh->PixelsFor(fresh->gameover);
-    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second})
+    EXPECT_TRUE(fresh->Waiting(german->second)) << "no screen asks for it before it is drawn";
+    fresh->PixelsFor(german->second);
+    for (const auto& later : {fresh->bg, fresh->gameover, germanOver->second, german->second})
         EXPECT_FALSE(fresh->Waiting(later));
     struct Case {
         TImage* image;
