@@ -367,6 +367,7 @@ static_assert(std::size(FONT_ORDER) == std::size(FONTS));
 // The recipe's looks and glyph set, before the glyphs are made.
 void Prepare(TBitmapFont& font, const FontRecipe& recipe, const std::u32string& textCharacters) {
     SetLook(font, recipe.look, recipe.radius);
+    font.releaseGlyphPictures = true;
     if (recipe.textsOnly) {
         font.MaxSigns = 0;
         font.ExtraChars = textCharacters;

@@ -191,6 +191,8 @@ void TMyApp::Render() {
     if (!_firstFrameShown) {
         _firstFrameShown = 1;
         startup_phases::Mark("first_frame");
+        // The pictures shown are uploaded and their pixels let go.
+        os::ReturnFreeMemory();
     }
     if (_screenshotPending) {
         _screenshotPending = 0;

@@ -122,6 +122,14 @@ void TBitmapFont::PrepareGlyphs(const TResourceConfig* config) {
 void TBitmapFont::PlaceGlyphs() {
     auto atlas = CreateCharmap(1);
     CreateCharmapImage(*atlas);
+    if (releaseGlyphPictures) {
+        for (const auto& c : chars)
+            if (c && GetCharSprite(static_cast<uint32_t>(&c - chars.data())))
+                c->img = nullptr;
+        for (auto& [code, c] : extendedChars)
+            if (c && GetCharSprite(code))
+                c->img = nullptr;
+    }
     _maxCharHeight = _maxCharHeightAboveBaseline = 0;
     _hasEllipsis = -1;
     // Cleared at its next use: a block being drawn may still read its lines.

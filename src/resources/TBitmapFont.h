@@ -58,6 +58,10 @@ public:
     std::vector<CharsEffect> _charsEffectFunc;
     std::vector<std::shared_ptr<TResourceConfig>> _charsEffectFuncConfig;
     int _pixmapFormat = 2;
+    // Let each glyph's own picture go once it is in the shared glyph atlas
+    // (a rebuild makes them again from the font file): the pictures of the
+    // shaded and outlined faces are megabytes that only the atlas needs.
+    bool releaseGlyphPictures = false;
     int _maxCharHeight = 0;
     int _maxCharHeightAboveBaseline = 0;
     int _hasEllipsis = -1;

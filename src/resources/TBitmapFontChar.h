@@ -16,10 +16,14 @@ public:
     TSpriteRect area;
     float charWidth = 0;
     std::shared_ptr<TImage> img;
+    // Whether the glyph has pixels to draw; stays true when `img` is let go
+    // once the glyph is in the shared glyph atlas.
+    bool hasPixels = false;
 
     static Ptr Create(const std::shared_ptr<TImage>& img, float x, float y, float w, float h, float advance) {
         auto c = std::make_shared<TBitmapFontChar>();
         c->img = img;
+        c->hasPixels = img != nullptr;
         c->area = TSpriteRect{x, y, w, h};
         c->charWidth = advance;
         return c;

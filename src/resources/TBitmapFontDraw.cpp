@@ -179,7 +179,7 @@ TSpriteAlign TBitmapFont::__draw(const std::string& text, float x, float y, cons
             const float oy = glyph->area.x * m10 + glyph->area.y * m11;
             if (c > 32)
                 lh = std::max(lh, glyph->area.h);
-            if (doDraw && sprite && glyph->img) {
+            if (doDraw && sprite && (glyph->img || glyph->hasPixels)) {
                 const float gx = static_cast<float>(static_cast<int>(x + lineX + ox));
                 const float gy = static_cast<float>(static_cast<int>(y + lineY + oy - font->displaceY));
                 if (targetImage || targetPixmap) {

@@ -541,3 +541,36 @@ TEST_F(FontDisplayTest, AFontOfAFewCharactersLoadsTheOthersWhenATextNeedsThem) {
     few->draw("Z\xC3\xBC", 10, 10, &white);
     EXPECT_GT(InkIn(5, 5, 60, 40).whitish, 10);
 }
+
+// A font that lets its glyphs' own pictures go once they are in the shared
+// atlas draws as one that keeps them, also after a text made it load more.
+TEST_F(FontDisplayTest, GlyphsWithoutTheirOwnPicturesDrawFromTheAtlas) {
+    auto& fm = GetBitmapFontManager();
+    auto keeps = fm.Add("keeps", FONT, 24, 0);
+    auto lets = fm.Add("lets", FONT, 24, 0, false);
+    lets->releaseGlyphPictures = true;
+    lets->InitFont(nullptr);
+    ASSERT_NE(lets->GetChar('A'), nullptr);
+    EXPECT_EQ(lets->GetChar('A')->img, nullptr);
+    EXPECT_NE(keeps->GetChar('A')->img, nullptr);
+    const TColor white(255, 255, 255, 1.0f);
+    for (const std::string text : {"Ahoy 42", "Ahoy \xCE\xA9"}) {
+        SCOPED_TRACE(text);
+        max2d::Cls();
+        keeps->draw(text, 10, 10, &white);
+        lets->draw(text, 10, 60, &white);
+        max2d::Flush();
+        auto a = max2d::GrabPixmap(0, 0, 300, 50);
+        auto b = max2d::GrabPixmap(0, 50, 300, 50);
+        ASSERT_TRUE(a && b);
+        int ink = 0, differ = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 300; ++x) {
+                ink += (a->ReadPixel(x, y) & 0xFFFFFF) != 0;
+                differ += a->ReadPixel(x, y) != b->ReadPixel(x, y);
+            }
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(differ, 0);
+    }
+    EXPECT_EQ(lets->GetChar(0x03A9)->img, nullptr);
+}

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <malloc.h>
+
 namespace os {
 
 namespace {
@@ -60,6 +62,10 @@ std::string FormatLocalTime(const std::string& format) {
     if (n == 0)
         return {};
     return std::string(buf, n);
+}
+
+bool ReturnFreeMemory() {
+    return malloc_trim(0) != 0;
 }
 
 void FatalError(const std::string& message) {

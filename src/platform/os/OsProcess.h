@@ -23,6 +23,11 @@ void PrintError(const std::string& text);
 // that does not fit gives an empty text.
 std::string FormatLocalTime(const std::string& format);
 
+// Gives the heap's free pages back to the system: after a start-up whose
+// temporaries (decoded files, glyphs made on other threads) are gone, they
+// would stay resident. Returns whether any was given back.
+bool ReturnFreeMemory();
+
 // Ends the process: the message on standard error, exit status 1.
 [[noreturn]] void FatalError(const std::string& message);
 
