@@ -18,6 +18,7 @@
 #include "game/TGameTexts.h"
 #include "localization/TLocalization.h"
 #include "platform/audio/TAudioDriver.h"
+#include "platform/audio/TSound.h"
 #include "app/TGraphicsManager.h"
 #include "app/TVirtualGfx.h"
 #include "platform/draw2d/Max2D.h"
@@ -187,29 +188,32 @@ std::vector<std::string> PictureFiles() {
     return files;
 }
 
-// Decodes the picture files one after the other on its own thread. Decoding
-// touches no drawing state: the pixels wait for the thread that draws.
-class TPictureDecoder {
+// Decodes files one after the other on its own thread: pictures, then the
+// sound effects. Decoding touches no drawing or playing state: the results
+// wait for the thread that draws and plays.
+template <class T>
+class TFileDecoder {
 public:
-    explicit TPictureDecoder(std::vector<std::string> files) : _files(std::move(files)) {
-        std::vector<std::promise<std::shared_ptr<TPixmap>>> promises(_files.size());
+    using Load = std::shared_ptr<T> (*)(const std::string&);
+    TFileDecoder(std::vector<std::string> files, Load load) : _files(std::move(files)) {
+        std::vector<std::promise<std::shared_ptr<T>>> promises(_files.size());
         for (auto& promise : promises)
             _results.push_back(promise.get_future());
-        _worker = std::thread([files = _files, promises = std::move(promises)]() mutable {
+        _worker = std::thread([files = _files, load, promises = std::move(promises)]() mutable {
             for (size_t i = 0; i < files.size(); ++i)
-                promises[i].set_value(TPixmapIO::Load(files[i]));
+                promises[i].set_value(load(files[i]));
         });
     }
-    ~TPictureDecoder() {
+    ~TFileDecoder() {
         if (_worker.joinable())
             _worker.join();
     }
-    TPictureDecoder(const TPictureDecoder&) = delete;
-    TPictureDecoder& operator=(const TPictureDecoder&) = delete;
+    TFileDecoder(const TFileDecoder&) = delete;
+    TFileDecoder& operator=(const TFileDecoder&) = delete;
 
-    // The decoded pixels of `file` once, waiting for them; null when the file
-    // is not one of the list, was taken before or could not be decoded.
-    std::shared_ptr<TPixmap> Take(const std::string& file) {
+    // What was decoded of `file` once, waiting for it; null when the file is
+    // not one of the list, was taken before or could not be decoded.
+    std::shared_ptr<T> Take(const std::string& file) {
         for (size_t i = 0; i < _files.size(); ++i) {
             if (_files[i] == file && _results[i].valid())
                 return _results[i].get();
@@ -219,12 +223,21 @@ public:
 
 private:
     std::vector<std::string> _files;
-    std::vector<std::future<std::shared_ptr<TPixmap>>> _results;
+    std::vector<std::future<std::shared_ptr<T>>> _results;
     std::thread _worker;
 };
 
-std::unique_ptr<TPictureDecoder>& Decoder() {
-    static std::unique_ptr<TPictureDecoder> decoder;
+std::unique_ptr<TFileDecoder<TPixmap>>& Decoder() {
+    static std::unique_ptr<TFileDecoder<TPixmap>> decoder;
+    return decoder;
+}
+
+std::shared_ptr<TSound> DecodeEffect(const std::string& file) {
+    return TAudioDriver::LoadSound(file, 2);
+}
+
+std::unique_ptr<TFileDecoder<TSound>>& EffectDecoder() {
+    static std::unique_ptr<TFileDecoder<TSound>> decoder;
     return decoder;
 }
 
@@ -664,7 +677,13 @@ void TAssets::_LoadPictures() {
 
 void TAssets::StartDecoding() {
     if (!Decoder())
-        Decoder() = std::make_unique<TPictureDecoder>(PictureFiles());
+        Decoder() = std::make_unique<TFileDecoder<TPixmap>>(PictureFiles(), &TPixmapIO::Load);
+    if (!EffectDecoder()) {
+        std::vector<std::string> files;
+        for (const Effect& e : EFFECTS)
+            files.emplace_back(e.file);
+        EffectDecoder() = std::make_unique<TFileDecoder<TSound>>(std::move(files), &DecodeEffect);
+    }
     if (!FontMaker())
         FontMaker() = std::make_unique<TFontMaker>();
 }
@@ -731,13 +750,18 @@ void TAssets::_AddMusic() {
 void TAssets::_LoadSoundEffects() {
     TSoundManager* sound = TSoundManager::GetInstance();
     for (const Effect& e : EFFECTS) {
-        auto effect = TAudioDriver::LoadSound(e.file, 2);
+        // Decoded ahead when StartDecoding ran; a file it could not decode is
+        // read again here, so the reason is this thread's to log.
+        std::shared_ptr<TSound> effect = EffectDecoder() ? EffectDecoder()->Take(e.file) : nullptr;
+        if (!effect)
+            effect = TAudioDriver::LoadSound(e.file, 2);
         if (!effect) {
             LogMissing(e.file);
             continue;
         }
         sound->AddSound(e.name, effect, e.playlist);
     }
+    EffectDecoder().reset();
 }
 
 void TAssets::_LookUpRegistrySprites() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,8 @@
 #include "audio/TKexAudioStream.h"
 #include "audio/TSimpleSoundSource.h"
 #include "audio/TSoundManager.h"
+#include "platform/audio/TSound.h"
+#include "platform/audio/TAudioDriver.h"
 #include "base/TColor.h"
 #include "game/TAssets.h"
 #include "game/TCharsEffects.h"
@@ -271,6 +274,19 @@ TEST_F(AssetsCatalogueTest, PicturesDecodedAheadHoldTheirFilesPixels) {
     }
     ASSERT_NE(fresh->mouseCursor, nullptr);
     EXPECT_EQ(fresh->mouseCursor->FrameCount(), 3);
+    // The effects decoded on their thread are the files' sounds.
+    const struct {
+        const char* name;
+        const char* file;
+    } effects[] = {{"doorKnock1", "res/sfx/door-knock-3.ogg"}, {"addCoins2", "res/sfx/addcoins2.ogg"},
+                   {"refuse1", "res/sfx/refuse.ogg"}};
+    for (const auto& e : effects) {
+        const std::shared_ptr<TSound> held = TSoundManager::GetInstance()->GetSfx(e.name);
+        const std::shared_ptr<TSound> file = TAudioDriver::LoadSound(e.file, 2);
+        ASSERT_TRUE(held && file) << e.name;
+        ASSERT_EQ(held->GetFrames(), file->GetFrames()) << e.name;
+        EXPECT_EQ(std::memcmp(held->Data(), file->Data(), file->GetFrames() * 2 * sizeof(float)), 0) << e.name;
+    }
     RestoreSounds();
 }
 

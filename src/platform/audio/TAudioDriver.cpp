@@ -33,7 +33,6 @@ struct DriverState {
     std::unique_ptr<TAudioDevice> device;
     std::string engine = "NONE";
     bool warnings = true;
-    std::string lastError;
     // Drives the mixer while a lost device is away.
     TSilentClock clock;
     bool lost = false;
@@ -262,10 +261,16 @@ std::vector<std::string> TAudioDriver::TakeLibraryMessages(int* dropped) {
     return TAlsaMessages::Take(dropped);
 }
 
+namespace {
+// Sounds may be decoded on other threads than the one that plays them; each
+// keeps the reason of its own last failure.
+thread_local std::string lastError;
+} // namespace
+
 const std::string& TAudioDriver::GetLastError() {
-    return State().lastError;
+    return lastError;
 }
 
 void TAudioDriver::SetLastError(const std::string& text) {
-    State().lastError = text;
+    lastError = text;
 }
