@@ -7,6 +7,9 @@
 #include <thread>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "audio/TKexAudioStreamOgg.h"
 #include "audio/TSimpleSoundSource.h"
@@ -188,6 +191,12 @@ std::vector<std::string> PictureFiles() {
     return files;
 }
 
+// A thread that works ahead for the drawing thread runs when that one does
+// not need the core: the window and its context open first.
+void YieldToTheDrawingThread() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
 // Decodes files one after the other on its own thread: pictures, then the
 // sound effects. Decoding touches no drawing or playing state: the results
 // wait for the thread that draws and plays.
@@ -200,6 +209,7 @@ public:
         for (auto& promise : promises)
             _results.push_back(promise.get_future());
         _worker = std::thread([files = _files, load, promises = std::move(promises)]() mutable {
+            YieldToTheDrawingThread();
             for (size_t i = 0; i < files.size(); ++i)
                 promises[i].set_value(load(files[i]));
         });
@@ -408,7 +418,10 @@ public:
         // Beside the drawing thread and the picture decoder.
         const int threads = std::clamp(FreeCores() - 1, 1, 3);
         for (int i = 0; i < threads; ++i)
-            _workers.emplace_back([this] { _Work(); });
+            _workers.emplace_back([this] {
+                YieldToTheDrawingThread();
+                _Work();
+            });
     }
     ~TFontMaker() {
         for (std::thread& worker : _workers)
