@@ -489,10 +489,6 @@ std::shared_ptr<TAssets> GetAssets() {
 TAssets& TAssets::Initialize() {
     if (initialized && bg)
         return *this;
-    _LoadManifests();
-    startup_phases::Mark("manifests");
-    _LoadPictures();
-    startup_phases::Mark("pictures");
     // The shared pictures are made once, at the size the score fonts' glyphs
     // and the play screen's pictures need together.
     TBitmapFontManager& fonts = GetBitmapFontManager();
@@ -500,8 +496,13 @@ TAssets& TAssets::Initialize() {
     for (const auto& atlas : atlases)
         if (atlas)
             atlas->BeginBatch();
+    // Before the manifests, whose font is one of the game's, made ahead.
     _LoadFonts();
     startup_phases::Mark("fonts");
+    _LoadManifests();
+    startup_phases::Mark("manifests");
+    _LoadPictures();
+    startup_phases::Mark("pictures");
     _LoadMusic();
     startup_phases::Mark("music");
     _LoadSoundEffects();

@@ -65,6 +65,19 @@ TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::str
     return font;
 }
 
+TBitmapFont::Ptr TBitmapFontManager::FindPlain(const std::string& name, const std::string& file, int size,
+                                               int style) const {
+    const std::string lower = ResText::Lower(name);
+    if (style != -1)
+        style |= 4;
+    size = std::clamp(size, 1, 512);
+    for (const auto& f : List)
+        if (f->FSize == size && f->FStyle == style && f->FFile == file && f->_charsEffectFunc.empty() &&
+            EqualsLower(f->FName, lower))
+            return f;
+    return nullptr;
+}
+
 TBitmapFont::Ptr TBitmapFontManager::Adopt(const TBitmapFont::Ptr& font) {
     if (!font)
         return nullptr;

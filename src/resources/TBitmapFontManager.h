@@ -31,6 +31,9 @@ public:
     // for TBitmapFont::Create.
     TBitmapFont::Ptr Copy(const std::string& sourceName, const std::string& newName, int size, int style,
                           bool init = true);
+    // A font of the list with this name, file, size and style (style as
+    // Add takes it) and no glyph effects; null when there is none.
+    TBitmapFont::Ptr FindPlain(const std::string& name, const std::string& file, int size, int style) const;
     // A font made elsewhere (TBitmapFont::Open, its glyphs prepared on
     // another thread) joins the list as Add would add it.
     TBitmapFont::Ptr Adopt(const TBitmapFont::Ptr& font);

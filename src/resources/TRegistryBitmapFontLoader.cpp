@@ -73,7 +73,11 @@ TRegistryValue TRegistryBitmapFontLoader::LoadFromConfig(const TResourceConfig::
         return {};
     }
     auto& manager = GetBitmapFontManager();
-    auto font = manager.Add(fontName, url, size, style + 4);
+    // The same font made already (the game makes its own ahead) is the one
+    // the manifest names: its glyphs are not made twice.
+    auto font = manager.FindPlain(fontName, url, size, style + 4);
+    if (!font)
+        font = manager.Add(fontName, url, size, style + 4);
     if (isDefault) {
         if (style & 1)
             manager.baseFontBold = font;

@@ -344,6 +344,25 @@ TEST_F(AssetsCatalogueTest, APlayPictureFoundDamagedWhenNeededIsLoggedAndAPlaceh
     RestoreSounds();
 }
 
+// The manifest's font is the game's own "default" 16, made once: no second
+// copy of its glyphs, and it is the base and drawing-layer font.
+TEST_F(AssetsCatalogueTest, TheManifestsFontIsTheGamesOwnMadeOnce) {
+    auto& fonts = GetBitmapFontManager();
+    fonts.Reset();
+    FreshSoundManager();
+    auto fresh = std::make_shared<TAssets>();
+    fresh->Initialize();
+    int copies = 0;
+    for (const auto& f : fonts.List)
+        copies += f->FName == "default" && f->FSize == 16;
+    EXPECT_EQ(copies, 1);
+    const auto font = fonts.Get("default", 16);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(fonts.baseFont, font);
+    EXPECT_EQ(max2d::GetImageFont(), font->FImageFont);
+    RestoreSounds();
+}
+
 // A missing or broken sound costs only that sound: one error line each, the
 // rest load and the catalogue is complete.
 TEST_F(AssetsCatalogueTest, MissingAndBrokenSoundsAreLoggedAndSkipped) {
