@@ -83,6 +83,13 @@ const DeferredPicture* Deferred(const std::string& file) {
     return nullptr;
 }
 
+// Pictures only the menu shows, let go while it is not shown.
+const DeferredPicture MENU_PICTURES[] = {
+    {"res/gfx/bg_startscreen.png", {"startscreen"}},
+    {"res/gfx/logo.png", {"startscreen"}},
+    {"res/gfx/logo_de.png", {"startscreen"}},
+};
+
 // Pictures with words, in the languages other than English; optional.
 const Picture LOCALIZED_PICTURES[] = {
     {"res/gfx/logo_de.png", "logo_de", nullptr},
@@ -633,6 +640,39 @@ void TAssets::PixelsFor(const SpritePtr& picture) {
         _TakePixels(*it);
         pendingPictures.erase(it);
         return;
+    }
+}
+
+void TAssets::LetGoOf(const std::string& screenName) {
+    if (const Ptr& assets = _Instance())
+        assets->ReleasePicturesOf(screenName);
+}
+
+void TAssets::ReleasePicturesOf(const std::string& screenName) {
+    const std::shared_ptr<TGlyphAtlas> shared = GetBitmapFontManager().GlyphAtlas(6);
+    const TImage* sharedImage = shared && shared->Pack() ? shared->Pack()->image.get() : nullptr;
+    auto spriteOf = [this](const std::string& file) -> SpritePtr {
+        for (const Picture& p : SCREEN_PICTURES)
+            if (file == p.file)
+                return this->*p.field;
+        for (const Picture& p : LOCALIZED_PICTURES) {
+            const auto found = localizedPictures.find(p.name);
+            if (file == p.file && found != localizedPictures.end())
+                return found->second;
+        }
+        return nullptr;
+    };
+    for (const DeferredPicture& m : MENU_PICTURES) {
+        if (std::find(m.screens.begin(), m.screens.end(), screenName) == m.screens.end())
+            continue;
+        const SpritePtr sprite = spriteOf(m.file);
+        TImage* image = sprite ? sprite->PackImage() : nullptr;
+        // Only a picture with a texture of its own, and one that has pixels.
+        if (!image || image == sharedImage || image->FrameCount() != 1 || Waiting(sprite) ||
+            (!image->frames[0] && !image->pixmaps[0]))
+            continue;
+        image->ReleaseFrame(0);
+        pendingPictures.push_back({m.file, sprite->name, sprite, m.screens, {}});
     }
 }
 

@@ -67,6 +67,11 @@ public:
     // shown as a placeholder of its size, as at start.
     static void PrepareScreen(const std::string& screenName);
     static void EnsurePixels(const SpritePtr& picture);
+    // The menu's full-screen pictures (its background, the logos) are let go
+    // once the menu has faded out, and come back through PrepareScreen and
+    // EnsurePixels as above: play does not hold them.
+    static void LetGoOf(const std::string& screenName);
+    void ReleasePicturesOf(const std::string& screenName);
     // The same for this catalogue.
     void PreparePicturesFor(const std::string& screenName);
     void PixelsFor(const SpritePtr& picture);

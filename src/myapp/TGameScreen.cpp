@@ -78,10 +78,19 @@ void TGameScreen::SwitchTo(const std::string& screenName, float duration) {
     TScreenManager* manager = TScreenManager::GetInstance();
     auto current = manager->GetCurrent();
     auto target = manager->Get(screenName);
-    // Its pictures decode while the fade runs.
-    TAssets::PrepareScreen(screenName);
     if (current && target)
         current->FadeToScreen(target, duration, 1);
+}
+
+void TGameScreen::FadeToScreen(const std::shared_ptr<TScreen>& target, float duration, int allowScreenUpdate) {
+    if (target)
+        TAssets::PrepareScreen(target->GetName());
+    TScreen::FadeToScreen(target, duration, allowScreenUpdate);
+}
+
+void TGameScreen::RunAfterFadeOut() {
+    TAssets::LetGoOf(GetName());
+    TScreen::RunAfterFadeOut();
 }
 
 void TGameScreen::ClearWithBackground(const TSprite::Ptr& picture) {

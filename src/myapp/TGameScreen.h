@@ -20,6 +20,11 @@ public:
     // Draws the cursor.
     virtual void RenderInterface();
 
+    // The pictures of the screen faded to are decoded while the fade runs;
+    // those only this screen shows are let go once it has faded out.
+    void FadeToScreen(const std::shared_ptr<TScreen>& target, float duration, int allowScreenUpdate) override;
+    void RunAfterFadeOut() override;
+
     // Starts the default playlist at the game's music volume when nothing plays.
     static void KeepMusicPlaying();
     // MUSIC_VOLUME scaled by the player's music volume of the settings.

@@ -138,3 +138,38 @@ TEST_F(MenuTest, TheExitButtonEndsTheGameAndStoresTheSettingsSwitchesOnlyLogged)
 }
 
 } // namespace
+
+// Play lets the menu's background and logo go; back from a level, the menu
+// shows them as it did before the level (and the level its own background).
+TEST_F(MenuTest, TheMenuLooksAsBeforeWhenAPlayerComesBackFromALevel) {
+    const std::string dir = PrepareFolder("menu_back");
+    ASSERT_TRUE(WriteTester(dir, TesterAtLevelTwo()));
+    GameProcess game(dir, {{"PULSE_SERVER", NO_SOUND}});
+    ASSERT_TRUE(window.WaitForWindow()) << game.Stderr();
+    window.MoveTo(100, 500);
+    ASSERT_TRUE(game.WaitForStartScreen()) << game.Log();
+    Pause(1500);
+    const auto before = CaptureWindow(window);
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(StartLevelFromMenu(window, game, 2)) << game.Stdout();
+    const auto playing = CaptureWindow(window);
+    ASSERT_TRUE(playing);
+    // The play background, not the menu's and not a blank.
+    EXPECT_GT(RegionDifference(*before, *playing, 0, 300, 600, 700), 8.0);
+    EXPECT_GT(RegionDetail(*playing, 0, 300, 600, 700), 0.02);
+    window.Focus();
+    window.TapKey(XK_Escape);
+    window.MoveTo(100, 500);
+    std::shared_ptr<TPixmap> after;
+    // The logo grows in again; the frame-rate text in the corner changes.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            after = CaptureWindow(window);
+            return after && RegionDifference(*before, *after, 0, 60, 1920, 1080) < 2.0;
+        },
+        8000))
+        << (after ? RegionDifference(*before, *after, 0, 60, 1920, 1080) : -1.0);
+    ASSERT_TRUE(after);
+    EXPECT_GT(RegionDetail(*after, 760, 220, 1160, 420), 0.02) << "logo";
+    ASSERT_EQ(HoldEscapeUntilExit(window, game), 0) << game.Stderr();
+}

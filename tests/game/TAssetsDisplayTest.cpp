@@ -344,6 +344,48 @@ TEST_F(AssetsCatalogueTest, APlayPictureFoundDamagedWhenNeededIsLoggedAndAPlaceh
     RestoreSounds();
 }
 
+// The menu's background and logo are let go once the menu has faded out and
+// hold their files' pixels again when the menu comes back; another screen's
+// fade-out leaves them, and the pictures play draws are never let go.
+TEST_F(AssetsCatalogueTest, TheMenuPicturesAreLetGoDuringPlayAndComeBack) {
+    FreshSoundManager();
+    auto fresh = std::make_shared<TAssets>();
+    fresh->Initialize();
+    const TAssets::SpritePtr menu[] = {fresh->bgStartScreen, fresh->logo};
+    fresh->ReleasePicturesOf("game");
+    for (const TAssets::SpritePtr& s : menu)
+        EXPECT_FALSE(fresh->Waiting(s));
+    fresh->ReleasePicturesOf("startscreen");
+    for (const TAssets::SpritePtr& s : menu) {
+        EXPECT_TRUE(fresh->Waiting(s));
+        TImage* image = s->PackImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->pixmaps[0], nullptr);
+        EXPECT_EQ(image->frames[0], nullptr);
+    }
+    EXPECT_FALSE(fresh->Waiting(fresh->paper)) << "play shows the paper";
+    // Twice is once.
+    const size_t waiting = fresh->pendingPictures.size();
+    fresh->ReleasePicturesOf("startscreen");
+    EXPECT_EQ(fresh->pendingPictures.size(), waiting);
+    fresh->PreparePicturesFor("startscreen");
+    const char* files[] = {"res/gfx/bg_startscreen.png", "res/gfx/logo.png"};
+    for (size_t i = 0; i < std::size(menu); ++i) {
+        fresh->PixelsFor(menu[i]);
+        EXPECT_FALSE(fresh->Waiting(menu[i]));
+        const std::shared_ptr<TPixmap> file = TPixmapIO::Load(files[i]);
+        const std::shared_ptr<TPixmap> held = menu[i]->PackImage()->Lock(0, true, false);
+        ASSERT_TRUE(file && held) << files[i];
+        ASSERT_EQ(held->width, file->width) << files[i];
+        long differing = 0;
+        for (int y = 0; y < file->height; y += 5)
+            for (int x = 0; x < file->width; x += 5)
+                differing += held->ReadPixel(x, y) != file->ReadPixel(x, y);
+        EXPECT_EQ(differing, 0) << files[i];
+    }
+    RestoreSounds();
+}
+
 // The manifest's font is the game's own "default" 16, made once: no second
 // copy of its glyphs, and it is the base and drawing-layer font.
 TEST_F(AssetsCatalogueTest, TheManifestsFontIsTheGamesOwnMadeOnce) {

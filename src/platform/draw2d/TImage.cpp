@@ -111,6 +111,16 @@ bool TImage::SetPixmap(int index, const std::shared_ptr<TPixmap>& pixmap) {
     return true;
 }
 
+void TImage::ReleaseFrame(int frame) {
+    if (frame < 0 || frame >= FrameCount())
+        return;
+    const auto i = static_cast<size_t>(frame);
+    // the frame's texture goes with it, after queued drawing has used it
+    frames[i].reset();
+    pixmaps[i].reset();
+    dirty[i] = 1;
+}
+
 std::shared_ptr<TPixmap> TImage::Lock(int frame, bool /*read*/, bool write) {
     if (frame < 0 || frame >= FrameCount())
         return nullptr;

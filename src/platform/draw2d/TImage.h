@@ -51,6 +51,9 @@ public:
     // clipped to it: into its pixmap while it has one, else into its texture,
     // that rectangle only
     bool WritePixels(int frame, int x, int y, const TPixmap& part);
+    // lets a frame's texture and pixels go: it draws nothing until SetPixmap
+    // gives it pixels again (a picture no screen shows for a while)
+    void ReleaseFrame(int frame);
     // the pixel format of a frame, held or uploaded; 0 for a bad index
     int PixelFormat(int frame) const;
 
