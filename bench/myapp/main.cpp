@@ -6,8 +6,9 @@
 //   - CPU share of one core (process CPU time over wall time, the audio
 //     threads included) at 960 x 540 with vertical sync, on the start screen
 //     and in play, each for --seconds of the real loop;
-//   - the longest frame on the start screen and in the switch from it to
-//     play (its fade and the first seconds of play);
+//   - the longest frame on the start screen, in the switch from it to
+//     play (its fade and the first seconds of play) and in the switch back;
+//   - resident memory in play;
 //   - peak resident memory after ten levels of accelerated play: the real
 //     controller, levels, receivers, floating texts and drawing, on a clock
 //     that advances one update step per iteration, each waiting child served
@@ -49,6 +50,20 @@ namespace fs = std::filesystem;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Resident memory now (VmRSS), in kB; -1 when it cannot be read.
+long ResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb;
+}
 
 long PeakResidentKb() {
     rusage u{};
@@ -170,6 +185,13 @@ int main(int argc, char** argv) {
     // the fade, the play screen's first frames and its start sequence
     std::printf("longest frame of the switch from the start screen to play: %.1f ms\n", LongestIterationMs(4.0));
     std::printf("CPU share of one core, in play, 960 x 540, vsync on: %.1f %%\n", LoopCpuShare(seconds));
+    std::printf("resident memory in play: %ld kB\n", ResidentKb());
+    // Back to the menu, whose pictures play did not hold, and into play again.
+    TGameScreen::SwitchTo("startscreen", 0.2f);
+    std::printf("longest frame of the switch from play back to the start screen: %.1f ms\n",
+                LongestIterationMs(3.0));
+    TGameScreen::SwitchTo("game", 0.2f);
+    LongestIterationMs(1.0);
 
     const int levels = PlayTenLevels(*app);
     std::printf("levels finished in accelerated play: %d\n", levels);
