@@ -194,6 +194,15 @@ void TMyApp::Render() {
         // The pictures shown are uploaded and their pixels let go.
         os::ReturnFreeMemory();
     }
+    // The same a few frames into another screen: the pictures it let go or
+    // took are gone or uploaded by then.
+    const void* shown = TScreenManager::GetInstance()->GetCurrent().get();
+    if (shown != _lastScreen) {
+        _lastScreen = shown;
+        _framesToTrim = 3;
+    } else if (_framesToTrim > 0 && --_framesToTrim == 0) {
+        os::ReturnFreeMemory();
+    }
     if (_screenshotPending) {
         _screenshotPending = 0;
         SaveScreenshot();

@@ -66,5 +66,9 @@ private:
     // F12 was hit: the finished frame is read back just before it is presented.
     int _screenshotPending = 0;
     int _firstFrameShown = 0;
+    // The screen of the last frame, and the frames left until the heap's
+    // free pages go back after a switch (its pictures uploaded by then).
+    const void* _lastScreen = nullptr;
+    int _framesToTrim = 0;
     std::shared_ptr<TPixmap> _screenshotFrame;
 };
