@@ -23,14 +23,24 @@ constexpr int MAX_FONT_SIZE = 512;
 
 } // namespace
 
-TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string& file, int size, int style,
-                                     bool init) {
+namespace {
+
+// A font's names and sizes, before it has glyphs or an image font.
+TBitmapFont::Ptr Named(const std::string& name, const std::string& file, int size, int style) {
     auto f = std::make_shared<TBitmapFont>();
     f->FName = name;
     f->FFile = file;
     f->FSize = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
     f->FStyle = style;
     f->uniqueID = name + "_" + file + "_" + std::to_string(f->FSize) + "_" + std::to_string(style);
+    return f;
+}
+
+} // namespace
+
+TBitmapFont::Ptr TBitmapFont::Create(const std::string& name, const std::string& file, int size, int style,
+                                     bool init) {
+    auto f = Named(name, file, size, style);
     if (!file.empty()) {
         f->FImageFont = max2d::LoadImageFont(file, f->FSize, style < 0 ? 4 : style);
         if (!f->FImageFont) {
@@ -96,12 +106,7 @@ TBitmapFont::Ptr TBitmapFont::Open(const std::string& name, const std::string& f
                                    std::string* reason) {
     if (file.empty())
         return nullptr;
-    auto f = std::make_shared<TBitmapFont>();
-    f->FName = name;
-    f->FFile = file;
-    f->FSize = std::clamp(size, MIN_FONT_SIZE, MAX_FONT_SIZE);
-    f->FStyle = style;
-    f->uniqueID = name + "_" + file + "_" + std::to_string(f->FSize) + "_" + std::to_string(style);
+    auto f = Named(name, file, size, style);
     f->FImageFont = max2d::OpenImageFont(file, f->FSize, style < 0 ? 4 : style, reason);
     if (!f->FImageFont)
         return nullptr;

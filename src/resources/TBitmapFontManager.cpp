@@ -56,13 +56,7 @@ TBitmapFont::Ptr TBitmapFontManager::Add(const std::string& name, const std::str
     if (style == -1)
         style = d->FStyle;
     const std::string useFile = file.empty() ? d->FFile : file;
-    auto font = TBitmapFont::Create(lower, useFile, size, style, init);
-    List.push_back(font);
-    if (!_defaultFont)
-        _defaultFont = font;
-    if (!baseFont)
-        baseFont = font;
-    return font;
+    return Adopt(TBitmapFont::Create(lower, useFile, size, style, init));
 }
 
 TBitmapFont::Ptr TBitmapFontManager::FindPlain(const std::string& name, const std::string& file, int size,
