@@ -608,7 +608,9 @@ void TAssets::_TakePixels(TPendingPicture& pending) {
     }
     if (pixels)
         image->SetPixmap(0, pixels);
-    if (pending.sprite == bg && bg->area.x == 0 && bg->area.y == 0 && AllOpaque(image))
+    if (pending.sprite == bg && bg->area.x == 0 && bg->area.y == 0 &&
+        std::find(opaquePictures.begin(), opaquePictures.end(), bg.get()) == opaquePictures.end() &&
+        AllOpaque(image))
         opaquePictures.push_back(bg.get());
 }
 
@@ -622,6 +624,23 @@ void TAssets::EnsurePixels(const SpritePtr& picture) {
         assets->PixelsFor(picture);
 }
 
+void TAssets::AfterDrawingBackground(const SpritePtr& picture) {
+    const Ptr& assets = _Instance();
+    if (!assets || !picture || !max2d::DrawsAtHalf())
+        return;
+    const char* file = picture == assets->bg              ? "res/gfx/bg.png"
+                       : picture == assets->bgStartScreen ? "res/gfx/bg_startscreen.png"
+                                                          : nullptr;
+    auto& half = assets->halfOnlyPictures;
+    if (!file || std::any_of(half.begin(), half.end(), [&](const auto& h) { return h.first == picture; }))
+        return;
+    TImage* image = picture->PackImage();
+    if (!image || image->FrameCount() != 1 || image->pixmaps[0] || !image->frames[0])
+        return;
+    if (image->frames[0]->DropFullTexture())
+        half.emplace_back(picture, file);
+}
+
 void TAssets::PreparePicturesFor(const std::string& screenName) {
     for (TPendingPicture& pending : pendingPictures) {
         if (pending.pixels.valid() ||
@@ -632,7 +651,24 @@ void TAssets::PreparePicturesFor(const std::string& screenName) {
 }
 
 void TAssets::PixelsFor(const SpritePtr& picture) {
-    if (!picture || pendingPictures.empty())
+    if (!picture)
+        return;
+    // A background that kept only its half-size copy, in a window that needs
+    // more (or that lost the copy): its file again.
+    for (auto it = halfOnlyPictures.begin(); it != halfOnlyPictures.end(); ++it) {
+        if (it->first != picture)
+            continue;
+        TImage* image = picture->PackImage();
+        const TImageFrame* frame = image && image->FrameCount() == 1 ? image->frames[0].get() : nullptr;
+        if (max2d::DrawsAtHalf() && frame && frame->HalfTextureName())
+            return;
+        const std::string file = it->second;
+        halfOnlyPictures.erase(it);
+        if (image)
+            pendingPictures.push_back({file, picture->name, picture, {}, {}});
+        break;
+    }
+    if (pendingPictures.empty())
         return;
     for (auto it = pendingPictures.begin(); it != pendingPictures.end(); ++it) {
         if (it->sprite != picture)
@@ -672,6 +708,9 @@ void TAssets::ReleasePicturesOf(const std::string& screenName) {
             (!image->frames[0] && !image->pixmaps[0]))
             continue;
         image->ReleaseFrame(0);
+        halfOnlyPictures.erase(std::remove_if(halfOnlyPictures.begin(), halfOnlyPictures.end(),
+                                              [&sprite](const auto& h) { return h.first == sprite; }),
+                               halfOnlyPictures.end());
         pendingPictures.push_back({m.file, sprite->name, sprite, m.screens, {}});
     }
 }

@@ -71,6 +71,11 @@ public:
     // once the menu has faded out, and come back through PrepareScreen and
     // EnsurePixels as above: play does not hold them.
     static void LetGoOf(const std::string& screenName);
+    // After a full-window background was drawn: in a window that shows the
+    // designed area at half size only its half-size copy is sampled, so its
+    // full-size texture goes; EnsurePixels reads the file again when the
+    // window changes.
+    static void AfterDrawingBackground(const SpritePtr& picture);
     void ReleasePicturesOf(const std::string& screenName);
     // The same for this catalogue.
     void PreparePicturesFor(const std::string& screenName);
@@ -103,6 +108,8 @@ public:
         std::future<std::shared_ptr<TPixmap>> pixels;
     };
     std::vector<TPendingPicture> pendingPictures;
+    // Backgrounds holding only their half-size copy, with their files.
+    std::vector<std::pair<SpritePtr, std::string>> halfOnlyPictures;
     // A picture of the deferred list as a sprite of its declared size
     // without pixels; null when its header cannot be read (it is then loaded
     // at once, which logs why).

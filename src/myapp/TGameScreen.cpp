@@ -98,8 +98,10 @@ void TGameScreen::ClearWithBackground(const TSprite::Ptr& picture) {
     TAssets::EnsurePixels(picture);
     if (!TAssets::CoversTheWindow(picture))
         TGraphicsManager::GetInstance()->Cls();
-    if (picture)
+    if (picture) {
         picture->Draw(0.0f, 0.0f, -1, nullptr, 1.0f);
+        TAssets::AfterDrawingBackground(picture);
+    }
 }
 
 int TGameScreen::NowMs() {

@@ -130,6 +130,9 @@ std::shared_ptr<TImageFont> LoadImageFont(const std::string& path, int size, int
 std::shared_ptr<TImageFont> OpenImageFont(const std::string& path, int size, int style, std::string* reason);
 
 // --- OpenGL
+// Whether the window shows the virtual resolution at exactly half size (the
+// size at which pictures draw from their half-size copies).
+bool DrawsAtHalf();
 void Flush();
 // re-applies the layer's GL state (projection, viewport, client arrays,
 // bindings) after GL calls made by others

@@ -110,7 +110,8 @@ void DrawFrame(TImageFrame* frame, float x, float y, float w, float h, float sx,
     if (!frame || sw == 0 || sh == 0)
         return;
     unsigned tex = frame->TextureName();
-    if (!tex)
+    // a frame without its full texture still draws at half size
+    if (!tex && !frame->HalfTextureName())
         return;
     float us = frame->UScale(), vs = frame->VScale();
     float x0 = -hx * w / sw, y0 = -hy * h / sh;

@@ -324,6 +324,10 @@ void Flush() {
         DC().Batch().Flush();
 }
 
+bool DrawsAtHalf() {
+    return DC().DrawsAtHalf();
+}
+
 void ResetGLState() {
     TDrawContext& dc = DC();
     dc.Batch().ForgetGLState();

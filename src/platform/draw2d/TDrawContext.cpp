@@ -166,6 +166,9 @@ void TDrawContext::EmitQuad(unsigned texture, float x, float y, float x0, float 
             std::fmod(texelY, 2.0f) == 0)
             ChooseHalf(key, frame);
     }
+    // A frame that kept only its half-size copy draws nothing at any other size.
+    if (!texture && !key.half)
+        return;
     TBatchVertex* v = batch.AddQuad(key);
     const uint32_t rgba = VertexColor(key);
     const float cx[4] = {x0, x1, x1, x0};

@@ -370,6 +370,15 @@ bool TGLImageFrame::DrawHalf(int hw, int hh, int rx, int ry, int rw, int rh) {
     return ready;
 }
 
+bool TGLImageFrame::DropFullTexture() {
+    if (!name || !halfName)
+        return false;
+    TDrawContext::Get().DeleteTexture(name);
+    name = 0;
+    _pixels.reset();
+    return true;
+}
+
 void TGLImageFrame::ReleaseTexture() {
     if (name)
         TDrawContext::Get().DeleteTexture(name);

@@ -37,6 +37,7 @@ public:
     bool Unfiltered() const override { return unfiltered; }
     bool PrepareHalfLevel() override;
     unsigned HalfTextureName() const override { return halfName; }
+    bool DropFullTexture() override;
     bool Premultiplied() const override { return premultiplied; }
 
     unsigned name = 0;

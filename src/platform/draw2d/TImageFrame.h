@@ -16,6 +16,10 @@ public:
     virtual bool PrepareHalfLevel() { return false; }
     // that half-size texture (sampled nearest), 0 until prepared
     virtual unsigned HalfTextureName() const { return 0; }
+    // Lets the full-size texture go and keeps the half-size copy, for a
+    // picture only ever drawn at half size in this window; false when there
+    // is no copy to keep. It is then drawn at half size only.
+    virtual bool DropFullTexture() { return false; }
     // true when the texels' colours are already multiplied by their alpha,
     // as they are in a texture that was drawn into with alpha blending; such
     // a frame is composited with premultiplied blending so its alpha is not

@@ -157,3 +157,40 @@ TEST_F(HalfSizeTest, FilteredDrawsBetweenHalfSizeDrawsShareOneBatch) {
     ExpectHalved(*pattern, 8, 8, 64, 14, "second half-size draw");
 }
 
+
+// A frame that let its full-size texture go still draws at half size from
+// its copy, exactly as before, and draws nothing at any other size (its
+// owner gives it the pixels again first); without a copy it keeps it.
+TEST_F(HalfSizeTest, AFrameWithOnlyItsHalfSizeCopyDrawsAtHalfSizeOnly) {
+    auto pix = Pattern(16, 16, 5);
+    auto img = LoadImage(pix, TImage::FILTEREDIMAGE);
+    ASSERT_TRUE(img);
+    auto plain = LoadImage(pix, TImage::FILTEREDIMAGE);
+    ASSERT_TRUE(plain && plain->Frame(0));
+    EXPECT_FALSE(plain->Frame(0)->DropFullTexture()) << "no half-size copy yet";
+    Cls();
+    DrawImageRect(img.get(), 10, 10, 8, 8);
+    Flip(0);
+    TImageFrame* frame = img->Frame(0);
+    ASSERT_TRUE(frame && frame->HalfTextureName());
+    ASSERT_TRUE(frame->DropFullTexture());
+    EXPECT_EQ(frame->TextureName(), 0u);
+    Cls();
+    DrawImageRect(img.get(), 10, 10, 8, 8);
+    DrawImage(img.get(), 40, 10); // full size: nothing
+    ExpectHalved(*pix, 0, 0, 10, 10, "from the copy");
+    ExpectHalved(*pix, 8, 8, 14, 14, "from the copy");
+    for (int y = 10; y < 26; ++y)
+        for (int x = 40; x < 56; ++x)
+            ASSERT_EQ(Pixel(x, y), (Rgb{0, 0, 0})) << x << "," << y;
+    // The pixels again: full size and half size both draw.
+    ASSERT_TRUE(img->SetPixmap(0, pix));
+    Cls();
+    DrawImage(img.get(), 40, 10);
+    DrawImageRect(img.get(), 10, 10, 8, 8);
+    ExpectHalved(*pix, 0, 0, 10, 10, "after the pixels came back");
+    EXPECT_TRUE(Near(Pixel(41, 11), Rgb{static_cast<int>(Texel(1, 1, 5) >> 16 & 255),
+                                        static_cast<int>(Texel(1, 1, 5) >> 8 & 255),
+                                        static_cast<int>(Texel(1, 1, 5) & 255)},
+                     1));
+}
