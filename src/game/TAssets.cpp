@@ -27,6 +27,7 @@
 #include "platform/draw2d/Max2D.h"
 #include "platform/draw2d/TImage.h"
 #include "platform/draw2d/TPixmapIO.h"
+#include "platform/os/OsProcess.h"
 #include "platform/os/OsRandom.h"
 #include "resources/TBitmapFontManager.h"
 #include "resources/TPixelUtils.h"
@@ -637,8 +638,16 @@ void TAssets::AfterDrawingBackground(const SpritePtr& picture) {
     TImage* image = picture->PackImage();
     if (!image || image->FrameCount() != 1 || image->pixmaps[0] || !image->frames[0])
         return;
-    if (image->frames[0]->DropFullTexture())
+    // Not in the frame that uploaded it, nor in the rest of a switch: half a
+    // second of frames later, when nothing else is due.
+    int& draws = assets->halfDraws[picture.get()];
+    if (++draws < HALF_DRAWS_BEFORE_DROP)
+        return;
+    assets->halfDraws.erase(picture.get());
+    if (image->frames[0]->DropFullTexture()) {
         half.emplace_back(picture, file);
+        os::ReturnFreeMemory();
+    }
 }
 
 void TAssets::PreparePicturesFor(const std::string& screenName) {

@@ -108,8 +108,11 @@ public:
         std::future<std::shared_ptr<TPixmap>> pixels;
     };
     std::vector<TPendingPicture> pendingPictures;
-    // Backgrounds holding only their half-size copy, with their files.
+    // Backgrounds holding only their half-size copy, with their files, and
+    // the half-size draws of those about to.
     std::vector<std::pair<SpritePtr, std::string>> halfOnlyPictures;
+    std::map<const TSprite*, int> halfDraws;
+    static constexpr int HALF_DRAWS_BEFORE_DROP = 30;
     // A picture of the deferred list as a sprite of its declared size
     // without pixels; null when its header cannot be read (it is then loaded
     // at once, which logs why).
