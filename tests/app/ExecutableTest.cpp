@@ -287,7 +287,8 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
     PrivateServer server(true);
     ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
     const std::string dir = PrepareFolderWithOldLog("scratch_server_ended");
-    GameProcess game(dir, {{"DISPLAY", server.display}});
+    // The start-up phases are logged, so the test can wait for the first frame.
+    GameProcess game(dir, {{"DISPLAY", server.display}, {"BK_STARTUP_PHASES", "1"}});
     {
         std::unique_ptr<GameWindow> window;
         WaitFor(
@@ -300,9 +301,10 @@ TEST(ExecutableOnPrivateServerTest, ServerEndingEndsTheGame) {
         ASSERT_TRUE(window->WaitForWindow()) << ReadFile(dir + "/stderr.txt");
     }
     // The session ends under a game that is up and drawing: a server gone
-    // while the OpenGL library is still setting up its context makes that
-    // library abort inside Xlib, which no code of ours can catch.
-    ASSERT_TRUE(WaitForFileText(dir + "/log.app.txt", "Loaded assets", 30000))
+    // while the OpenGL library is still setting up its context (which it
+    // finishes only with the first frame presented) makes that library abort
+    // inside Xlib, which no code of ours can catch.
+    ASSERT_TRUE(WaitForFileText(dir + "/log.app.txt", "startup phase=first_frame", 30000))
         << ReadFile(dir + "/log.app.txt");
     server.Stop();
     ASSERT_EQ(game.WaitExit(20000), 0) << ReadFile(dir + "/stderr.txt");
