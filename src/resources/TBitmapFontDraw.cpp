@@ -26,7 +26,8 @@ std::shared_ptr<TPixmap>& TargetPixmap() {
 
 // Style objects for draw calls, reused so that drawing text allocates nothing
 // once warm. Draw calls nest (measuring inside a block), so each depth has
-// its own object.
+// its own object; and each thread its own pool (fonts are measured by their
+// glyph effects while they are made on other threads).
 class StyleLease {
 public:
     StyleLease() {
@@ -44,11 +45,11 @@ public:
 
 private:
     static std::vector<std::unique_ptr<TBitmapFontStyle>>& Pool() {
-        static std::vector<std::unique_ptr<TBitmapFontStyle>> pool;
+        thread_local std::vector<std::unique_ptr<TBitmapFontStyle>> pool;
         return pool;
     }
     static int& Depth() {
-        static int depth = 0;
+        thread_local int depth = 0;
         return depth;
     }
     TBitmapFontStyle* _style;

@@ -440,9 +440,10 @@ TEST_F(FontDisplayTest, ACopyTakesItsSourcesFileWithoutMakingTheSourceAtItsSize)
 // placed on the drawing thread afterwards, are the glyphs the drawing thread
 // makes itself: the same places' sizes, metrics and pixels on screen.
 TEST_F(FontDisplayTest, FontsPreparedOnOtherThreadsDrawAsFontsMadeHere) {
-    // An effect with pixels of its own, as the game's shaded faces have.
-    auto shade = [](TBitmapFont&, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
-        if (!c || !c->img)
+    // An effect with pixels of its own that measures its font, as the game's
+    // gradient does (measuring draws nothing, on any thread).
+    auto shade = [](TBitmapFont& font, uint32_t, TBitmapFontChar::Ptr c, const TResourceConfig*) {
+        if (!c || !c->img || font.GetMaxCharHeight(1) <= 0)
             return c;
         auto src = TPixelUtils::PixmapOf(c->img.get(), false);
         auto out = TPixmap::Create(src->width, src->height, TPixmap::PF_RGBA8888);
