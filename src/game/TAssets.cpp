@@ -629,9 +629,12 @@ void TAssets::AfterDrawingBackground(const SpritePtr& picture) {
     const Ptr& assets = _Instance();
     if (!assets || !picture || !max2d::DrawsAtHalf())
         return;
-    const char* file = picture == assets->bg              ? "res/gfx/bg.png"
-                       : picture == assets->bgStartScreen ? "res/gfx/bg_startscreen.png"
-                                                          : nullptr;
+    // The full-window backgrounds only, by their files in the table.
+    const char* file = nullptr;
+    if (picture == assets->bg || picture == assets->bgStartScreen)
+        for (const Picture& p : SCREEN_PICTURES)
+            if ((*assets).*p.field == picture)
+                file = p.file;
     auto& half = assets->halfOnlyPictures;
     if (!file || std::any_of(half.begin(), half.end(), [&](const auto& h) { return h.first == picture; }))
         return;
